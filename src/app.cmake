@@ -1,0 +1,8 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    my_app.h my_app.cpp
+    routes.h routes.cpp
+    startup.h startup.cpp
+)
+list(APPEND NIMBREL_VIEWS
+    AppWindow.qml
+)

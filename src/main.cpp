@@ -1,0 +1,35 @@
+#include "crash_reporter.h"
+#include "my_app.h"
+#include "startup.h"
+#include "wake_lock.h"
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
+
+int main(int argc, char *argv[])
+{
+    return nimbrel::CrashReporter::runGuarded([&] {
+        if (qEnvironmentVariableIsEmpty("QT_MESSAGE_PATTERN"))
+            qSetMessagePattern(QStringLiteral("[%{time yyyy-MM-dd hh:mm:ss.zzz}] %{category}: %{message}"));
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
+        QGuiApplication::setOrganizationName(QStringLiteral("Nimbrel"));
+        QGuiApplication::setApplicationVersion(QStringLiteral(NIMBREL_VERSION));
+        nimbrel::WakeLock::enable();
+
+        if (!initBasicServices())
+            return 1;
+        (void)nimbrel::CrashReporter::init();
+
+        QQmlApplicationEngine engine;
+        if (!MyApp(initialRoute()).build(engine))
+            return 1;
+        return app.exec();
+    });
+}

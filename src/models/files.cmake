@@ -1,0 +1,3 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    models/app_enums.h
+)

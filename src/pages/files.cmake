@@ -1,0 +1,9 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    pages/privacy/privacy_controller.h pages/privacy/privacy_controller.cpp
+    pages/usb_test_page/usb_test_controller.h pages/usb_test_page/usb_test_controller.cpp
+)
+list(APPEND NIMBREL_VIEWS
+    pages/placeholder/PlaceholderView.qml
+    pages/privacy/PrivacyPolicyView.qml
+    pages/usb_test_page/UsbTestPage.qml
+)

@@ -1,0 +1,106 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Nimbrel
+import Nimbrel.Core
+
+// The privacy policy and the consent buttons; the page cannot be left by the back action.
+AppPage {
+    id: page
+
+    showAppBar: false
+
+    PrivacyController { id: controller }
+
+    // After the first frame, as the consent page always speaks the device's language.
+    Timer {
+        interval: 0
+        running: true
+        onTriggered: controller.applyDeviceLanguage()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 16
+        spacing: 16
+
+        Text {
+            text: qsTr("privacy.title")
+            textFormat: Text.PlainText
+            font.pixelSize: 24
+            font.bold: true
+            color: AppTheme.current.text
+        }
+
+        AppCard {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ScrollView {
+                anchors.fill: parent
+                clip: true
+                contentWidth: availableWidth
+
+                Text {
+                    width: parent.width
+                    text: qsTr("privacy.content")
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 16
+                    lineHeight: 1.35
+                    color: AppTheme.current.text
+                }
+            }
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 16
+
+            OutlinedButton {
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: qsTr("privacy.disagree")
+                onClicked: exitDialog.open()
+            }
+            FilledButton {
+                objectName: "agreeButton"
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                text: qsTr("privacy.agree")
+                onClicked: controller.agree()
+            }
+        }
+    }
+
+    Popup {
+        id: busyDialog
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        visible: controller.busy
+        background: Rectangle { radius: 16; color: AppTheme.current.surface }
+        contentItem: BusyIndicator { running: true }
+    }
+
+    AppDialog {
+        id: exitDialog
+        objectName: "exitDialog"
+        parent: Overlay.overlay
+        title: qsTr("privacy.exit.title")
+        bodyText: qsTr("privacy.exit.message")
+        footer: DialogButtonBox {
+            alignment: Qt.AlignRight
+            background: null
+            FlatTextButton {
+                text: qsTr("privacy.exit.cancel")
+                onClicked: exitDialog.close()
+            }
+            FlatTextButton {
+                text: qsTr("privacy.exit.confirm")
+                onClicked: controller.exitApplication()
+            }
+        }
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QtGlobal>
+#include <cmath>
+#include <concepts>
+#include <utility>
+
+namespace nimbrel {
+
+// When an assignment tells the listeners.
+enum class Notify {
+    OnChangeOrFirst, // a different value, and the first assignment after creation even when equal
+    OnChange,        // a different value only
+    Always,          // every assignment (immutable records replaced by an equal copy)
+};
+
+template <typename T>
+bool sameValue(const T &a, const T &b)
+{
+    if constexpr (std::floating_point<T>)
+        return a == b || (std::isnan(a) && std::isnan(b));
+    else
+        return a == b;
+}
+
+// One observable field; the owner emits its NOTIFY signal when assign() says so.
+template <typename T, Notify Policy = Notify::OnChangeOrFirst>
+class Observable
+{
+public:
+    Observable() = default;
+    template <typename... Args>
+    explicit Observable(Args &&...args) : m_value(std::forward<Args>(args)...) {}
+
+    const T &get() const { return m_value; }
+
+    bool assign(const T &value)
+    {
+        bool notify = true;
+        if constexpr (Policy == Notify::OnChange)
+            notify = !sameValue(m_value, value);
+        else if constexpr (Policy == Notify::OnChangeOrFirst)
+            notify = !m_assigned || !sameValue(m_value, value);
+        m_assigned = true;
+        m_value = value;
+        return notify;
+    }
+
+private:
+    T m_value{};
+    bool m_assigned = false;
+};
+
+} // namespace nimbrel
+
+// Declares a Q_PROPERTY `name` with NOTIFY `nameChanged`, its getter and an
+// invokable `setter` that applies the policy. Use inside a Q_OBJECT class; leaves the
+// access at private. Types with commas need an alias.
+#define NIMBREL_OBSERVABLE_P(Policy, Type, name, setter, ...)                                 \
+    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                        \
+public:                                                                                       \
+    const Type &name() const { return m_##name.get(); }                                       \
+    Q_INVOKABLE void setter(const Type &value)                                                \
+    {                                                                                         \
+        if (m_##name.assign(value))                                                           \
+            Q_EMIT name##Changed();                                                           \
+    }                                                                                         \
+    Q_SIGNAL void name##Changed();                                                            \
+                                                                                              \
+private:                                                                                      \
+    ::nimbrel::Observable<Type, ::nimbrel::Notify::Policy> m_##name{__VA_ARGS__};
+
+#define NIMBREL_OBSERVABLE(Type, name, setter, ...) \
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, Type, name, setter, __VA_ARGS__)

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QHash>
+#include <QLocale>
+#include <QMap>
+#include <QObject>
+#include <QTranslator>
+#include <optional>
+
+namespace nimbrel {
+
+// The translation facility: named tables of key -> text and the interface locale.
+// Installed as the application's QTranslator, so qsTr(key) in QML and text(key) in C++
+// answer the same, and a locale change retranslates every visible binding.
+class Translator : public QTranslator
+{
+    Q_OBJECT
+
+public:
+    using Table = QHash<QString, QString>;
+
+    static Translator &instance();
+
+    void setTables(const QMap<QString, Table> &tables);
+    void setFallbackLocale(const QLocale &locale) { m_fallback = locale; }
+    // The interface locale; retranslates the interface when it changes.
+    void setLocale(const QLocale &locale);
+    void clearLocale();
+    std::optional<QLocale> locale() const { return m_locale; }
+
+    // Lookup order: the table of the locale's language_COUNTRY, a table of the same
+    // language, en_US, a table named after the fallback language; else the key itself.
+    QString text(const QString &key) const;
+
+    QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
+                      int n = -1) const override;
+    bool isEmpty() const override { return false; }
+
+signals:
+    void localeChanged();
+
+private:
+    const QString *lookup(const QString &table, const QString &key) const;
+
+    QMap<QString, Table> m_tables;
+    std::optional<QLocale> m_locale;
+    QLocale m_fallback{QLocale::English, QLocale::UnitedStates};
+};
+
+// Translates `key` in the current interface locale.
+QString tr(const QString &key);
+// Replaces every "{name}" of each entry, one placeholder after another.
+QString fill(QString text, const QList<std::pair<QString, QString>> &values);
+
+} // namespace nimbrel

@@ -1,0 +1,3 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    plugins/usb_plugin.h plugins/usb_plugin.cpp
+)

@@ -1,0 +1,65 @@
+#include "routes.h"
+
+using nimbrel::RouteEntry;
+
+namespace {
+
+// A page that a later part of the station fills in; until then it shows its title.
+RouteEntry placeholder(const QString &path, const QString &titleKey, QList<RouteEntry> children = {})
+{
+    RouteEntry entry;
+    entry.path = path;
+    entry.view = QStringLiteral("pages/placeholder/PlaceholderView.qml");
+    entry.properties = [titleKey] { return QVariantMap{{QStringLiteral("titleKey"), titleKey}}; };
+    entry.children = std::move(children);
+    return entry;
+}
+
+RouteEntry page(const QString &path, const QString &view)
+{
+    RouteEntry entry;
+    entry.path = path;
+    entry.view = view;
+    return entry;
+}
+
+} // namespace
+
+const QList<RouteEntry> &AppPages::routes()
+{
+    static const QList<RouteEntry> table = [] {
+        RouteEntry home = placeholder(QStringLiteral("/home"), QStringLiteral("Nimbrel"));
+        RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/PrivacyPolicyView.qml"));
+        privacy.refusesBack = true;
+        RouteEntry openipc = placeholder(QStringLiteral("/openipc_view"), QStringLiteral("dialog.openipc.title"));
+        openipc.transition = QStringLiteral("fade");
+        return QList<RouteEntry>{
+            home,
+            placeholder(QStringLiteral("/settings"), QStringLiteral("settings.title"),
+                        {
+                            placeholder(QStringLiteral("/connection"), QStringLiteral("settings.connection.title")),
+                            placeholder(QStringLiteral("/voice"), QStringLiteral("voice.settings.title")),
+                            placeholder(QStringLiteral("/language"), QStringLiteral("language.settings.title")),
+                            placeholder(QStringLiteral("/about"), QStringLiteral("about.title")),
+                        }),
+            placeholder(QStringLiteral("/mission_planning"), QStringLiteral("mission.planning")),
+            placeholder(QStringLiteral("/parameters"), QStringLiteral("parameters.title")),
+            placeholder(QStringLiteral("/fc_settings"), QStringLiteral("fc.settings.title")),
+            placeholder(QStringLiteral("/flight_records"), QStringLiteral("flight.records.title")),
+            placeholder(QStringLiteral("/flight_playback"), QStringLiteral("flight.playback.title")),
+            privacy,
+            placeholder(QStringLiteral("/fc_calibration"), QStringLiteral("page.fc_calibration.title"),
+                        {
+                            placeholder(QStringLiteral("/accelerometer"),
+                                        QStringLiteral("page.accelerometer_calibration.title")),
+                            placeholder(QStringLiteral("/level"), QStringLiteral("page.level_calibration.title")),
+                            placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),
+                            placeholder(QStringLiteral("/rc"), QStringLiteral("page.rc_calibration.title")),
+                            placeholder(QStringLiteral("/airspeed"), QStringLiteral("page.airspeed_calibration.title")),
+                        }),
+            openipc,
+            page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test_page/UsbTestPage.qml")),
+        };
+    }();
+    return table;
+}

@@ -1,0 +1,156 @@
+#include "app_theme.h"
+
+#include <QGuiApplication>
+#include <QJSEngine>
+#include <QPalette>
+#include <cmath>
+
+namespace {
+
+QColor argb(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
+} // namespace
+
+const ThemeData &AppTheme::lightTheme()
+{
+    static const ThemeData theme = [] {
+        ThemeData t;
+        t.dark = false;
+        t.seed = argb(0xFF2196F3);
+        t.primary = argb(0xFF2196F3);
+        t.onPrimary = argb(0xFFFFFFFF);
+        t.secondary = argb(0xFF64B5F6);
+        t.onSecondary = argb(0xFF000000);
+        t.tertiary = argb(0xFF1976D2);
+        t.error = argb(0xFFE53935);
+        t.surface = argb(0xFFFFFFFF);
+        t.onSurface = argb(0xFF212121);
+        t.surfaceContainerHighest = argb(0xFF212121);
+        t.background = argb(0xFFF5F9FC);
+        t.appBarBackground = argb(0xFFFFFFFF);
+        t.appBarForeground = argb(0xFF212121);
+        t.appBarElevation = 0.5;
+        t.card = argb(0xFFFFFFFF);
+        t.cardShadow = argb(0x1A000000);
+        t.cardBorder = QColor(Qt::transparent);
+        t.cardBorderWidth = 0;
+        t.cardElevation = 0.5;
+        t.filledButtonText = argb(0xFFFFFFFF);
+        t.inputFill = argb(0xFFF5F9FC);
+        t.inputBorder = argb(0xFFE1E8ED);
+        t.inputBorderWidth = 1;
+        t.inputLabel = argb(0xFF757575);
+        t.inputHint = withAlpha70(argb(0xFF757575));
+        t.divider = argb(0xFFEEF2F7);
+        t.chip = withAlpha10(t.primary);
+        t.chipLabel = argb(0xFF212121);
+        t.fabIcon = argb(0xFFFFFFFF);
+        t.snackBar = argb(0xFF212121);
+        t.snackBarText = argb(0xFFFFFFFF);
+        t.progressTrack = withAlpha20(t.primary);
+        t.text = argb(0xFF212121);
+        t.textSecondary = argb(0xFF757575);
+        return t;
+    }();
+    return theme;
+}
+
+const ThemeData &AppTheme::darkTheme()
+{
+    static const ThemeData theme = [] {
+        ThemeData t;
+        t.dark = true;
+        t.seed = argb(0xFF2196F3);
+        t.primary = argb(0xFF42A5F5);
+        t.onPrimary = argb(0xFF000000);
+        t.secondary = argb(0xFF90CAF9);
+        t.onSecondary = argb(0xFF000000);
+        t.tertiary = argb(0xFFD6BEE4); // generated from the seed
+        t.error = argb(0xFFE53935);
+        t.surface = argb(0xFF1E1E1E);
+        t.onSurface = argb(0xFFE0E0E0);
+        t.surfaceContainerHighest = argb(0xFFE0E0E0);
+        t.background = argb(0xFF121212);
+        t.appBarBackground = argb(0xFF1E1E1E);
+        t.appBarForeground = argb(0xFFE0E0E0);
+        t.appBarElevation = 0;
+        t.card = argb(0xFF252525);
+        t.cardShadow = argb(0xFF000000);
+        t.cardBorder = argb(0xFF393939);
+        t.cardBorderWidth = 0.5;
+        t.cardElevation = 1;
+        t.filledButtonText = argb(0xFF000000);
+        t.inputFill = argb(0xFF2A2A2A);
+        t.inputBorder = argb(0xFF393939);
+        t.inputBorderWidth = 0.5;
+        t.inputLabel = argb(0xFFBDBDBD);
+        t.inputHint = argb(0xFF757575);
+        t.divider = argb(0xFF353535);
+        t.chip = withAlpha20(t.primary);
+        t.chipLabel = argb(0xFFE0E0E0);
+        t.fabIcon = argb(0xFF000000);
+        t.snackBar = argb(0xFF333333);
+        t.snackBarText = argb(0xFFE0E0E0);
+        t.progressTrack = withAlpha20(t.primary);
+        t.text = argb(0xFFE0E0E0);
+        t.textSecondary = argb(0xFFBDBDBD);
+        return t;
+    }();
+    return theme;
+}
+
+QColor AppTheme::withAlpha(QColor color, int percent)
+{
+    color.setAlpha(int(std::floor(255.0 * percent / 100.0 + 0.5)));
+    return color;
+}
+
+AppTheme::AppTheme() : m_dark(systemPrefersDark())
+{
+    if (auto *app = QCoreApplication::instance())
+        app->installEventFilter(this);
+}
+
+AppTheme *AppTheme::instance()
+{
+    static AppTheme *theme = new AppTheme;
+    return theme;
+}
+
+AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+void AppTheme::setDark(bool dark)
+{
+    if (m_dark == dark)
+        return;
+    m_dark = dark;
+    emit themeChanged();
+}
+
+bool AppTheme::systemPrefersDark()
+{
+    const QByteArray forced = qgetenv("NIMBREL_THEME");
+    if (forced == "dark")
+        return true;
+    if (forced == "light")
+        return false;
+    if (qgetenv("GTK_THEME").toLower().contains(":dark"))
+        return true;
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return false;
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+}
+
+bool AppTheme::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::ApplicationPaletteChange && watched == QCoreApplication::instance())
+        setDark(systemPrefersDark());
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,3 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    theme/app_theme.h theme/app_theme.cpp
+)

@@ -1,0 +1,10 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    utils/date_format_util.h
+    utils/log_util.h utils/log_util.cpp
+    utils/storage_util.h utils/storage_util.cpp
+    utils/ui_util.h utils/ui_util.cpp
+)
+list(APPEND NIMBREL_VIEWS
+    utils/ConfirmDialogHost.qml
+    utils/ToastOverlay.qml
+)

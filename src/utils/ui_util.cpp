@@ -1,0 +1,75 @@
+#include "ui_util.h"
+
+#include "translator.h"
+
+#include <QJSEngine>
+
+namespace {
+
+struct ToastStyle
+{
+    const char *titleKey;
+    int durationMs;
+    QRgb color;
+    int margin; // 0: the overlay's default placement
+};
+
+ToastStyle styleOf(UiUtil::ToastKind kind)
+{
+    switch (kind) {
+    case UiUtil::ToastKind::error:
+        return {"error", 2000, 0xFFFF3A30, 8};
+    case UiUtil::ToastKind::success:
+        return {"success", 2000, 0xFF32BC32, 0};
+    case UiUtil::ToastKind::warning:
+        return {"warning", 3000, 0xFFFFB600, 8};
+    case UiUtil::ToastKind::info:
+        return {"info", 2000, 0xFF47AFFF, 8};
+    }
+    return {"info", 2000, 0xFF47AFFF, 8};
+}
+
+} // namespace
+
+UiUtil *UiUtil::instance()
+{
+    static UiUtil *util = new UiUtil;
+    return util;
+}
+
+UiUtil *UiUtil::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+void UiUtil::showToast(ToastKind kind, const QString &message)
+{
+    const ToastStyle style = styleOf(kind);
+    emit toastRequested(kind, nimbrel::tr(QString::fromLatin1(style.titleKey)), message, style.durationMs,
+                        QColor::fromRgba(style.color), style.margin);
+}
+
+void UiUtil::showErrorSnackBar(const QString &message) { instance()->showToast(ToastKind::error, message); }
+void UiUtil::showSuccessSnackBar(const QString &message) { instance()->showToast(ToastKind::success, message); }
+void UiUtil::showWarningSnackBar(const QString &message) { instance()->showToast(ToastKind::warning, message); }
+void UiUtil::showInfoSnackBar(const QString &message) { instance()->showToast(ToastKind::info, message); }
+
+void UiUtil::showConfirmDialog(const QString &title, const QString &message, const QString &confirmText,
+                               const std::optional<QString> &cancelText, QObject *context,
+                               std::function<void(bool)> onResult)
+{
+    UiUtil *self = instance();
+    const int id = self->m_nextDialogId++;
+    self->m_dialogs.insert(id, PendingDialog{context, context != nullptr, std::move(onResult)});
+    emit self->dialogRequested(id, title, message, confirmText,
+                               cancelText.value_or(nimbrel::tr(QStringLiteral("dialog.cancel"))));
+}
+
+void UiUtil::answerDialog(int dialogId, bool confirmed)
+{
+    const PendingDialog pending = m_dialogs.take(dialogId);
+    if (!pending.onResult || (pending.hasContext && !pending.context))
+        return;
+    pending.onResult(confirmed);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+// Short feedback for the operator: four kinds of toast and one yes/no dialog. The
+// window's overlay shows what is requested here; callers pass texts already translated.
+class UiUtil : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum class ToastKind { error, success, warning, info };
+    Q_ENUM(ToastKind)
+
+    static UiUtil *instance();
+    static UiUtil *create(QQmlEngine *, QJSEngine *);
+
+    static void showErrorSnackBar(const QString &message);
+    static void showSuccessSnackBar(const QString &message);
+    static void showWarningSnackBar(const QString &message);
+    static void showInfoSnackBar(const QString &message);
+
+    // Answers true for the confirm button, false for cancel or a click outside. The
+    // callback runs only while `context` lives.
+    static void showConfirmDialog(const QString &title, const QString &message, const QString &confirmText,
+                                  const std::optional<QString> &cancelText, QObject *context,
+                                  std::function<void(bool)> onResult = nullptr);
+
+    Q_INVOKABLE void answerDialog(int dialogId, bool confirmed);
+    Q_INVOKABLE void showToast(ToastKind kind, const QString &message);
+
+signals:
+    void toastRequested(UiUtil::ToastKind kind, const QString &title, const QString &message, int durationMs,
+                        const QColor &color, int margin);
+    void dialogRequested(int dialogId, const QString &title, const QString &message, const QString &confirmText,
+                         const QString &cancelText);
+
+private:
+    UiUtil() = default;
+
+    struct PendingDialog
+    {
+        QPointer<QObject> context;
+        bool hasContext = false;
+        std::function<void(bool)> onResult;
+    };
+    QHash<int, PendingDialog> m_dialogs;
+    int m_nextDialogId = 1;
+};

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Nimbrel.Core
+
+// The theme's filled button: primary background, radius 8, padding 24 x 14.
+Button {
+    id: button
+
+    property color fillColor: AppTheme.current.primary
+
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 14
+    bottomPadding: 14
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 15
+    font.weight: Font.Medium
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: AppTheme.current.filledButtonText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+    background: Rectangle {
+        implicitHeight: 48
+        radius: 8
+        color: button.enabled ? (button.down ? Qt.darker(button.fillColor, 1.15) : button.fillColor)
+                              : AppTheme.alpha(button.fillColor, 30)
+        border.width: button.visualFocus ? 2 : 0
+        border.color: AppTheme.alpha(AppTheme.current.text, 30)
+    }
+}

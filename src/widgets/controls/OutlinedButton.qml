@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel.Core
+
+// The theme's outlined button: primary border and text, radius 8, padding 24 x 14.
+Button {
+    id: button
+
+    property color accent: AppTheme.current.primary
+
+    leftPadding: 24
+    rightPadding: 24
+    topPadding: 14
+    bottomPadding: 14
+    font.capitalization: Font.MixedCase
+    font.pixelSize: 15
+    font.weight: Font.Medium
+
+    contentItem: Text {
+        text: button.text
+        font: button.font
+        color: button.enabled ? button.accent : AppTheme.alpha(button.accent, 50)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+        textFormat: Text.PlainText
+    }
+    background: Rectangle {
+        implicitHeight: 48
+        radius: 8
+        color: button.down ? AppTheme.alpha(button.accent, 10) : "transparent"
+        border.width: 1
+        border.color: button.enabled ? button.accent : AppTheme.alpha(button.accent, 50)
+    }
+}

@@ -1,0 +1,112 @@
+// Renders one route of the station to a PNG, for reviewing pages by eye.
+//   nimbrel_screenshot --route /privacy --out shot.png [--theme light|dark]
+//                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
+//                      [--set key=json-value ...]
+// The store is a fresh temporary one unless XDG_CONFIG_HOME is given.
+#include "my_app.h"
+#include "router.h"
+#include "startup.h"
+#include "storage_util.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
+
+namespace {
+
+void storeSetting(const QString &assignment)
+{
+    const QString key = assignment.section(QLatin1Char('='), 0, 0);
+    const QByteArray json = assignment.section(QLatin1Char('='), 1).toUtf8();
+    const QVariant value = QJsonDocument::fromJson("[" + json + "]").toVariant().toList().value(0);
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        StorageUtil::setBool(key, value.toBool());
+        break;
+    case QMetaType::Double:
+        StorageUtil::setDouble(key, value.toDouble());
+        break;
+    case QMetaType::LongLong:
+        StorageUtil::setInt(key, value.toLongLong());
+        break;
+    case QMetaType::QVariantList:
+        StorageUtil::setStringList(key, value.toStringList());
+        break;
+    default:
+        StorageUtil::setString(key, value.isValid() ? value.toString() : QString::fromUtf8(json));
+        break;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        const QByteArray arg = argv[i];
+        if (arg == "--theme")
+            qputenv("NIMBREL_THEME", argv[i + 1]);
+        else if (arg == "--locale")
+            qputenv("NIMBREL_DEVICE_LOCALE", argv[i + 1]);
+    }
+    QTemporaryDir configDir;
+    if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
+        qputenv("XDG_CONFIG_HOME", configDir.path().toUtf8());
+    qputenv("NIMBREL_WINDOWED", "1");
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    const QCommandLineOption routeOption(QStringLiteral("route"), QStringLiteral("route"), QStringLiteral("path"));
+    const QCommandLineOption outOption(QStringLiteral("out"), QStringLiteral("PNG file"), QStringLiteral("file"));
+    const QCommandLineOption themeOption(QStringLiteral("theme"), QStringLiteral("theme"), QStringLiteral("mode"));
+    const QCommandLineOption localeOption(QStringLiteral("locale"), QStringLiteral("device locale"),
+                                          QStringLiteral("name"));
+    const QCommandLineOption sizeOption(QStringLiteral("size"), QStringLiteral("window size"), QStringLiteral("WxH"),
+                                        QStringLiteral("1280x800"));
+    const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("ms before the grab"),
+                                        QStringLiteral("ms"), QStringLiteral("800"));
+    const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("store key=json"), QStringLiteral("kv"));
+    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption});
+    parser.addHelpOption();
+    parser.process(app);
+    if (!parser.isSet(outOption))
+        parser.showHelp(2);
+
+    if (!initBasicServices())
+        return 1;
+    for (const QString &assignment : parser.values(setOption))
+        storeSetting(assignment);
+
+    QQmlApplicationEngine engine;
+    if (!MyApp(initialRoute()).build(engine))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
+    window->resize(size.value(0).toInt(), size.value(1).toInt());
+
+    const QString target = parser.value(routeOption);
+    auto *router = nimbrel::Router::instance();
+    if (!target.isEmpty() && target != router->current()) {
+        if (target != QLatin1String("/privacy") && router->current() != QLatin1String("/home"))
+            router->replaceAll(QStringLiteral("/home"));
+        if (target != router->current() && !router->push(target)) {
+            qCritical("unknown route %s", qPrintable(target));
+            return 2;
+        }
+    }
+    QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
+        const bool saved = window->grabWindow().save(parser.value(outOption));
+        QCoreApplication::exit(saved ? 0 : 1);
+    });
+    return app.exec();
+}
