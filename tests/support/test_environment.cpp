@@ -1,0 +1,81 @@
+#include "test_environment.h"
+
+#include "app_translations.h"
+#include "my_app.h"
+#include "registry.h"
+#include "router.h"
+#include "storage_util.h"
+#include "translator.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
+Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
+
+TestEnvironment::TestEnvironment()
+{
+    StorageUtil::close();
+    qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    qputenv("NIMBREL_WINDOWED", "1");
+    nimbrel::Registry::reset();
+    nimbrel::Router::instance()->reset();
+}
+
+TestEnvironment::~TestEnvironment()
+{
+    m_engine.reset();
+    nimbrel::Router::instance()->reset();
+    nimbrel::Registry::reset();
+    StorageUtil::close();
+}
+
+void TestEnvironment::openStore()
+{
+    if (!StorageUtil::init())
+        qFatal("the test store does not open");
+}
+
+void TestEnvironment::useLocale(const QString &locale)
+{
+    auto &translator = nimbrel::Translator::instance();
+    translator.setTables(AppTranslations::keys());
+    translator.setLocale(QLocale(locale));
+}
+
+QVariantMap TestEnvironment::storedEntries() const
+{
+    QFile file(StorageUtil::fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).toVariant().toMap();
+}
+
+QQmlApplicationEngine &TestEnvironment::startWindow(const QString &route)
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    if (!MyApp(route).build(*m_engine))
+        qFatal("the window did not load");
+    return *m_engine;
+}
+
+QObject *TestEnvironment::window() const
+{
+    return m_engine && !m_engine->rootObjects().isEmpty() ? m_engine->rootObjects().constFirst() : nullptr;
+}
+
+QObject *TestEnvironment::findObject(const QString &objectName) const
+{
+    QObject *root = window();
+    if (!root)
+        return nullptr;
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(root))
+        if (auto *found = quickWindow->contentItem()->findChild<QObject *>(objectName))
+            return found;
+    return root->findChild<QObject *>(objectName);
+}
