@@ -49,6 +49,8 @@ QLocale localeOf(AppEnums::Language language)
 
 } // namespace
 
+AppState::AppState(QObject *parent) : QObject(parent) {}
+
 AppState *AppState::instance()
 {
     static AppState *state = new AppState;

@@ -12,8 +12,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The operator's application preferences, each kept in the store under its own name.
-// One process-wide instance; loading writes nothing back, and afterwards every change
-// is written (the language by updateLanguage).
+// Loading writes nothing back; afterwards every change is written (the language by
+// updateLanguage).
 class AppState : public QObject
 {
     Q_OBJECT
@@ -46,6 +46,9 @@ class AppState : public QObject
     NIMBREL_OBSERVABLE_P(OnChange, QString, telemetryProtocol, setTelemetryProtocol, QStringLiteral("mavlink"))
 
 public:
+    // The application uses the one instance(); tests make their own.
+    explicit AppState(QObject *parent = nullptr);
+
     static AppState *instance();
     static AppState *create(QQmlEngine *, QJSEngine *);
 
@@ -61,7 +64,6 @@ public:
     static QString localeName(AppEnums::Language language);
 
 private:
-    AppState() = default;
     void _loadSettings();
     void _loadLanguageSettings();
     void _setupListeners();

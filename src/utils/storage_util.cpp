@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
@@ -43,10 +44,16 @@ std::unique_ptr<QSettings> &prefs()
     return handle;
 }
 
+// Resolved on every open, so the location follows XDG_CONFIG_HOME.
+QString settingsPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Nimbrel/nimbrel.json");
+}
+
 std::unique_ptr<QSettings> openSettings()
 {
-    return std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral("Nimbrel"),
-                                       QStringLiteral("nimbrel"));
+    return std::make_unique<QSettings>(settingsPath(), jsonFormat());
 }
 
 // A file that is not a settings object is kept beside the store, and the store starts empty.
@@ -110,7 +117,7 @@ bool StorageUtil::isOpen()
 
 QString StorageUtil::fileName()
 {
-    return prefs() ? prefs()->fileName() : openSettings()->fileName();
+    return prefs() ? prefs()->fileName() : settingsPath();
 }
 
 void StorageUtil::close()

@@ -1,12 +1,75 @@
+#include "method_channel.h"
 #include "number_text.h"
+#include "observable.h"
+#include "registry.h"
+#include "router.h"
+#include "usb_plugin.h"
 
+#include <QSignalSpy>
 #include <QTest>
+
+using nimbrel::Notify;
+using nimbrel::Observable;
+using nimbrel::Registry;
+using nimbrel::Router;
+
+namespace {
+
+// A controller that records its registry steps.
+class ProbeController : public QObject
+{
+    Q_OBJECT
+public:
+    static inline QStringList steps;
+    explicit ProbeController(QString name) : m_name(std::move(name)) {}
+    ~ProbeController() override { steps << m_name + ":deleted"; }
+    void onInit() { steps << m_name + ":init"; }
+    void onClose() { steps << m_name + ":close"; }
+
+private:
+    QString m_name;
+};
+
+class PermanentService : public QObject
+{
+    Q_OBJECT
+public:
+    void onInit() { ++inits; }
+    int inits = 0;
+};
+
+class OtherController : public ProbeController
+{
+    Q_OBJECT
+public:
+    OtherController() : ProbeController(QStringLiteral("other")) {}
+};
+
+nimbrel::RouteEntry route(const QString &path, std::function<void()> binding = nullptr,
+                          QList<nimbrel::RouteEntry> children = {})
+{
+    nimbrel::RouteEntry entry;
+    entry.path = path;
+    entry.view = QStringLiteral("View.qml");
+    entry.binding = std::move(binding);
+    entry.children = std::move(children);
+    return entry;
+}
+
+} // namespace
 
 class TestPlatform : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void init()
+    {
+        Registry::reset();
+        Router::instance()->reset();
+        ProbeController::steps.clear();
+    }
+
     void shortestNumberText_data()
     {
         QTest::addColumn<double>("value");
@@ -26,6 +89,181 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(nimbrel::NumberText::shortest(value), text);
+    }
+
+    void fixedNumberText()
+    {
+        QCOMPARE(nimbrel::NumberText::fixed(12.345, 1), QStringLiteral("12.3"));
+        QCOMPARE(nimbrel::NumberText::fixed(-0.05, 1), QStringLiteral("-0.1"));
+        QCOMPARE(nimbrel::NumberText::fixed(3, 2), QStringLiteral("3.00"));
+    }
+
+    void observableNotifiesByPolicy()
+    {
+        Observable<int> first(5);
+        QVERIFY2(first.assign(5), "the first assignment notifies even when equal");
+        QVERIFY(!first.assign(5));
+        QVERIFY(first.assign(6));
+
+        Observable<int, Notify::OnChange> changeOnly(5);
+        QVERIFY(!changeOnly.assign(5));
+        QVERIFY(changeOnly.assign(7));
+
+        Observable<int, Notify::Always> always(1);
+        QVERIFY(always.assign(1));
+        QVERIFY(always.assign(1));
+
+        Observable<double, Notify::OnChange> nan(qQNaN());
+        QVERIFY2(!nan.assign(qQNaN()), "NaN equals NaN");
+        QVERIFY(nan.assign(1.0));
+    }
+
+    void registryKeepsTheFirstInstanceAndRunsInitOnce()
+    {
+        auto *service = new PermanentService;
+        QCOMPARE(Registry::put(service, {.permanent = true}), service);
+        auto *second = new PermanentService;
+        QPointer<PermanentService> watch(second);
+        QCOMPARE(Registry::put(second), service);
+        QVERIFY2(watch.isNull(), "a refused duplicate is disposed");
+        QCOMPARE(service->inits, 1);
+        QCOMPARE(Registry::find<PermanentService>(), service);
+    }
+
+    void registryCreatesLazyEntriesOnFirstLookup()
+    {
+        Registry::lazyPut<ProbeController>([] { return new ProbeController(QStringLiteral("lazy")); });
+        QVERIFY(Registry::isRegistered<ProbeController>());
+        QVERIFY(ProbeController::steps.isEmpty());
+        auto *controller = Registry::find<ProbeController>();
+        QVERIFY(controller);
+        QCOMPARE(Registry::find<ProbeController>(), controller);
+        QCOMPARE(ProbeController::steps, QStringList{QStringLiteral("lazy:init")});
+        Registry::remove<ProbeController>();
+        QCOMPARE(ProbeController::steps,
+                 (QStringList{QStringLiteral("lazy:init"), QStringLiteral("lazy:close"), QStringLiteral("lazy:deleted")}));
+        QVERIFY(!Registry::isRegistered<ProbeController>());
+    }
+
+    void registryExternalObjectsAreNotDeleted()
+    {
+        PermanentService outside;
+        Registry::put(&outside, {.ownership = Registry::Ownership::External});
+        Registry::reset();
+        QVERIFY(!Registry::isRegistered<PermanentService>());
+    }
+
+    void routeBindingsLiveAsLongAsTheirPage()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/home")),
+                           route(QStringLiteral("/page"), [] {
+                               Registry::lazyPut<ProbeController>([] { return new ProbeController(QStringLiteral("page")); });
+                               Registry::put(new PermanentService, {.permanent = true});
+                           })});
+        QVERIFY(router->push(QStringLiteral("/home")));
+        QVERIFY(router->push(QStringLiteral("/page")));
+        QVERIFY(Registry::find<ProbeController>());
+        QVERIFY(router->back());
+        QCOMPARE(ProbeController::steps,
+                 (QStringList{QStringLiteral("page:init"), QStringLiteral("page:close"), QStringLiteral("page:deleted")}));
+        QVERIFY2(Registry::isRegistered<PermanentService>(), "a permanent registration outlives its page");
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+        QVERIFY2(!router->back(), "the first page is never closed");
+    }
+
+    void childRoutesJoinWithOneSlash()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/settings"), nullptr, {route(QStringLiteral("/connection"))}),
+                           route(QStringLiteral("/fc_calibration/"), nullptr, {route(QStringLiteral("/rc"))})});
+        QCOMPARE(router->routePaths(),
+                 (QStringList{QStringLiteral("/settings"), QStringLiteral("/settings/connection"),
+                              QStringLiteral("/fc_calibration/"), QStringLiteral("/fc_calibration/rc")}));
+        QVERIFY(!router->push(QStringLiteral("/nowhere")));
+    }
+
+    void replaceAllClosesEveryPageBeforeTheNewOneBinds()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/a"),
+                                 [] { Registry::put(new ProbeController(QStringLiteral("a"))); }),
+                           route(QStringLiteral("/b"), [] { Registry::put(new OtherController); })});
+        router->push(QStringLiteral("/a"));
+        router->push(QStringLiteral("/b"));
+        QVERIFY(router->replaceAll(QStringLiteral("/a")));
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/a")});
+        QCOMPARE(ProbeController::steps,
+                 (QStringList{QStringLiteral("a:init"), QStringLiteral("other:init"), QStringLiteral("other:close"),
+                              QStringLiteral("other:deleted"), QStringLiteral("a:close"), QStringLiteral("a:deleted"),
+                              QStringLiteral("a:init")}));
+    }
+
+    void pagesCloseThemselvesOnlyWhenOnTop()
+    {
+        auto *router = Router::instance();
+        auto refusing = route(QStringLiteral("/gate"));
+        refusing.refusesBack = true;
+        router->setRoutes({route(QStringLiteral("/home")), route(QStringLiteral("/a")), refusing});
+        router->push(QStringLiteral("/home"));
+        QVariant result;
+        router->push(QStringLiteral("/a"), {}, [&](const QVariant &value) { result = value; });
+        const int aId = router->topPageId();
+        router->push(QStringLiteral("/gate"));
+        QVERIFY2(!router->requestBack(), "the gate refuses the back action");
+        QVERIFY2(!router->closePage(aId), "a page below the top stays");
+        QVERIFY(router->back());
+        QVERIFY(router->closePage(aId, 42));
+        QCOMPARE(result, QVariant(42));
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+    }
+
+    void usbDeviceCount_data()
+    {
+        QTest::addColumn<QVariant>("answer");
+        QTest::addColumn<QString>("nativeError");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("count") << QVariant(3) << QString() << true << QString();
+        QTest::newRow("native error") << QVariant() << "no USB service" << false
+                                      << "获取 USB 设备数量失败: no USB service";
+        QTest::newRow("not an integer") << QVariant(QStringLiteral("three")) << QString() << false
+                                        << "USB 设备数量不是整数: three";
+    }
+    void usbDeviceCount()
+    {
+        QFETCH(QVariant, answer);
+        QFETCH(QString, nativeError);
+        QFETCH(bool, ok);
+        QFETCH(QString, text);
+        QString calledMethod;
+        nimbrel::MethodChannel::setHandler(UsbPlugin::channelName,
+                                           [&](const QString &method, const QVariant &) -> nimbrel::MethodChannel::Answer {
+            calledMethod = method;
+            if (!nativeError.isEmpty())
+                return nimbrel::MethodChannel::Answer(nimbrel::MethodChannel::NativeError{QString(), nativeError});
+            return nimbrel::MethodChannel::Answer(answer);
+        });
+        std::optional<nimbrel::Result<int>> received;
+        UsbPlugin::getUsbDeviceCount(this, [&](const nimbrel::Result<int> &count) { received = count; });
+        QVERIFY2(!received, "the answer arrives later, on the event loop");
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(calledMethod, QStringLiteral("getUsbDeviceCount"));
+        QCOMPARE(received->ok(), ok);
+        if (ok)
+            QCOMPARE(received->value(), 3);
+        else
+            QCOMPARE(received->error(), text);
+        nimbrel::MethodChannel::setHandler(UsbPlugin::channelName, nullptr);
+    }
+
+    void usbWithoutNativeSideFails()
+    {
+        std::optional<nimbrel::Result<int>> received;
+        UsbPlugin::getUsbDeviceCount(this, [&](const nimbrel::Result<int> &count) { received = count; });
+        QTRY_VERIFY(received.has_value());
+        QCOMPARE(received->code(), QStringLiteral("missing"));
+        QVERIFY(received->error().contains(QStringLiteral("com.tarvek.nimbrel/usb")));
     }
 };
 

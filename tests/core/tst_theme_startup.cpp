@@ -1,0 +1,100 @@
+#include "app_theme.h"
+#include "startup.h"
+#include "storage_util.h"
+#include "test_environment.h"
+
+#include <QFile>
+#include <QTest>
+
+// The themes' colours and helpers, and the start-up steps before the first page.
+class TestThemeStartup : public QObject
+{
+    Q_OBJECT
+
+    QStringList logged;
+    static inline TestThemeStartup *current = nullptr;
+    QtMessageHandler previous = nullptr;
+
+    static void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        if (type == QtCriticalMsg && QByteArray(context.category) == "Orvalith")
+            current->logged << message;
+    }
+
+private slots:
+    void init()
+    {
+        logged.clear();
+        current = this;
+        previous = qInstallMessageHandler(capture);
+    }
+    void cleanup() { qInstallMessageHandler(previous); }
+
+    void alphaHelpersReplaceTheAlpha_data()
+    {
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QRgb>("expected");
+        QTest::newRow("10 of opaque blue") << QRgb(0xFF2196F3) << 10 << QRgb(0x1A2196F3);
+        QTest::newRow("50 of 50") << QRgb(0x80123456) << 50 << QRgb(0x80123456);
+        QTest::newRow("20 of 5") << QRgb(0x0D000000) << 20 << QRgb(0x33000000);
+        QTest::newRow("05") << QRgb(0xFFFFFFFF) << 5 << QRgb(0x0DFFFFFF);
+        QTest::newRow("30") << QRgb(0xFF000000) << 30 << QRgb(0x4D000000);
+        QTest::newRow("70") << QRgb(0xFF000000) << 70 << QRgb(0xB3000000);
+        QTest::newRow("80") << QRgb(0xFF000000) << 80 << QRgb(0xCC000000);
+        QTest::newRow("90") << QRgb(0xFF000000) << 90 << QRgb(0xE6000000);
+    }
+    void alphaHelpersReplaceTheAlpha()
+    {
+        QFETCH(QRgb, colour);
+        QFETCH(int, percent);
+        QFETCH(QRgb, expected);
+        QCOMPARE(AppTheme::withAlpha(QColor::fromRgba(colour), percent).rgba(), expected);
+    }
+
+    void themesCarryTheirColours()
+    {
+        const ThemeData &light = AppTheme::lightTheme();
+        const ThemeData &dark = AppTheme::darkTheme();
+        QCOMPARE(light.primary.rgba(), QRgb(0xFF2196F3));
+        QCOMPARE(light.background.rgba(), QRgb(0xFFF5F9FC));
+        QCOMPARE(light.error.rgba(), QRgb(0xFFE53935));
+        QCOMPARE(dark.primary.rgba(), QRgb(0xFF42A5F5));
+        QCOMPARE(dark.background.rgba(), QRgb(0xFF121212));
+        QCOMPARE(dark.seed.rgba(), QRgb(0xFF2196F3));
+        QCOMPARE(dark.surface.rgba(), QRgb(0xFF1E1E1E));
+        QCOMPARE(light.chip.rgba(), QRgb(0x1A2196F3));
+        QCOMPARE(dark.chip.rgba(), QRgb(0x3342A5F5));
+        AppTheme::instance()->setDark(true);
+        QCOMPARE(AppTheme::instance()->current().background, dark.background);
+        AppTheme::instance()->setDark(false);
+    }
+
+    void startUpGoesToPrivacyUntilConsent()
+    {
+        TestEnvironment env;
+        QVERIFY(initBasicServices());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().startsWith(QStringLiteral("设置刷新率失败: ")), qPrintable(logged.first()));
+        QCOMPARE(initialRoute(), QStringLiteral("/privacy"));
+        StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), false);
+        QCOMPARE(initialRoute(), QStringLiteral("/privacy"));
+        StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+        QCOMPARE(initialRoute(), QStringLiteral("/home"));
+    }
+
+    void aStoreThatCannotOpenEndsStartUp()
+    {
+        TestEnvironment env;
+        // A file where the configuration folder should be.
+        QFile blocker(env.configDir() + QStringLiteral("/Nimbrel"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!initBasicServices());
+        QCOMPARE(logged.size(), 1);
+        QVERIFY2(logged.first().startsWith(QStringLiteral("基础服务初始化失败: ")), qPrintable(logged.first()));
+    }
+};
+
+QTEST_MAIN(TestThemeStartup)
+#include "tst_theme_startup.moc"

@@ -1,0 +1,62 @@
+#include "router.h"
+#include "storage_util.h"
+#include "test_environment.h"
+
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QTest>
+
+// The pages reached before the home page: privacy consent and the USB test page, run
+// in the real window.
+class TestGatePages : public QObject
+{
+    Q_OBJECT
+
+    static void click(QObject *button) { QVERIFY(QMetaObject::invokeMethod(button, "clicked")); }
+
+private slots:
+    void agreeingStoresConsentAndLeavesOnlyHome()
+    {
+        TestEnvironment env;
+        env.openStore();
+        env.startWindow(QStringLiteral("/privacy"));
+        auto *router = nimbrel::Router::instance();
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/privacy")});
+        QVERIFY2(!router->requestBack(), "the consent page cannot be left by going back");
+
+        QObject *agree = env.findObject(QStringLiteral("agreeButton"));
+        QVERIFY(agree);
+        click(agree);
+        QCOMPARE(StorageUtil::getBool(QStringLiteral("privacy_is_agreed")), true);
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+        QVERIFY(!router->requestBack());
+    }
+
+    void disagreeingOffersAnExitThatCanBeCancelled()
+    {
+        TestEnvironment env;
+        env.openStore();
+        env.startWindow(QStringLiteral("/privacy"));
+        auto *dialog = env.findObject(QStringLiteral("exitDialog"));
+        QVERIFY(dialog);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "open"));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "close"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(nimbrel::Router::instance()->stack(), QStringList{QStringLiteral("/privacy")});
+        QCOMPARE(StorageUtil::contains(QStringLiteral("privacy_is_agreed")), false);
+    }
+
+    void usbPageShowsTheFailureOfAMissingNativeSide()
+    {
+        TestEnvironment env;
+        env.openStore();
+        env.startWindow(QStringLiteral("/usb_test"));
+        QObject *error = nullptr;
+        QTRY_VERIFY((error = env.findObject(QStringLiteral("usbError"))) && error->property("visible").toBool());
+        QVERIFY(error->property("text").toString().contains(QStringLiteral("getUsbDeviceCount")));
+    }
+};
+
+QTEST_MAIN(TestGatePages)
+#include "tst_gate_pages.moc"
