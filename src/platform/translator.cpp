@@ -35,18 +35,34 @@ void Translator::setLocale(const QLocale &locale)
     const bool changed = !m_locale || localeName(*m_locale) != localeName(locale);
     m_locale = locale;
     QLocale::setDefault(locale);
-    if (!changed)
-        return;
-    if (auto *app = QCoreApplication::instance()) {
-        QEvent event(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(app, &event);
-    }
-    emit localeChanged();
+    if (changed)
+        announceChange();
 }
 
 void Translator::clearLocale()
 {
     m_locale.reset();
+    announceChange();
+}
+
+void Translator::notifyOnChange(QObject *receiver)
+{
+    if (!m_receivers.contains(receiver))
+        m_receivers.append(receiver);
+}
+
+void Translator::announceChange()
+{
+    m_receivers.removeAll(nullptr);
+    const auto tell = [](QObject *receiver) {
+        QEvent event(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(receiver, &event);
+    };
+    if (auto *app = QCoreApplication::instance())
+        tell(app);
+    for (const QPointer<QObject> &receiver : QList(m_receivers))
+        if (receiver)
+            tell(receiver);
     emit localeChanged();
 }
 

@@ -4,6 +4,7 @@
 #include <QLocale>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QTranslator>
 #include <optional>
 
@@ -27,6 +28,9 @@ public:
     void setLocale(const QLocale &locale);
     void clearLocale();
     std::optional<QLocale> locale() const { return m_locale; }
+    // `receiver` gets a LanguageChange event at every change of locale. A QML engine needs
+    // this to re-evaluate its qsTr bindings: the event sent to the application stops there.
+    void notifyOnChange(QObject *receiver);
 
     // Lookup order: the table of the locale's language_COUNTRY, a table of the same
     // language, en_US, a table named after the fallback language; else the key itself.
@@ -41,10 +45,12 @@ signals:
 
 private:
     const QString *lookup(const QString &table, const QString &key) const;
+    void announceChange();
 
     QMap<QString, Table> m_tables;
     std::optional<QLocale> m_locale;
     QLocale m_fallback{QLocale::English, QLocale::UnitedStates};
+    QList<QPointer<QObject>> m_receivers;
 };
 
 // Translates `key` in the current interface locale.
