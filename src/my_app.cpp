@@ -16,7 +16,7 @@ bool MyApp::build(QQmlApplicationEngine &engine) const
     translator.setTables(AppTranslations::keys());
     translator.setFallbackLocale(QLocale(QLocale::English, QLocale::UnitedStates));
     QCoreApplication::installTranslator(&translator);
-    translator.notifyOnChange(&engine);
+    QObject::connect(&translator, &nimbrel::Translator::localeChanged, &engine, &QQmlEngine::retranslate);
     // The application's own locale is the device's until the settings apply the stored language.
     translator.setLocale(nimbrel::deviceLocale());
 

@@ -1,7 +1,5 @@
 #include "translator.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 
 namespace nimbrel {
 
@@ -36,33 +34,12 @@ void Translator::setLocale(const QLocale &locale)
     m_locale = locale;
     QLocale::setDefault(locale);
     if (changed)
-        announceChange();
+        emit localeChanged();
 }
 
 void Translator::clearLocale()
 {
     m_locale.reset();
-    announceChange();
-}
-
-void Translator::notifyOnChange(QObject *receiver)
-{
-    if (!m_receivers.contains(receiver))
-        m_receivers.append(receiver);
-}
-
-void Translator::announceChange()
-{
-    m_receivers.removeAll(nullptr);
-    const auto tell = [](QObject *receiver) {
-        QEvent event(QEvent::LanguageChange);
-        QCoreApplication::sendEvent(receiver, &event);
-    };
-    if (auto *app = QCoreApplication::instance())
-        tell(app);
-    for (const QPointer<QObject> &receiver : QList(m_receivers))
-        if (receiver)
-            tell(receiver);
     emit localeChanged();
 }
 

@@ -4,7 +4,6 @@
 #include <QLocale>
 #include <QMap>
 #include <QObject>
-#include <QPointer>
 #include <QTranslator>
 #include <optional>
 
@@ -12,7 +11,8 @@ namespace nimbrel {
 
 // The translation facility: named tables of key -> text and the interface locale.
 // Installed as the application's QTranslator, so qsTr(key) in QML and text(key) in C++
-// answer the same, and a locale change retranslates every visible binding.
+// answer the same. A QML engine re-evaluates its qsTr bindings when localeChanged is
+// connected to QQmlEngine::retranslate (the application's LanguageChange does not reach it).
 class Translator : public QTranslator
 {
     Q_OBJECT
@@ -28,9 +28,6 @@ public:
     void setLocale(const QLocale &locale);
     void clearLocale();
     std::optional<QLocale> locale() const { return m_locale; }
-    // `receiver` gets a LanguageChange event at every change of locale. A QML engine needs
-    // this to re-evaluate its qsTr bindings: the event sent to the application stops there.
-    void notifyOnChange(QObject *receiver);
 
     // Lookup order: the table of the locale's language_COUNTRY, a table of the same
     // language, en_US, a table named after the fallback language; else the key itself.
@@ -45,12 +42,10 @@ signals:
 
 private:
     const QString *lookup(const QString &table, const QString &key) const;
-    void announceChange();
 
     QMap<QString, Table> m_tables;
     std::optional<QLocale> m_locale;
     QLocale m_fallback{QLocale::English, QLocale::UnitedStates};
-    QList<QPointer<QObject>> m_receivers;
 };
 
 // Translates `key` in the current interface locale.

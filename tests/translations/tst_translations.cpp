@@ -165,7 +165,8 @@ private slots:
         QCOMPARE(viaQt, QString());
 
         QQmlEngine engine;
-        nimbrel::Translator::instance().notifyOnChange(&engine);
+        QObject::connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, &engine,
+                         &QQmlEngine::retranslate);
         QQmlComponent component(&engine);
         component.setData(QByteArrayLiteral("import QtQml\nQtObject { property string shown: qsTr(\"")
                               + key.toUtf8() + QByteArrayLiteral("\") }"),
