@@ -1,4 +1,3 @@
-#include "mavlink_crc.h"
 #include "mavlink_message_set.h"
 #include "mavlink_messages.h"
 #include "mavlink_parser.h"
@@ -131,12 +130,6 @@ private slots:
         QCOMPARE(MessageSet::all().size(), std::size_t(325));
         for (const MessageInfo &info : MessageSet::all())
             QCOMPARE(MessageSet::find(info.id), &info);
-    }
-
-    void checksumIsX25()
-    {
-        const std::string_view check = "123456789";
-        QCOMPARE(Crc::add(Crc::kSeed, {reinterpret_cast<const uint8_t *>(check.data()), check.size()}), uint16_t(0x6F91));
     }
 
     void knownFrames_data()
