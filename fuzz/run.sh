@@ -21,6 +21,6 @@ for dir in fuzz/*/; do
     [ -d "$dir/corpus" ] && seeds=("$dir/corpus")
     echo "fuzzing $name for ${seconds} s"
     "build-fuzz/fuzz/$name/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" "$corpus" "${seeds[@]}"
+        -verbosity=0 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" "$corpus" "${seeds[@]}"
 done
 echo "fuzzing found nothing"

@@ -16,8 +16,10 @@ void Parser::reset()
 
 std::size_t Parser::append(std::span<const uint8_t> bytes)
 {
-    // The bytes not yet looked at are fewer than one frame: moving them is cheap.
-    if (m_buffer.size() - m_end < bytes.size() && m_begin > 0) {
+    if (m_begin == m_end) {
+        m_begin = m_end = 0;
+    } else if (m_buffer.size() - m_end < bytes.size() && m_begin > 0) {
+        // The bytes not yet looked at are fewer than one frame: moving them is cheap.
         std::memmove(m_buffer.data(), m_buffer.data() + m_begin, m_end - m_begin);
         m_end -= m_begin;
         m_begin = 0;

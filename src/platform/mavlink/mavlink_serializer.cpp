@@ -7,11 +7,6 @@
 
 namespace nimbrel::mavlink {
 
-FrameBytes::FrameBytes(std::span<const uint8_t> bytes) : m_size(std::min(bytes.size(), kMaxFrame))
-{
-    std::copy_n(bytes.begin(), m_size, m_bytes.begin());
-}
-
 FrameBytes serializeV2(const FrameIds &ids, uint32_t msgid, std::span<const uint8_t> payload)
 {
     const MessageInfo *info = MessageSet::find(msgid);

@@ -20,9 +20,6 @@ struct FrameIds
 class FrameBytes
 {
 public:
-    FrameBytes() = default;
-    FrameBytes(std::span<const uint8_t> bytes);
-
     const uint8_t *data() const { return m_bytes.data(); }
     std::size_t size() const { return m_size; }
     bool empty() const { return m_size == 0; }
