@@ -234,6 +234,9 @@ private slots:
         QTest::newRow("MAVLink 2 payload longer than the message")
             << QByteArrayList{toBytes(test::buildFrame(Heartbeat::msgid, std::array<uint8_t, 10>{}, {})) + good}
             << QStringList{attitudeText} << "badLength=1 skipped=21";
+        QTest::newRow("message without a typed record, shortened")
+            << QByteArrayList{toBytes(test::buildFrame(2, std::array<uint8_t, 12>{1, 2, 3}, {3, 1, 1}, {.trimmed = true}))}
+            << QStringList{"v2 3.1.1 #2 3/12"} << "";
         QTest::newRow("MAVLink 1 frame leaves out the extensions")
             << QByteArrayList{frameOf(MissionItemInt{.seq = 4}, {3, 1, 1}, {.version = 1})}
             << QStringList{"v1 3.1.1 #73 37/38"} << "";
