@@ -13,3 +13,4 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/translator.h platform/translator.cpp
     platform/wake_lock.h
 )
+include(${CMAKE_CURRENT_LIST_DIR}/mavlink/files.cmake)

@@ -1,0 +1,351 @@
+#include "fake_vehicle.h"
+#include "mavlink_serializer.h"
+
+#include <QNetworkDatagram>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTest>
+#include <QUdpSocket>
+
+using namespace nimbrel::mavlink;
+
+namespace {
+
+// The station's side of the link: a plain socket and the codec, as the station talks.
+class Station
+{
+public:
+    Station(FakeVehicle &vehicle, const QString &transport)
+    {
+        if (transport == "tcp") {
+            m_tcp.connectToHost(QHostAddress::LocalHost, vehicle.listenTcp());
+            QObject::connect(&m_tcp, &QTcpSocket::readyRead, &m_tcp, [this] { receive(m_tcp.readAll()); });
+            m_ready = m_tcp.waitForConnected(5000) && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+        } else {
+            m_vehiclePort = vehicle.bindUdp();
+            m_udp.bind(QHostAddress::LocalHost);
+            QObject::connect(&m_udp, &QUdpSocket::readyRead, &m_udp, [this] {
+                while (m_udp.hasPendingDatagrams())
+                    receive(m_udp.receiveDatagram().data());
+            });
+            vehicle.setUdpPeer(m_udp.localPort());
+            m_ready = m_vehiclePort != 0;
+        }
+    }
+
+    bool ready() const { return m_ready; }
+
+    template <typename Record>
+    void send(const Record &record)
+    {
+        const FrameBytes frame = serializeV2(record, {0, 255, 0});
+        sendBytes(QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size())));
+    }
+
+    void sendBytes(const QByteArray &bytes)
+    {
+        if (m_tcp.state() == QAbstractSocket::ConnectedState)
+            m_tcp.write(bytes);
+        else
+            m_udp.writeDatagram(bytes, QHostAddress::LocalHost, m_vehiclePort);
+    }
+
+    template <typename Record>
+    QList<Record> receivedOf() const
+    {
+        QList<Record> records;
+        for (const StoredFrame &frame : m_received)
+            if (frame.msgid() == Record::msgid)
+                records << frame.decode<Record>();
+        return records;
+    }
+
+    // Waits until `count` frames of Record have arrived in all, and gives the last.
+    template <typename Record>
+    Record waitFor(int count = 1)
+    {
+        if (!QTest::qWaitFor([&] { return receivedOf<Record>().size() >= count; }, 5000))
+            qWarning("%d %s expected, %lld arrived", count, Record::msgname.data(),
+                     static_cast<long long>(receivedOf<Record>().size()));
+        const QList<Record> records = receivedOf<Record>();
+        return records.size() >= count ? records[count - 1] : Record{};
+    }
+
+    const std::vector<StoredFrame> &received() const { return m_received; }
+
+private:
+    void receive(const QByteArray &bytes)
+    {
+        m_parser.feed({reinterpret_cast<const uint8_t *>(bytes.constData()), std::size_t(bytes.size())},
+                      [this](const Frame &frame) { m_received.emplace_back(frame); });
+    }
+
+    QTcpSocket m_tcp;
+    QUdpSocket m_udp;
+    quint16 m_vehiclePort = 0;
+    bool m_ready = false;
+    Parser m_parser;
+    std::vector<StoredFrame> m_received;
+};
+
+QString nameOf(const ParamValue &value)
+{
+    return QString::fromLatin1(textOf(value.param_id).data(), qsizetype(textOf(value.param_id).size()));
+}
+
+ParamSet paramSet(const char *name, float value)
+{
+    ParamSet set{.target_system = 1, .param_value = value, .param_type = 9};
+    setText(set.param_id, name);
+    return set;
+}
+
+ParamRequestRead paramRead(const char *name, int16_t index = -1)
+{
+    ParamRequestRead read{.target_system = 1, .param_index = index};
+    setText(read.param_id, name);
+    return read;
+}
+
+MissionItemInt missionItem(uint16_t seq)
+{
+    return {.target_system = 1, .seq = seq, .frame = 3, .command = 16, .autocontinue = 1, .param4 = float(seq),
+            .x = 301234567 + seq, .y = 1201234567 - seq, .z = 100.0f + seq};
+}
+
+const QList<FakeVehicle::Parameter> kParameters = {
+    {"THR_MAX", 75, 2}, {"ARSPD_FBW_MIN", 9}, {"SERIAL2_PROTOCOL", 2, 2}, {"RLL2SRV_P", 0.8f}, {"WP_RADIUS", 90, 4}};
+
+void addTransports()
+{
+    QTest::addColumn<QString>("transport");
+    QTest::newRow("tcp") << "tcp";
+    QTest::newRow("udp") << "udp";
+}
+
+} // namespace
+
+class TestFakeVehicle : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parameterList_data() { addTransports(); }
+    void parameterList()
+    {
+        QFETCH(QString, transport);
+        FakeVehicle vehicle;
+        vehicle.setParameters(kParameters);
+        vehicle.setParameterLoss({1}, {3});
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+
+        station.send(ParamRequestList{.target_system = 1, .target_component = 1});
+        station.waitFor<ParamValue>(5);
+        QStringList answers;
+        for (const ParamValue &value : station.receivedOf<ParamValue>())
+            answers << QStringLiteral("%1 %2 %3 %4/%5").arg(nameOf(value), QString::number(value.param_value)).arg(value.param_type)
+                           .arg(value.param_index).arg(value.param_count);
+        QCOMPARE(answers, QStringList({"THR_MAX 75 2 0/5", "SERIAL2_PROTOCOL 2 2 2/5", "RLL2SRV_P 0.8 9 3/5",
+                                       "RLL2SRV_P 0.8 9 3/5", "WP_RADIUS 90 4 4/5"}));
+        // The vehicle's own frames: autopilot ids, addressed to the station.
+        QCOMPARE(station.received().front().header().sysid, uint8_t(1));
+        QCOMPARE(station.received().front().header().compid, uint8_t(1));
+    }
+
+    void parameterReadAndSet_data() { addTransports(); }
+    void parameterReadAndSet()
+    {
+        QFETCH(QString, transport);
+        FakeVehicle vehicle;
+        vehicle.setParameters(kParameters);
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+
+        station.send(paramSet("THR_MAX", 80));
+        ParamValue value = station.waitFor<ParamValue>(1);
+        QCOMPARE(nameOf(value), "THR_MAX");
+        QCOMPARE(value.param_value, 80.0f);
+        QCOMPARE(value.param_type, uint8_t(2)); // the vehicle keeps its own type
+        QCOMPARE(vehicle.parameters()[0].value, 80.0f);
+
+        station.send(paramSet("NO_SUCH_PARAM", 1)); // ignored, as by the autopilot
+        station.send(paramRead("WP_RADIUS"));
+        QCOMPARE(nameOf(station.waitFor<ParamValue>(2)), "WP_RADIUS");
+        station.send(paramRead("", 1));
+        value = station.waitFor<ParamValue>(3);
+        QCOMPARE(nameOf(value), "ARSPD_FBW_MIN");
+        QCOMPARE(value.param_index, uint16_t(1));
+        QCOMPARE(station.receivedOf<ParamValue>().size(), 3);
+    }
+
+    void missionDownload_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("tcp, MISSION_REQUEST_INT") << "tcp" << false;
+        QTest::newRow("tcp, MISSION_REQUEST") << "tcp" << true;
+        QTest::newRow("udp, MISSION_REQUEST_INT") << "udp" << false;
+        QTest::newRow("udp, MISSION_REQUEST") << "udp" << true;
+    }
+    void missionDownload()
+    {
+        QFETCH(QString, transport);
+        QFETCH(bool, legacy);
+        FakeVehicle vehicle;
+        vehicle.setMission({missionItem(0), missionItem(1)});
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+
+        station.send(MissionRequestList{.target_system = 1});
+        QCOMPARE(station.waitFor<MissionCount>().count, uint16_t(2));
+        for (uint16_t seq = 0; seq < 2; ++seq) {
+            const MissionItemInt expected = missionItem(seq);
+            if (legacy) {
+                station.send(MissionRequest{.target_system = 1, .seq = seq});
+                const MissionItem item = station.waitFor<MissionItem>(seq + 1);
+                QCOMPARE(item.seq, seq);
+                QCOMPARE(item.x, float(expected.x / 1e7));
+                QCOMPARE(item.y, float(expected.y / 1e7));
+                QCOMPARE(item.param4, expected.param4);
+            } else {
+                station.send(MissionRequestInt{.target_system = 1, .seq = seq});
+                const MissionItemInt item = station.waitFor<MissionItemInt>(seq + 1);
+                QCOMPARE(item.seq, seq);
+                QCOMPARE(item.x, expected.x);
+                QCOMPARE(item.z, expected.z);
+                QCOMPARE(item.target_system, uint8_t(255)); // addressed to the station
+            }
+        }
+        station.send(MissionAck{.target_system = 1, .type = 0});
+        QVERIFY(vehicle.waitFor<MissionAck>());
+    }
+
+    void missionUpload_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<bool>("legacy");
+        QTest::addColumn<int>("ackType");
+        QTest::newRow("tcp, MISSION_REQUEST_INT, accepted") << "tcp" << false << 0;
+        QTest::newRow("tcp, MISSION_REQUEST, error") << "tcp" << true << 1;
+        QTest::newRow("udp, MISSION_REQUEST_INT, error") << "udp" << false << 1;
+        QTest::newRow("udp, MISSION_REQUEST, accepted") << "udp" << true << 0;
+    }
+    void missionUpload()
+    {
+        QFETCH(QString, transport);
+        QFETCH(bool, legacy);
+        QFETCH(int, ackType);
+        FakeVehicle vehicle;
+        vehicle.setItemRequest(legacy ? FakeVehicle::ItemRequest::Legacy : FakeVehicle::ItemRequest::Int);
+        vehicle.setMissionAckType(uint8_t(ackType));
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+
+        station.send(MissionCount{.target_system = 1, .count = 3});
+        for (uint16_t seq = 0; seq < 3; ++seq) {
+            const MissionItemInt item = missionItem(seq);
+            if (legacy) {
+                QCOMPARE(station.waitFor<MissionRequest>(seq + 1).seq, seq);
+                station.send(MissionItem{.target_system = 1, .seq = seq, .frame = 3, .command = 16, .autocontinue = 1,
+                                         .param4 = item.param4, .x = float(item.x / 1e7), .y = float(item.y / 1e7),
+                                         .z = item.z});
+            } else {
+                QCOMPARE(station.waitFor<MissionRequestInt>(seq + 1).seq, seq);
+                station.send(item);
+                station.send(item); // a repeat is not taken twice
+            }
+        }
+        QCOMPARE(station.waitFor<MissionAck>().type, uint8_t(ackType));
+
+        const QList<MissionItemInt> uploaded = vehicle.uploadedMission();
+        QCOMPARE(uploaded.size(), 3);
+        for (uint16_t seq = 0; seq < 3; ++seq) {
+            QCOMPARE(uploaded[seq].seq, seq);
+            QVERIFY(std::abs(uploaded[seq].x - missionItem(seq).x) <= 10); // a float of degrees holds ~1e-6
+            QCOMPARE(uploaded[seq].z, missionItem(seq).z);
+        }
+    }
+
+    void sendsOnceAndAtRates_data() { addTransports(); }
+    void sendsOnceAndAtRates()
+    {
+        QFETCH(QString, transport);
+        FakeVehicle vehicle;
+        vehicle.setIds(7, 1);
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+
+        vehicle.sendBytes("ArduPlane V4.5.7 (b2f0c3d1)\r\n");
+        vehicle.send(SysStatus{.voltage_battery = 12150, .battery_remaining = 75});
+        const int heartbeats = vehicle.sendEvery(1, Heartbeat{.custom_mode = 10, .system_status = 4});
+        station.waitFor<Heartbeat>(3);
+        vehicle.stopSending(heartbeats);
+
+        const StoredFrame &status = station.received().front();
+        QCOMPARE(status.msgid(), SysStatus::msgid);
+        QCOMPARE(status.header().sysid, uint8_t(7));
+        QCOMPARE(status.header().length, uint8_t(31)); // trailing zeros cut, as the autopilot does
+        QCOMPARE(status.decode<SysStatus>().voltage_battery, uint16_t(12150));
+        for (std::size_t i = 1; i < 4; ++i)
+            QCOMPARE(station.received()[i].header().seq, uint8_t(i)); // one sequence for every frame sent
+
+        vehicle.setWireForm({.version = 1});
+        vehicle.send(Attitude{.roll = 0.5f});
+        const Attitude attitude = station.waitFor<Attitude>();
+        QCOMPARE(attitude.roll, 0.5f);
+        QCOMPARE(station.received().back().header().version, uint8_t(1));
+    }
+
+    void recordsWhatArrives()
+    {
+        FakeVehicle vehicle;
+        QSignalSpy arrivals(&vehicle, &FakeVehicle::frameReceived);
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+
+        station.sendBytes("noise\xfd\x01");
+        station.send(CommandLong{.target_system = 1, .command = 400, .param1 = 1, .param2 = 21196});
+        FrameBytes bad = serializeV2(Heartbeat{}, {0, 255, 0});
+        QByteArray badBytes(reinterpret_cast<const char *>(bad.data()), qsizetype(bad.size()));
+        badBytes[badBytes.size() - 1] = char(badBytes.back() ^ 0x40);
+        station.sendBytes(badBytes);
+        station.send(CommandLong{.target_system = 1, .command = 176, .param1 = 1, .param2 = 5});
+        QVERIFY(vehicle.waitFor<CommandLong>(2));
+
+        const QList<CommandLong> commands = vehicle.receivedOf<CommandLong>();
+        QCOMPARE(commands[0].command, uint16_t(400));
+        QCOMPARE(commands[0].param2, 21196.0f);
+        QCOMPARE(commands[1].command, uint16_t(176));
+        QCOMPARE(vehicle.received().front().header().sysid, uint8_t(255));
+        QCOMPARE(vehicle.parserStats().badChecksum, uint64_t(1));
+        QCOMPARE(arrivals.size(), 2);
+        QCOMPARE(arrivals[0][0].value<uint32_t>(), CommandLong::msgid);
+
+        vehicle.clearReceived();
+        QVERIFY(vehicle.received().empty());
+    }
+
+    void handlerReplacesTheAnswer()
+    {
+        FakeVehicle vehicle;
+        vehicle.setParameters(kParameters);
+        vehicle.setHandler([&](const StoredFrame &frame) {
+            if (frame.msgid() != ParamRequestList::msgid)
+                return false;
+            vehicle.send(Statustext{.severity = 4, .text = {'b', 'u', 's', 'y'}});
+            return true;
+        });
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+
+        station.send(ParamRequestList{.target_system = 1});
+        station.send(paramRead("THR_MAX"));
+        QCOMPARE(nameOf(station.waitFor<ParamValue>()), "THR_MAX");
+        QCOMPARE(textOf(station.receivedOf<Statustext>().value(0).text), std::string_view("busy"));
+        QCOMPARE(station.receivedOf<ParamValue>().size(), 1); // the list was not answered
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFakeVehicle)
+#include "tst_fake_vehicle.moc"

@@ -1,0 +1,299 @@
+#include "fake_vehicle.h"
+
+#include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+#include <cmath>
+
+using namespace nimbrel::mavlink;
+
+namespace {
+
+std::span<const uint8_t> bytesOf(const QByteArray &bytes)
+{
+    return {reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+QString nameOf(const std::array<char, 16> &paramId)
+{
+    const std::string_view text = textOf(paramId);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+FakeVehicle::FakeVehicle(QObject *parent) : QObject(parent) {}
+
+FakeVehicle::~FakeVehicle() = default;
+
+quint16 FakeVehicle::listenTcp()
+{
+    if (!m_server) {
+        m_server = new QTcpServer(this);
+        connect(m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *client = m_server->nextPendingConnection()) {
+                if (m_client)
+                    m_client->deleteLater(); // the newest station wins, as on a serial port
+                m_client = client;
+                connect(client, &QTcpSocket::readyRead, this, [this, client] { receive(client->readAll()); });
+                connect(client, &QTcpSocket::disconnected, this, [this, client] {
+                    if (m_client == client)
+                        m_client = nullptr;
+                    client->deleteLater();
+                });
+            }
+        });
+    }
+    if (!m_server->isListening() && !m_server->listen(QHostAddress::LocalHost))
+        return 0;
+    return m_server->serverPort();
+}
+
+quint16 FakeVehicle::bindUdp()
+{
+    if (!m_udp) {
+        m_udp = new QUdpSocket(this);
+        if (!m_udp->bind(QHostAddress::LocalHost))
+            return 0;
+        connect(m_udp, &QUdpSocket::readyRead, this, [this] {
+            while (m_udp->hasPendingDatagrams()) {
+                const QNetworkDatagram datagram = m_udp->receiveDatagram();
+                m_udpPeer = quint16(datagram.senderPort());
+                receive(datagram.data());
+            }
+        });
+    }
+    return m_udp->localPort();
+}
+
+void FakeVehicle::setUdpPeer(quint16 port)
+{
+    m_udpPeer = port;
+}
+
+bool FakeVehicle::hasStation() const
+{
+    return (m_client && m_client->state() == QAbstractSocket::ConnectedState) || (m_udp && m_udpPeer);
+}
+
+void FakeVehicle::setIds(uint8_t sysid, uint8_t compid)
+{
+    m_sysid = sysid;
+    m_compid = compid;
+}
+
+void FakeVehicle::setWireForm(const test::WireForm &form)
+{
+    m_form = form;
+}
+
+void FakeVehicle::sendBytes(const QByteArray &bytes)
+{
+    if (m_client && m_client->state() == QAbstractSocket::ConnectedState)
+        m_client->write(bytes);
+    if (m_udp && m_udpPeer)
+        m_udp->writeDatagram(bytes, QHostAddress::LocalHost, m_udpPeer);
+}
+
+int FakeVehicle::repeat(int intervalMs, std::function<void()> action)
+{
+    auto *timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, std::move(action));
+    timer->start(intervalMs);
+    m_repeats.insert(m_nextRepeat, timer);
+    return m_nextRepeat++;
+}
+
+void FakeVehicle::stopSending(int id)
+{
+    delete m_repeats.take(id);
+}
+
+void FakeVehicle::setParameters(const QList<Parameter> &parameters)
+{
+    m_parameters = parameters;
+}
+
+void FakeVehicle::setParameterLoss(const QSet<int> &lost, const QSet<int> &duplicated)
+{
+    m_lostParameters = lost;
+    m_duplicatedParameters = duplicated;
+}
+
+void FakeVehicle::setMission(const QList<MissionItemInt> &items)
+{
+    m_mission = items;
+}
+
+void FakeVehicle::setItemRequest(ItemRequest request)
+{
+    m_itemRequest = request;
+}
+
+void FakeVehicle::setMissionAckType(uint8_t ackType)
+{
+    m_ackType = ackType;
+}
+
+void FakeVehicle::setHandler(Handler handler)
+{
+    m_handler = std::move(handler);
+}
+
+void FakeVehicle::clearReceived()
+{
+    m_received.clear();
+}
+
+bool FakeVehicle::waitUntil(const std::function<bool()> &condition, int timeoutMs)
+{
+    return QTest::qWaitFor(condition, timeoutMs);
+}
+
+// Frames are answered after the whole chunk is parsed, so that an answer never runs
+// inside the parser's callback.
+void FakeVehicle::receive(const QByteArray &bytes)
+{
+    const std::size_t first = m_received.size();
+    m_parser.feed(bytesOf(bytes), [this](const Frame &frame) { m_received.emplace_back(frame); });
+    for (std::size_t i = first; i < m_received.size(); ++i) {
+        const StoredFrame frame = m_received[i];
+        m_stationSysid = frame.header().sysid;
+        m_stationCompid = frame.header().compid;
+        if (!m_handler || !m_handler(frame))
+            answer(frame);
+        emit frameReceived(frame.msgid());
+    }
+}
+
+void FakeVehicle::answer(const StoredFrame &frame)
+{
+    switch (frame.msgid()) {
+    case ParamRequestList::msgid:
+        for (int i = 0; i < m_parameters.size(); ++i) {
+            if (m_lostParameters.contains(i))
+                continue;
+            sendParameter(i);
+            if (m_duplicatedParameters.contains(i))
+                sendParameter(i);
+        }
+        break;
+    case ParamRequestRead::msgid:
+        answerParameterRead(frame.decode<ParamRequestRead>());
+        break;
+    case ParamSet::msgid:
+        answerParameterSet(frame.decode<ParamSet>());
+        break;
+    case MissionRequestList::msgid:
+        send(MissionCount{.target_system = m_stationSysid, .target_component = m_stationCompid,
+                          .count = uint16_t(m_mission.size())});
+        break;
+    case MissionRequestInt::msgid:
+        answerItemRequest(frame.decode<MissionRequestInt>().seq, false);
+        break;
+    case MissionRequest::msgid:
+        answerItemRequest(frame.decode<MissionRequest>().seq, true);
+        break;
+    case MissionCount::msgid:
+        acceptUploadCount(frame.decode<MissionCount>().count);
+        break;
+    case MissionItemInt::msgid:
+        acceptUploadItem(frame.decode<MissionItemInt>());
+        break;
+    case MissionItem::msgid: {
+        const MissionItem item = frame.decode<MissionItem>();
+        acceptUploadItem({.target_system = item.target_system, .target_component = item.target_component,
+                          .seq = item.seq, .frame = item.frame, .command = item.command, .current = item.current,
+                          .autocontinue = item.autocontinue, .param1 = item.param1, .param2 = item.param2,
+                          .param3 = item.param3, .param4 = item.param4, .x = int32_t(std::lround(item.x * 1e7)),
+                          .y = int32_t(std::lround(item.y * 1e7)), .z = item.z, .mission_type = item.mission_type});
+        break;
+    }
+    }
+}
+
+void FakeVehicle::answerParameterRead(const ParamRequestRead &request)
+{
+    if (request.param_index >= 0) {
+        if (request.param_index < m_parameters.size())
+            sendParameter(request.param_index);
+        return;
+    }
+    const QString name = nameOf(request.param_id);
+    for (int i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i].name == name)
+            sendParameter(i);
+}
+
+// The vehicle keeps its own type for a parameter, as ArduPilot does; unknown names are ignored.
+void FakeVehicle::answerParameterSet(const ParamSet &set)
+{
+    const QString name = nameOf(set.param_id);
+    for (int i = 0; i < m_parameters.size(); ++i)
+        if (m_parameters[i].name == name) {
+            m_parameters[i].value = set.param_value;
+            sendParameter(i);
+        }
+}
+
+void FakeVehicle::sendParameter(int index)
+{
+    const Parameter &parameter = m_parameters[index];
+    ParamValue value{.param_value = parameter.value, .param_type = parameter.type,
+                     .param_count = uint16_t(m_parameters.size()), .param_index = uint16_t(index)};
+    setText(value.param_id, parameter.name.toLatin1().toStdString());
+    send(value);
+}
+
+void FakeVehicle::answerItemRequest(uint16_t seq, bool legacy)
+{
+    if (seq >= m_mission.size())
+        return;
+    MissionItemInt item = m_mission[seq];
+    item.seq = seq;
+    item.target_system = m_stationSysid;
+    item.target_component = m_stationCompid;
+    if (!legacy) {
+        send(item);
+        return;
+    }
+    send(MissionItem{.target_system = item.target_system, .target_component = item.target_component, .seq = item.seq,
+                     .frame = item.frame, .command = item.command, .current = item.current,
+                     .autocontinue = item.autocontinue, .param1 = item.param1, .param2 = item.param2,
+                     .param3 = item.param3, .param4 = item.param4, .x = float(item.x / 1e7), .y = float(item.y / 1e7),
+                     .z = item.z, .mission_type = item.mission_type});
+}
+
+void FakeVehicle::acceptUploadCount(uint16_t count)
+{
+    m_uploaded.clear();
+    m_uploadCount = count;
+    continueUpload();
+}
+
+// Only the item the upload waits for is taken; repeats and strays are ignored.
+void FakeVehicle::acceptUploadItem(const MissionItemInt &item)
+{
+    if (m_uploadCount < 0 || item.seq != m_uploaded.size())
+        return;
+    m_uploaded << item;
+    continueUpload();
+}
+
+// Asks for the next item, or acknowledges the upload once all have come.
+void FakeVehicle::continueUpload()
+{
+    const auto seq = uint16_t(m_uploaded.size());
+    if (seq < m_uploadCount) {
+        if (m_itemRequest == ItemRequest::Int)
+            send(MissionRequestInt{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+        else
+            send(MissionRequest{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+        return;
+    }
+    m_uploadCount = -1;
+    send(MissionAck{.target_system = m_stationSysid, .target_component = m_stationCompid, .type = m_ackType});
+}
