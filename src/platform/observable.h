@@ -46,6 +46,14 @@ public:
         return notify;
     }
 
+    // The value to change in place (a list that grows, an entry replaced); the owner
+    // emits the NOTIFY signal itself, as every such edit is a change.
+    T &edit()
+    {
+        m_assigned = true;
+        return m_value;
+    }
+
 private:
     T m_value{};
     bool m_assigned = false;
@@ -72,3 +80,19 @@ private:                                                                        
 
 #define NIMBREL_OBSERVABLE(Type, name, setter, ...) \
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, Type, name, setter, __VA_ARGS__)
+
+// As NIMBREL_OBSERVABLE_P, but read-only from outside: no WRITE, and the setter is
+// private to the owner (a value that must stay in step with other state of the owner).
+#define NIMBREL_OBSERVABLE_RO_P(Policy, Type, name, setter, ...)                              \
+    Q_PROPERTY(Type name READ name NOTIFY name##Changed)                                     \
+public:                                                                                       \
+    const Type &name() const { return m_##name.get(); }                                       \
+    Q_SIGNAL void name##Changed();                                                            \
+                                                                                              \
+private:                                                                                      \
+    void setter(const Type &value)                                                            \
+    {                                                                                         \
+        if (m_##name.assign(value))                                                           \
+            Q_EMIT name##Changed();                                                           \
+    }                                                                                         \
+    ::nimbrel::Observable<Type, ::nimbrel::Notify::Policy> m_##name{__VA_ARGS__};

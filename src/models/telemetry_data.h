@@ -1,0 +1,153 @@
+#pragma once
+
+#include "observable.h"
+#include "parameter.h"
+#include "track_points.h"
+#include "waypoint.h"
+
+#include <QGeoCoordinate>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+// The one live record of the aircraft's state. The protocol adapters write it through
+// the update operations; the pages read and observe its fields. Each field notifies when
+// it is given a different value (and on its first assignment). Speeds are km/h, altitudes
+// and distances metres, angles degrees. GUI thread only.
+class TelemetryData : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by the telemetry service")
+
+    // The flight track, oldest first; extended by updatePosition.
+    Q_PROPERTY(TrackPoints *trackPoints READ trackPoints CONSTANT)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, position, setPosition, 0.0, 0.0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, altitude, setAltitude, 0.0) // m; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, speed, setSpeed, 0.0)       // km/h, = groundSpeed
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, heading, updateHeading, 0.0) // degrees
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, pitch, updatePitch, 0.0)     // degrees
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, roll, updateRoll, 0.0)       // degrees
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, yaw, updateYaw, 0.0)         // degrees
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryVoltage, setBatteryVoltage, 0.0) // V
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, cellVoltage, updateCellVoltage, 0.0)    // V, batteryVoltage / 4
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, current, updateBatteryCurrent, 0.0)     // A
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryLevel, updateBatteryLevel, 0)       // percent remaining
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, rcSignal, setRcSignal, 0)                 // percent, = rssi
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, signalStrength, setSignalStrength, 0)     // percent, = linkQuality
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, satelliteCount, updateGpsStatus, 0)       // satellites in use
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, usedMah, setUsedMah, 0)                   // mAh consumed
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, distance, setDistance, 0.0)            // m; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, flightMode, updateFlightMode, unknownText())
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, armed, updateArmed, false)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, relativeAltitude, updateRelativeAltitude, 0.0) // m above home
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, absoluteAltitude, updateAbsoluteAltitude, 0.0) // m above MSL
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, rssi, setRssi, 0)                          // percent
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, linkQuality, setLinkQuality, 0)            // percent
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, airSpeed, updateAirSpeed, 0.0)          // km/h
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, groundSpeed, setGroundSpeed, 0.0)       // km/h
+    // "UNDEFINED", "ON_GROUND", "IN_AIR", "TAKING_OFF", "LANDING" or "UNKNOWN"
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, landedState, updateLandedState, unknownText())
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, totalWaypoints, setTotalWaypoints, 0) // kept by clear; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, home, setHome, 0.0, 0.0)  // no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, homeAltitude, setHomeAltitude, 0.0) // m; no writer
+    // The mission last uploaded or downloaded.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<Waypoint>, waypoints, setWaypoints)
+    // The item the aircraft reports as current (a Waypoint), or null.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariant, currentWaypoint, setCurrentWaypoint)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, waypointCount, setWaypointCount, 0) // count given with the mission
+    // The parameter cache, in order of first arrival; written only by updateParameter.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QList<Parameter>, parameters, setParameters)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, paramProgress, updateParamProgress, 0) // percent downloaded
+    // Name to Parameter; no writer.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariantMap, parameterMap, setParameterMap)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<int>, rcChannels, updateRcChannels) // channels 1..16, us
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, verticalSpeed, updateVerticalSpeed, 0.0) // m/s, up positive
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, throttle, updateThrottle, 0)                // percent
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, windSpeed, setWindSpeed, 0.0)            // m/s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, windDirection, setWindDirection, 0.0)    // degrees, -180..180
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, vibrationX, setVibrationX, 0.0)          // m/s/s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, vibrationY, setVibrationY, 0.0)          // m/s/s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, vibrationZ, setVibrationZ, 0.0)          // m/s/s
+    // "NO_GPS", "NO_FIX", "2D_FIX", "3D_FIX", "DGPS", "RTK_FLOAT", "RTK_FIXED" or "UNKNOWN"
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, gpsFixType, updateGpsFixType, noGpsText())
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, hdop, setHdop, 0.0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, vdop, setVdop, 0.0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, courseOverGround, updateCourseOverGround, 0.0) // degrees
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryTemperature, setBatteryTemperature, 0.0) // degrees C
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryCycles, setBatteryCycles, 0)               // always 0
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryCapacity, setBatteryCapacity, 0)           // mAh
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, remainingFlightTime, setRemainingFlightTime, 0)   // s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, cpuLoad, setCpuLoad, 0)                           // percent
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, systemVoltage, setSystemVoltage, 0.0)          // V
+    // Sensor name to its health (true = healthy).
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariantMap, sensorHealth, updateSensorHealth)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, boardTemperature, setBoardTemperature, 0.0) // degrees C, always 0
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxAltitude, setMaxAltitude, 0.0)           // m; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxGroundSpeed, setMaxGroundSpeed, 0.0)     // km/h; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, flightTime, setFlightTime, 0)                  // s; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, totalDistance, setTotalDistance, 0.0)       // km; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, statusText, setStatusText)                 // last status text
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, statusSeverity, setStatusSeverity, 0) // MAV_SEVERITY, 0..7
+    // The recent status texts, oldest first, at most 50: maps of "text", "severity" and
+    // "timestamp" (ms since the epoch). The status-messages dialog empties it.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariantList, statusMessages, setStatusMessages)
+    // The last compass-calibration progress and result maps, or null; kept by clear.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariant, magCalProgress, updateMagCalProgress)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariant, magCalReport, updateMagCalReport)
+    // The position (1 to 6) the accelerometer calibration asks for; kept by clear.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, accelCalPosition, setAccelCalPosition, 0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, parameterListComplete, updateParameterListComplete, false)
+
+public:
+    static constexpr int kStatusMessageLimit = 50;
+
+    explicit TelemetryData(QObject *parent = nullptr);
+
+    TrackPoints *trackPoints() const { return m_trackPoints; }
+
+    // Position, then the track (appended only with more than 3 satellites, when it is the
+    // first point or lies 2 m or more, rounded, from the last one).
+    void updatePosition(const QGeoCoordinate &position);
+    void updateAttitude(double pitch, double roll, double yaw);
+    // groundSpeed, then speed to the same value.
+    void updateGroundSpeed(double groundSpeed);
+    void updateSpeed(double groundSpeed, double airSpeed);
+    void updateAltitude(double absoluteAltitude, double relativeAltitude);
+    // batteryVoltage, then cellVoltage = voltage / 4.
+    void updateBatteryVoltage(double voltage);
+    void updateBattery(int level, double voltage, double current);
+    // rssi, then rcSignal to the same value.
+    void updateRssi(int rssi);
+    // linkQuality, then signalStrength to the same value.
+    void updateLinkQuality(int linkQuality);
+    void updateSignal(int rssi, int linkQuality);
+    void updateGpsAccuracy(double hdop, double vdop);
+    void updateWind(double speed, double direction);
+    void updateVibration(double x, double y, double z);
+    void updateBatteryExtendedInfo(int capacity, int remainingTime, double temperature);
+    void updateSystemStatus(int cpuLoad, double systemVoltage);
+    void updateStatusText(const QString &text, int severity);
+    // Replaces the entry of the same name in place, or appends.
+    void updateParameter(const Parameter &parameter);
+    // The index of the parameter of that name in `parameters`, or -1.
+    qsizetype parameterIndex(const QString &name) const { return m_parameterIndex.value(name, -1); }
+    void updateWaypoints(const QList<Waypoint> &waypoints, int count);
+    void updateCurrentWaypoint(const Waypoint &waypoint);
+
+    // Every field back to its initial value but totalWaypoints, magCalProgress,
+    // magCalReport and accelCalPosition (link loss).
+    Q_INVOKABLE void clear();
+    // 44 fields by name, for export.
+    QVariantMap toJson() const;
+
+private:
+    static const QString &unknownText();
+    static const QString &noGpsText();
+    void _updateTrackPoints(const QGeoCoordinate &position);
+
+    TrackPoints *const m_trackPoints;
+    QHash<QString, qsizetype> m_parameterIndex;
+};

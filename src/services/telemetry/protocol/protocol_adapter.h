@@ -1,0 +1,53 @@
+#pragma once
+
+#include "result.h"
+
+#include <QByteArrayView>
+#include <QGeoCoordinate>
+#include <QObject>
+#include <functional>
+
+class TelemetryData;
+
+// A protocol decoder and command carrier bound to one telemetry record. The telemetry
+// service hands it every received chunk, then calls flush(): decoders that queue what a
+// chunk decoded handle it there, so that the service sees the record as it was before
+// the chunk when it looks right after handleRawData. Asynchronous operations complete
+// through `done`, exactly once, possibly before they return; `done` may be empty.
+class ProtocolAdapter : public QObject
+{
+    Q_OBJECT
+
+public:
+    using Done = std::function<void(nimbrel::Result<void>)>;
+    using UploadDone = std::function<void(bool accepted)>;
+
+    explicit ProtocolAdapter(TelemetryData *telemetryData, QObject *parent = nullptr);
+
+    TelemetryData *telemetryData() const { return m_telemetryData; }
+
+    // Prepares the decoder; called once, right after construction.
+    virtual nimbrel::Result<void> init() = 0;
+    // Decodes one received chunk into the record (or queues it for flush()).
+    virtual void handleRawData(QByteArrayView chunk) = 0;
+    // Handles what earlier chunks queued, in arrival order.
+    virtual void flush() {}
+
+    virtual void requestParameter(const QString &name, Done done) = 0;
+    virtual void setParameter(const QString &name, double value, Done done) = 0;
+    virtual void startMagCalibration(Done done) = 0;
+    virtual void acceptMagCalibration(Done done) = 0;
+    virtual void cancelMagCalibration(Done done) = 0;
+    virtual void goLocation(const QGeoCoordinate &target, Done done) = 0;
+    // Uploads the mission the adapter holds; true when the aircraft accepted it. By
+    // default the protocol carries no missions: printed, false.
+    virtual void uploadMission(UploadDone done);
+
+protected:
+    static void finish(const Done &done, nimbrel::Result<void> result);
+    // The error of an operation the protocol cannot carry.
+    static nimbrel::Error notImplemented(const QString &operation);
+
+private:
+    TelemetryData *const m_telemetryData;
+};

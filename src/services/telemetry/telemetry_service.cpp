@@ -1,0 +1,217 @@
+#include "telemetry_service.h"
+
+#include "console.h"
+#include "crsf_adapter.h"
+#include "log_util.h"
+#include "storage_util.h"
+#include "telemetry_data.h"
+
+namespace {
+
+void finish(const TelemetryService::Done &done, nimbrel::Result<void> result)
+{
+    if (done)
+        done(std::move(result));
+}
+
+} // namespace
+
+// The decoders of a detection write records of their own, so that the shared record
+// stays still until a protocol is chosen. Records first: the adapters refer to them.
+struct TelemetryService::Detection
+{
+    explicit Detection(const MavlinkAdapter::Timings &timings)
+    {
+        mavlink.setTimings(timings);
+        mavlink.init();
+        crsf.init();
+    }
+
+    TelemetryData mavlinkRecord;
+    TelemetryData crsfRecord;
+    MavlinkAdapter mavlink{&mavlinkRecord};
+    CrsfAdapter crsf{&crsfRecord};
+    int mavlinkCount = 0; // chunks seen since the MAVLink decoder handled a SYS_STATUS
+    int crsfCount = 0;    // chunks seen since the CRSF decoder decoded a battery frame
+};
+
+TelemetryService::TelemetryService(QObject *parent) : QObject(parent), m_telemetryData(new TelemetryData(this))
+{
+    m_detectionTimer.setSingleShot(true);
+    connect(&m_detectionTimer, &QTimer::timeout, this, [this] { _stopDetection(QStringLiteral("mavlink")); });
+}
+
+TelemetryService::~TelemetryService() = default;
+
+ProtocolAdapter *TelemetryService::protocolAdapter()
+{
+    if (!m_protocolAdapter) {
+        auto adapter = std::make_unique<MavlinkAdapter>(m_telemetryData);
+        adapter->setTimings(m_timings.mavlink);
+        _select(std::move(adapter));
+    }
+    return m_protocolAdapter.get();
+}
+
+nimbrel::Result<void> TelemetryService::handleRawData(const QByteArray &chunk)
+{
+    setReceivedByteCount(receivedByteCount() + chunk.size());
+    if (m_detection) {
+        _handleDetectionData(chunk);
+        return nimbrel::success();
+    }
+    if (!m_protocolAdapter) {
+        LogUtil::w(QStringLiteral("未设置协议适配器"));
+        return nimbrel::success();
+    }
+    m_protocolAdapter->handleRawData(chunk);
+    // Before the flush: a MAVLink chunk's frames count from the next chunk on.
+    setIsPositionValid(_checkPositionValidity());
+    m_protocolAdapter->flush();
+    return nimbrel::success();
+}
+
+bool TelemetryService::_checkPositionValidity() const
+{
+    return m_protocolAdapter && m_telemetryData->satelliteCount() > 3;
+}
+
+void TelemetryService::startProtocolDetection()
+{
+    if (m_detection)
+        return;
+    _select(nullptr);
+    m_detection = std::make_unique<Detection>(m_timings.mavlink);
+    m_detectionTimer.start(m_timings.detection);
+}
+
+void TelemetryService::_handleDetectionData(const QByteArray &chunk)
+{
+    Detection &detection = *m_detection;
+    // The MAVLink decoder's frames are handled after the count, as a selected adapter's
+    // are: the chunk that brings the first SYS_STATUS does not count yet.
+    detection.mavlink.handleRawData(chunk);
+    if (detection.mavlink.hasSysStatus())
+        ++detection.mavlinkCount;
+    detection.crsf.handleRawData(chunk);
+    if (detection.crsf.hasBatteryFrame())
+        ++detection.crsfCount;
+    detection.mavlink.flush();
+
+    if (detection.mavlinkCount > 4)
+        _stopDetection(QStringLiteral("mavlink"));
+    else if (detection.crsfCount > 4)
+        _stopDetection(QStringLiteral("crsf"));
+}
+
+void TelemetryService::_stopDetection(const QString &protocol)
+{
+    m_detectionTimer.stop();
+    m_detection->mavlink.dispose();
+    m_detection.reset();
+    setAdapter(protocol);
+    requestParametersInit([](nimbrel::Result<void> result) {
+        if (!result)
+            nimbrel::print(result.error());
+    });
+}
+
+nimbrel::Result<void> TelemetryService::setAdapter(const QString &protocol)
+{
+    const QString kind = protocol.toLower();
+    std::unique_ptr<ProtocolAdapter> adapter;
+    if (kind == QLatin1StringView("mavlink")) {
+        auto mavlink = std::make_unique<MavlinkAdapter>(m_telemetryData);
+        mavlink->setTimings(m_timings.mavlink);
+        adapter = std::move(mavlink);
+    } else if (kind == QLatin1StringView("crsf")) {
+        adapter = std::make_unique<CrsfAdapter>(m_telemetryData);
+    } else {
+        return nimbrel::Error{QStringLiteral("不支持的协议: ") + protocol};
+    }
+    _select(std::move(adapter));
+    // Kept for the record only: every connect detects the protocol again.
+    const auto stored = StorageUtil::setString(QStringLiteral("telemetryProtocol"), protocol);
+    if (!stored || !*stored)
+        nimbrel::print(QStringLiteral("保存遥测协议失败: ") + (stored ? QStringLiteral("写入失败") : stored.error()));
+    setCurrentProtocol(protocol);
+    return nimbrel::success();
+}
+
+void TelemetryService::_select(std::unique_ptr<ProtocolAdapter> adapter)
+{
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->dispose();
+    m_protocolAdapter = std::move(adapter);
+    if (m_protocolAdapter)
+        m_protocolAdapter->init();
+}
+
+void TelemetryService::clearData()
+{
+    setIsPositionValid(false);
+    m_telemetryData->clear();
+}
+
+MavlinkAdapter *TelemetryService::_mavlinkAdapter(const Done &done) const
+{
+    if (!m_protocolAdapter) {
+        finish(done, nimbrel::success());
+        return nullptr;
+    }
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        return mavlink;
+    finish(done, nimbrel::Error{QStringLiteral("所选协议适配器不是 MavlinkAdapter"), QStringLiteral("wrong_adapter")});
+    return nullptr;
+}
+
+void TelemetryService::requestParametersInit(Done done)
+{
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->requestParameters(std::move(done));
+}
+
+void TelemetryService::requestParameters(Done done)
+{
+    requestParametersInit(std::move(done));
+}
+
+void TelemetryService::setParameter(const QString &name, double value, Done done)
+{
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->setParameter(name, value, std::move(done));
+}
+
+void TelemetryService::goLocation(const QGeoCoordinate &target, Done done)
+{
+    if (!m_protocolAdapter) {
+        nimbrel::print(QStringLiteral("未初始化协议适配器"));
+        finish(done, nimbrel::success());
+        return;
+    }
+    if (qobject_cast<CrsfAdapter *>(m_protocolAdapter.get())) {
+        finish(done, nimbrel::Error{QStringLiteral("CRSF 协议不支持指点飞行"), QStringLiteral("not_implemented")});
+        return;
+    }
+    // Started without waiting: the aircraft's answer is its telemetry.
+    m_protocolAdapter->goLocation(target, {});
+    finish(done, nimbrel::success());
+}
+
+void TelemetryService::uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done)
+{
+    const auto fail = [&done](const QString &reason) {
+        nimbrel::print(reason);
+        if (done)
+            done(false);
+    };
+    if (!m_protocolAdapter)
+        return fail(QStringLiteral("未初始化协议适配器"));
+    if (items.isEmpty())
+        return fail(QStringLiteral("航点列表为空"));
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->updateWaypoints(items);
+    m_telemetryData->updateWaypoints(items, int(items.size()));
+    nimbrel::print(QStringLiteral("准备上传 %1 个航点").arg(items.size()));
+    m_protocolAdapter->uploadMission(std::move(done));
+}

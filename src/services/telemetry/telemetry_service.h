@@ -1,0 +1,98 @@
+#pragma once
+
+#include "mavlink_adapter.h"
+#include "observable.h"
+#include "protocol_adapter.h"
+#include "result.h"
+#include "waypoint.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <memory>
+
+class TelemetryData;
+
+// The service between the link and the rest of the station: it owns the live telemetry
+// record and the selected protocol adapter, hands every received chunk to it, recognises
+// after each connect whether the aircraft speaks MAVLink or CRSF, and offers the vehicle
+// operations the pages call. Registered for the whole process; GUI thread only.
+class TelemetryService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the home page's binding")
+    Q_PROPERTY(TelemetryData *telemetryData READ telemetryData CONSTANT)
+
+    // An adapter is selected and the record sees more than 3 satellites; refreshed after
+    // every chunk the selected adapter handles.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isPositionValid, setIsPositionValid, false)
+    // The ground device's own compass, degrees; this platform has none, so it stays 0.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, compassHeading, setCompassHeading, 0.0)
+    // The protocol last selected: "mavlink" or "crsf"; empty before the first.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, currentProtocol, setCurrentProtocol)
+    // Every byte the link has delivered so far.
+    NIMBREL_OBSERVABLE_P(OnChange, qint64, receivedByteCount, setReceivedByteCount, 0)
+
+public:
+    using Done = ProtocolAdapter::Done;
+
+    // Every wait of the service and of the adapters it makes; production values by default.
+    struct Timings
+    {
+        std::chrono::milliseconds detection{15000}; // protocol detection, then MAVLink
+        MavlinkAdapter::Timings mavlink;
+    };
+
+    explicit TelemetryService(QObject *parent = nullptr);
+    ~TelemetryService() override;
+
+    // For the next detection and the adapters made from now on.
+    void setTimings(const Timings &timings) { m_timings = timings; }
+    const Timings &timings() const { return m_timings; }
+
+    TelemetryData *telemetryData() const { return m_telemetryData; }
+    // The selected adapter; a MAVLink adapter is made and selected when there is none.
+    ProtocolAdapter *protocolAdapter();
+    // The selected adapter, or null; selects nothing.
+    ProtocolAdapter *selectedAdapter() const { return m_protocolAdapter.get(); }
+    bool isDetecting() const { return m_detection != nullptr; }
+
+    // The data callback of every transport: one received chunk, in arrival order.
+    nimbrel::Result<void> handleRawData(const QByteArray &chunk);
+    // At every change of the link to connected. A detection that runs goes on.
+    void startProtocolDetection();
+    // Selects a new adapter on the record for "mavlink" or "crsf" (in any case) and stores
+    // the name under "telemetryProtocol".
+    nimbrel::Result<void> setAdapter(const QString &protocol);
+    // Link loss: the position is no longer valid and the record is cleared.
+    Q_INVOKABLE void clearData();
+
+    // Vehicle operations that need the MAVLink adapter: with none selected they do
+    // nothing; with the CRSF adapter they fail and send nothing.
+    void requestParametersInit(Done done = {});
+    void requestParameters(Done done = {});
+    void setParameter(const QString &name, double value, Done done = {});
+    // Sends the aircraft to `target` at its present height above home.
+    void goLocation(const QGeoCoordinate &target, Done done = {});
+    // Uploads `items`; the record's waypoints become them first. False on any failure.
+    void uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done);
+
+private:
+    // One protocol detection: both decoders on throw-away records, counting chunks.
+    struct Detection;
+
+    MavlinkAdapter *_mavlinkAdapter(const Done &done) const;
+    void _select(std::unique_ptr<ProtocolAdapter> adapter);
+    void _handleDetectionData(const QByteArray &chunk);
+    void _stopDetection(const QString &protocol);
+    bool _checkPositionValidity() const;
+
+    Timings m_timings;
+    TelemetryData *const m_telemetryData;
+    std::unique_ptr<ProtocolAdapter> m_protocolAdapter;
+    QTimer m_detectionTimer;
+    std::unique_ptr<Detection> m_detection;
+};
