@@ -17,9 +17,9 @@ struct Parameter
     Q_PROPERTY(double max MEMBER max)
 
 public:
-    QString name;        // the id as the flight controller sends it, e.g. "THR_MAX"
+    QString name{};      // the id as the flight controller sends it, e.g. "THR_MAX"
     double value = 0;    // integer parameters too
-    QString description; // "" when none is known
+    QString description{}; // "" when none is known
     double min = 0;
     double max = 0;
 

@@ -43,7 +43,7 @@ public:
     struct Timings
     {
         std::chrono::milliseconds detection{15000}; // protocol detection, then MAVLink
-        MavlinkAdapter::Timings mavlink;
+        MavlinkAdapter::Timings mavlink{};
     };
 
     explicit TelemetryService(QObject *parent = nullptr);

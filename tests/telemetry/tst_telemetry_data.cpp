@@ -1,0 +1,246 @@
+#include "telemetry_data.h"
+#include "telemetry_fixtures.h"
+#include "test_suite.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <limits>
+
+namespace {
+
+// The point `metres` north-east of `from` on the WGS-84 ellipsoid.
+QGeoCoordinate moved(const QGeoCoordinate &from, double metres)
+{
+    double latitude, longitude;
+    GeographicLib::Geodesic::WGS84().Direct(from.latitude(), from.longitude(), 45, metres, latitude, longitude);
+    return {latitude, longitude};
+}
+
+// A value of the property's type that differs from the initial one.
+QVariant otherValue(const QMetaProperty &property)
+{
+    switch (property.typeId()) {
+    case QMetaType::Double:
+        return 42.5;
+    case QMetaType::Int:
+        return 7;
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::QString:
+        return QStringLiteral("changed");
+    case QMetaType::QVariantMap:
+        return QVariantMap{{QStringLiteral("GPS"), true}};
+    case QMetaType::QVariantList:
+        return QVariantList{QVariantMap{{QStringLiteral("text"), QStringLiteral("hello")}}};
+    case QMetaType::QVariant:
+        return QVariantMap{{QStringLiteral("compassId"), 1}};
+    default:
+        break;
+    }
+    if (property.metaType() == QMetaType::fromType<QGeoCoordinate>())
+        return QVariant::fromValue(QGeoCoordinate(1, 2));
+    if (property.metaType() == QMetaType::fromType<QList<int>>())
+        return QVariant::fromValue(QList<int>{1500, 1500});
+    if (property.metaType() == QMetaType::fromType<QList<Waypoint>>())
+        return QVariant::fromValue(QList<Waypoint>{Waypoint(0, {1, 2}, 50, 16, 0, 0, 0, 0, false, true)});
+    return {};
+}
+
+} // namespace
+
+class TestTelemetryData : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void track_data()
+    {
+        QTest::addColumn<int>("satellites");
+        QTest::addColumn<QList<double>>("steps"); // metres from the previous position; NaN: a position out of range
+        QTest::addColumn<int>("points");
+
+        QTest::newRow("3 satellites extend nothing") << 3 << QList<double>{0, 100} << 0;
+        QTest::newRow("the first point, whatever its distance") << 4 << QList<double>{0} << 1;
+        QTest::newRow("1.4 m rounds to 1: no new point") << 4 << QList<double>{0, 1.4} << 1;
+        QTest::newRow("1.6 m rounds to 2: a new point") << 4 << QList<double>{0, 1.6} << 2;
+        QTest::newRow("just under 1.5 m: no new point") << 4 << QList<double>{0, 1.499} << 1;
+        QTest::newRow("just over 1.5 m: a new point") << 4 << QList<double>{0, 1.501} << 2;
+        QTest::newRow("steps measured from the last point kept") << 4 << QList<double>{0, 1.0, 1.0, 1.0} << 2;
+        QTest::newRow("an incomputable distance appends nothing")
+            << 4 << QList<double>{0, std::numeric_limits<double>::quiet_NaN(), 5} << 2;
+    }
+
+    void track()
+    {
+        QFETCH(int, satellites);
+        QFETCH(QList<double>, steps);
+        QFETCH(int, points);
+
+        TelemetryData record;
+        record.updateGpsStatus(satellites);
+        QSignalSpy appended(record.trackPoints(), &TrackPoints::appended);
+        QGeoCoordinate position(47.3977, 8.5456);
+        for (const double step : steps) {
+            if (std::isnan(step)) {
+                record.updatePosition(QGeoCoordinate(95, 8.5456)); // no latitude: no distance
+                continue;
+            }
+            position = moved(position, step);
+            record.updatePosition(position);
+            QCOMPARE(record.position(), position);
+        }
+        QCOMPARE(record.trackPoints()->count(), points);
+        QCOMPARE(appended.count(), points);
+        if (points > 0) {
+            const TrackPoints::Point last = record.trackPoints()->points().back();
+            QCOMPARE(appended.last().at(0).toDouble(), last.latitude);
+            QCOMPARE(appended.last().at(1).toDouble(), last.longitude);
+        }
+    }
+
+    void trackLengthIsGeodesic()
+    {
+        TelemetryData record;
+        record.updateGpsStatus(10);
+        const QGeoCoordinate start(47.3977, 8.5456);
+        record.updatePosition(start);
+        record.updatePosition(moved(start, 250));
+        record.updatePosition(moved(moved(start, 250), 750.25));
+        QVERIFY(std::abs(record.trackPoints()->lengthMetres() - 1000.25) < 1e-6);
+
+        QSignalSpy cleared(record.trackPoints(), &TrackPoints::cleared);
+        record.clear();
+        QCOMPARE(cleared.count(), 1);
+        QCOMPARE(record.trackPoints()->count(), 0);
+        QCOMPARE(record.trackPoints()->lengthMetres(), 0.0);
+    }
+
+    void copiedAndCombinedFields()
+    {
+        TelemetryData record;
+        record.updateBatteryVoltage(12.6);
+        QCOMPARE(record.batteryVoltage(), 12.6);
+        QCOMPARE(record.cellVoltage(), 3.15); // always four cells
+        record.updateGroundSpeed(36);
+        QCOMPARE(record.speed(), 36.0);
+        QCOMPARE(record.groundSpeed(), 36.0);
+        record.updateSignal(80, 65);
+        QCOMPARE(record.rcSignal(), 80);
+        QCOMPARE(record.signalStrength(), 65);
+        record.setBoardTemperature(40);
+        record.updateSystemStatus(30, 5.1);
+        QCOMPARE(record.boardTemperature(), 0.0);
+        record.setBatteryCycles(12);
+        record.updateBatteryExtendedInfo(2200, 600, 31.5);
+        QCOMPARE(record.batteryCycles(), 0);
+        QCOMPARE(record.remainingFlightTime(), 600);
+    }
+
+    void notifiesOnChangeAndFirstAssignment()
+    {
+        TelemetryData record;
+        QSignalSpy changed(&record, &TelemetryData::pitchChanged);
+        record.updatePitch(0); // equal to the initial value, but the first assignment
+        record.updatePitch(0);
+        record.updatePitch(2.5);
+        record.updatePitch(2.5);
+        QCOMPARE(changed.count(), 2);
+        QSignalSpy nan(&record, &TelemetryData::rollChanged);
+        record.updateRoll(std::numeric_limits<double>::quiet_NaN());
+        record.updateRoll(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(nan.count(), 1);
+    }
+
+    void statusTextsKeepTheNewest50()
+    {
+        TelemetryData record;
+        const qint64 before = QDateTime::currentMSecsSinceEpoch();
+        for (int i = 1; i <= 51; ++i)
+            record.updateStatusText(QStringLiteral("text %1").arg(i), i % 8);
+        QCOMPARE(record.statusMessages().size(), 50);
+        const QVariantMap first = record.statusMessages().first().toMap();
+        const QVariantMap last = record.statusMessages().last().toMap();
+        QCOMPARE(first.value("text").toString(), QStringLiteral("text 2"));
+        QCOMPARE(last.value("text").toString(), QStringLiteral("text 51"));
+        QCOMPARE(last.value("severity").toInt(), 51 % 8);
+        QVERIFY(last.value("timestamp").toLongLong() >= before);
+        QCOMPARE(record.statusText(), QStringLiteral("text 51"));
+        QCOMPARE(record.statusSeverity(), 51 % 8);
+    }
+
+    void parameterReplacedInPlace()
+    {
+        TelemetryData record;
+        QSignalSpy changed(&record, &TelemetryData::parametersChanged);
+        record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
+        record.updateParameter({.name = QStringLiteral("ARSPD_FBW_MIN"), .value = 9});
+        record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 80});
+        record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 80}); // an answering re-read notifies too
+        QCOMPARE(changed.count(), 4);
+        QCOMPARE(record.parameters().size(), 2);
+        QCOMPARE(record.parameters().at(0).name, QStringLiteral("THR_MAX"));
+        QCOMPARE(record.parameters().at(0).value, 80.0);
+        QCOMPARE(record.parameterIndex(QStringLiteral("ARSPD_FBW_MIN")), 1);
+        QCOMPARE(record.parameterIndex(QStringLiteral("MISSING")), -1);
+
+        record.clear();
+        QVERIFY(record.parameters().isEmpty());
+        QCOMPARE(record.parameterIndex(QStringLiteral("THR_MAX")), -1);
+        record.updateParameter({.name = QStringLiteral("ARSPD_FBW_MIN"), .value = 10});
+        QCOMPARE(record.parameterIndex(QStringLiteral("ARSPD_FBW_MIN")), 0);
+    }
+
+    // Every field back to a new record's value, but the four that outlive a link.
+    void clearKeepsExactlyFourFields()
+    {
+        const QSet<QByteArray> kept{"totalWaypoints", "magCalProgress", "magCalReport", "accelCalPosition"};
+        const TelemetryData initial;
+        TelemetryData record;
+        const QMetaObject *meta = record.metaObject();
+        QVariantMap filled;
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (!property.isWritable())
+                continue;
+            const QVariant value = otherValue(property);
+            QVERIFY2(value.isValid(), property.name());
+            QVERIFY2(property.write(&record, value), property.name());
+            filled.insert(property.name(), property.read(&record));
+        }
+        record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
+        record.updateGpsStatus(8);
+        record.updatePosition(QGeoCoordinate(47, 8));
+        record.updateCurrentWaypoint(Waypoint(3, {47, 8}, 100, 16, 0, 0, 0, 0, true, true));
+
+        record.clear();
+
+        for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+            const QMetaProperty property = meta->property(i);
+            if (property.metaType() == QMetaType::fromType<TrackPoints *>())
+                continue;
+            const QVariant expected = kept.contains(property.name()) ? filled.value(property.name())
+                                                                     : property.read(&initial);
+            QVERIFY2(property.read(&record) == expected, property.name());
+        }
+        QCOMPARE(record.trackPoints()->count(), 0);
+        QCOMPARE(record.flightMode(), QStringLiteral("UNKNOWN"));
+        QCOMPARE(record.landedState(), QStringLiteral("UNKNOWN"));
+        QCOMPARE(record.gpsFixType(), QStringLiteral("NO_GPS"));
+        QVERIFY(record.currentWaypoint().isNull());
+    }
+
+    void exportsFortyFourFields()
+    {
+        TelemetryData record;
+        record.updatePosition(QGeoCoordinate(47.5, 8.25));
+        const QVariantMap json = record.toJson();
+        QCOMPARE(json.size(), 44);
+        QCOMPARE(json.value("latitude").toDouble(), 47.5);
+        QCOMPARE(json.value("longitude").toDouble(), 8.25);
+        QCOMPARE(json.value("flightMode").toString(), QStringLiteral("UNKNOWN"));
+    }
+};
+
+NIMBREL_TEST_CLASS(TestTelemetryData)
+#include "tst_telemetry_data.moc"

@@ -1,0 +1,312 @@
+#include "crsf_adapter.h"
+#include "mavlink_adapter.h"
+#include "telemetry_data.h"
+#include "telemetry_fixtures.h"
+#include "telemetry_service.h"
+#include "test_environment.h"
+#include "test_suite.h"
+
+#include <QSignalSpy>
+
+using namespace nimbrel::mavlink;
+using namespace std::chrono_literals;
+using fixtures::mavlink;
+
+namespace {
+
+QByteArray vfrHud(int16_t heading)
+{
+    return mavlink(VfrHud{.heading = heading});
+}
+
+QByteArray sysStatus()
+{
+    return mavlink(SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+}
+
+QByteArray satellites(uint8_t count)
+{
+    return mavlink(GlobalPositionInt{.lat = 473977418, .lon = 85455939})
+        + mavlink(GpsRawInt{.fix_type = 3, .satellites_visible = count});
+}
+
+// A service with a store; its detection ends by its timer only when a test waits for it.
+struct Rig
+{
+    TestEnvironment env;
+    TelemetryService service;
+
+    Rig()
+    {
+        env.openStore();
+        service.setTimings({.detection = 10min});
+    }
+    void feed(const QByteArray &chunk) { QVERIFY(service.handleRawData(chunk)); }
+    QString stored() const { return env.storedEntries().value(QStringLiteral("telemetryProtocol")).toString(); }
+};
+
+} // namespace
+
+class TestTelemetryService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // SYS_STATUS first decoded from chunk k: chunks k+1 to k+5 count, MAVLink is chosen
+    // while chunk k+5 is handled, and the selected adapter starts with chunk k+6.
+    void mavlinkIsChosenOnTheFifthChunkAfterSysStatus()
+    {
+        Rig rig;
+        rig.service.startProtocolDetection();
+        QVERIFY(rig.service.isDetecting());
+        rig.feed(vfrHud(10));               // chunk 1
+        rig.feed(vfrHud(11) + sysStatus()); // chunk k = 2
+        for (int chunk = 3; chunk <= 6; ++chunk) {
+            rig.feed(vfrHud(int16_t(chunk)));
+            QVERIFY2(rig.service.isDetecting(), qPrintable(QString::number(chunk)));
+        }
+        rig.feed(vfrHud(100)); // chunk k + 5
+        QVERIFY(!rig.service.isDetecting());
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("mavlink"));
+        QVERIFY(qobject_cast<MavlinkAdapter *>(rig.service.selectedAdapter()));
+        // Only the throw-away records saw the detection's chunks.
+        QCOMPARE(rig.service.telemetryData()->heading(), 0.0);
+        QCOMPARE(rig.service.telemetryData()->batteryVoltage(), 0.0);
+        QCOMPARE(rig.stored(), QStringLiteral("mavlink"));
+
+        rig.feed(vfrHud(200)); // chunk k + 6
+        QCOMPARE(rig.service.telemetryData()->heading(), 200.0);
+    }
+
+    // The first battery frame decoded in chunk k counts at once: CRSF is chosen while
+    // chunk k+4 is handled.
+    void crsfIsChosenOnTheFourthChunkAfterTheBattery()
+    {
+        Rig rig;
+        rig.service.startProtocolDetection();
+        const QByteArray battery = fixtures::crsfBattery(16.8, 4, 100, 77);
+        rig.feed(fixtures::crsf(0x07, fixtures::be16(50))); // chunk 1
+        rig.feed(battery.first(6));                          // chunk 2: the battery frame begins
+        rig.feed(battery.sliced(6));                         // chunk k = 3: and is decoded
+        for (int chunk = 4; chunk <= 6; ++chunk) {
+            rig.feed(fixtures::crsf(0x07, fixtures::be16(chunk)));
+            QVERIFY(rig.service.isDetecting());
+        }
+        rig.feed(fixtures::crsf(0x07, fixtures::be16(7))); // chunk k + 4
+        QVERIFY(!rig.service.isDetecting());
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("crsf"));
+        QVERIFY(qobject_cast<CrsfAdapter *>(rig.service.selectedAdapter()));
+        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 0);
+        QCOMPARE(rig.stored(), QStringLiteral("crsf"));
+
+        rig.feed(battery);
+        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 77);
+    }
+
+    void mavlinkWinsATie()
+    {
+        Rig rig;
+        rig.service.startProtocolDetection();
+        const QByteArray both = sysStatus() + fixtures::crsfBattery(12, 1, 1, 50);
+        rig.feed(both); // CRSF counts 1, MAVLink 0
+        for (int chunk = 2; chunk <= 5; ++chunk)
+            rig.feed(both);
+        QVERIFY(!rig.service.isDetecting()); // CRSF reached 5 first
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("crsf"));
+
+        // Counted from the same chunk, both reach 5 together: MAVLink.
+        rig.service.startProtocolDetection();
+        rig.feed(sysStatus() + fixtures::crsfBattery(12, 1, 1, 50).first(4));
+        for (int chunk = 0; chunk < 4; ++chunk)
+            rig.feed(chunk == 0 ? fixtures::crsfBattery(12, 1, 1, 50).sliced(4) : QByteArray("x"));
+        QVERIFY(rig.service.isDetecting());
+        rig.feed(QByteArray("x"));
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("mavlink"));
+    }
+
+    void noiseEndsInMavlinkWhenTheTimeIsUp()
+    {
+        Rig rig;
+        rig.service.setTimings({.detection = 20ms});
+        rig.service.startProtocolDetection();
+        rig.feed(QByteArray("ATZ\r\nboot text\r\n"));
+        QVERIFY(rig.service.isDetecting());
+        QTRY_VERIFY(!rig.service.isDetecting());
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("mavlink"));
+        QCOMPARE(rig.stored(), QStringLiteral("mavlink"));
+    }
+
+    void aSecondConnectLeavesTheDetectionAlone()
+    {
+        Rig rig;
+        rig.service.startProtocolDetection();
+        rig.feed(sysStatus());
+        rig.feed(vfrHud(1));
+        rig.feed(vfrHud(2));
+        rig.service.startProtocolDetection(); // the counts go on
+        rig.feed(vfrHud(3));
+        rig.feed(vfrHud(4));
+        QVERIFY(rig.service.isDetecting());
+        rig.feed(vfrHud(5));
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("mavlink"));
+    }
+
+    void detectionDropsTheSelectedAdapter()
+    {
+        Rig rig;
+        ProtocolAdapter *made = rig.service.protocolAdapter();
+        QVERIFY(qobject_cast<MavlinkAdapter *>(made));
+        QCOMPARE(rig.service.protocolAdapter(), made);
+        QCOMPARE(rig.service.currentProtocol(), QString()); // made on demand: nothing chosen
+        rig.service.startProtocolDetection();
+        QCOMPARE(rig.service.selectedAdapter(), nullptr);
+    }
+
+    void theDetectorsNameTheTarget()
+    {
+        Rig rig;
+        rig.service.startProtocolDetection();
+        rig.feed(mavlink(VfrHud{}, 42, 1));
+        QCOMPARE(MavlinkAdapter::targetSystemId(), 42);
+    }
+
+    void chunksWithoutAnAdapterAreDropped()
+    {
+        Rig rig;
+        QTest::ignoreMessage(QtWarningMsg, "未设置协议适配器");
+        rig.feed(vfrHud(90));
+        QCOMPARE(rig.service.telemetryData()->heading(), 0.0);
+        QCOMPARE(rig.service.receivedByteCount(), qint64(vfrHud(90).size()));
+    }
+
+    void setAdapterSelectsAndStores()
+    {
+        Rig rig;
+        QVERIFY(rig.service.setAdapter(QStringLiteral("CRSF")));
+        QVERIFY(qobject_cast<CrsfAdapter *>(rig.service.selectedAdapter()));
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("CRSF"));
+        QCOMPARE(rig.stored(), QStringLiteral("CRSF"));
+
+        const auto refused = rig.service.setAdapter(QStringLiteral("sbus"));
+        QVERIFY(!refused);
+        QCOMPARE(refused.error(), QStringLiteral("不支持的协议: sbus"));
+        QVERIFY(qobject_cast<CrsfAdapter *>(rig.service.selectedAdapter()));
+        QCOMPARE(rig.service.currentProtocol(), QStringLiteral("CRSF"));
+    }
+
+    // MAVLink: the flag after a chunk reflects the chunks before it.
+    void positionValidity()
+    {
+        Rig rig;
+        QVERIFY(rig.service.setAdapter(QStringLiteral("mavlink")));
+        rig.feed(satellites(4));
+        QVERIFY(!rig.service.isPositionValid());
+        rig.feed(vfrHud(0));
+        QVERIFY(rig.service.isPositionValid());
+        rig.feed(satellites(3));
+        QVERIFY(rig.service.isPositionValid());
+        rig.feed(vfrHud(0));
+        QVERIFY(!rig.service.isPositionValid());
+
+        rig.feed(satellites(9));
+        rig.feed(vfrHud(0));
+        QVERIFY(rig.service.isPositionValid());
+        rig.service.clearData();
+        QVERIFY(!rig.service.isPositionValid());
+        QCOMPARE(rig.service.telemetryData()->satelliteCount(), 0);
+        rig.feed(vfrHud(0));
+        QVERIFY(!rig.service.isPositionValid());
+
+        // CRSF decodes inside the chunk.
+        QVERIFY(rig.service.setAdapter(QStringLiteral("crsf")));
+        rig.feed(fixtures::crsfGps(47, 8, 0, 0, 400, 4));
+        QVERIFY(rig.service.isPositionValid());
+    }
+
+    void clearDataKeepsTheFourFields()
+    {
+        Rig rig;
+        TelemetryData *record = rig.service.telemetryData();
+        record->setTotalWaypoints(5);
+        record->setAccelCalPosition(4);
+        record->updateMagCalProgress(QVariantMap{{QStringLiteral("completionPct"), 30}});
+        record->updateMagCalReport(QVariantMap{{QStringLiteral("calStatus"), 4}});
+        record->updateFlightMode(QStringLiteral("Auto"));
+        record->updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
+        rig.service.clearData();
+        QCOMPARE(record->totalWaypoints(), 5);
+        QCOMPARE(record->accelCalPosition(), 4);
+        QVERIFY(!record->magCalProgress().isNull());
+        QVERIFY(!record->magCalReport().isNull());
+        QCOMPARE(record->flightMode(), QStringLiteral("UNKNOWN"));
+        QVERIFY(record->parameters().isEmpty());
+    }
+
+    void mavlinkOnlyOperations()
+    {
+        Rig rig;
+        std::optional<nimbrel::Result<void>> result;
+        const auto keep = [&](nimbrel::Result<void> r) { result = std::move(r); };
+
+        // Nothing selected: nothing is done, and that is no failure.
+        rig.service.setParameter(QStringLiteral("THR_MAX"), 75, keep);
+        QVERIFY(result && result->ok());
+        result.reset();
+        rig.service.requestParameters(keep);
+        QVERIFY(result && result->ok());
+        QCOMPARE(rig.service.selectedAdapter(), nullptr);
+
+        QVERIFY(rig.service.setAdapter(QStringLiteral("crsf")));
+        for (auto operation : {&TelemetryService::requestParametersInit, &TelemetryService::requestParameters}) {
+            result.reset();
+            (rig.service.*operation)(keep);
+            QVERIFY(result && result->code() == QStringLiteral("wrong_adapter"));
+        }
+        result.reset();
+        rig.service.setParameter(QStringLiteral("THR_MAX"), 75, keep);
+        QVERIFY(result && result->code() == QStringLiteral("wrong_adapter"));
+        result.reset();
+        rig.service.goLocation(QGeoCoordinate(47, 8), keep);
+        QVERIFY(result && result->code() == QStringLiteral("not_implemented"));
+    }
+
+    void goLocationWithoutAnAdapter()
+    {
+        Rig rig;
+        QTest::ignoreMessage(QtInfoMsg, "未初始化协议适配器");
+        bool finished = false;
+        rig.service.goLocation(QGeoCoordinate(47, 8), [&](nimbrel::Result<void> result) { finished = result.ok(); });
+        QVERIFY(finished);
+    }
+
+    void uploadMission()
+    {
+        Rig rig;
+        const QList<Waypoint> items{Waypoint(0, {47, 8}, 0, 16, 0, 0, 0, 0, false, true),
+                                    Waypoint(1, {47.001, 8}, 100, 16, 0, 0, 0, 0, false, true)};
+        std::optional<bool> accepted;
+        const auto keep = [&](bool value) { accepted = value; };
+
+        QTest::ignoreMessage(QtInfoMsg, "未初始化协议适配器");
+        rig.service.uploadMission(items, keep);
+        QCOMPARE(accepted, std::optional<bool>(false));
+
+        QVERIFY(rig.service.setAdapter(QStringLiteral("crsf")));
+        accepted.reset();
+        QTest::ignoreMessage(QtInfoMsg, "航点列表为空");
+        rig.service.uploadMission({}, keep);
+        QCOMPARE(accepted, std::optional<bool>(false));
+        QVERIFY(rig.service.telemetryData()->waypoints().isEmpty());
+
+        accepted.reset();
+        QTest::ignoreMessage(QtInfoMsg, "准备上传 2 个航点");
+        QTest::ignoreMessage(QtInfoMsg, "当前协议不支持上传航点任务");
+        rig.service.uploadMission(items, keep);
+        QCOMPARE(accepted, std::optional<bool>(false));
+        QCOMPARE(rig.service.telemetryData()->waypoints(), items);
+        QCOMPARE(rig.service.telemetryData()->waypointCount(), 2);
+    }
+};
+
+NIMBREL_TEST_CLASS(TestTelemetryService)
+#include "tst_telemetry_service.moc"
