@@ -1,9 +1,9 @@
 // Feeds one minute of ArduPlane telemetry at its real rates (ATTITUDE at 50 Hz, the rest
 // of the mix at 10 Hz, HEARTBEAT and status texts at 1 Hz) through the telemetry service,
 // the MAVLink adapter and the record, in 20 ms chunks as a link delivers them, with a
-// listener on every field the home page shows. The aircraft flies a wide circle, so the
-// fields change and the track grows. Prints the CPU time per second of telemetry and
-// the heap allocations made per second.
+// listener on every field of the record. The aircraft flies a wide circle, so the fields
+// change and the track grows. Prints the CPU time and the heap allocations per second of
+// telemetry, and the cost of one update of a full parameter cache.
 
 #include "mavlink_messages.h"
 #include "mavlink_test_frames.h"
@@ -170,6 +170,22 @@ int main(int argc, char *argv[])
     std::printf("  field notifications per second: %.1f, track points after the minute: %d\n",
                 double(notifications) / kSeconds, trackPoints);
     std::printf("  heap allocations per second: %.1f\n", double(fewestAllocations) / kSeconds);
+
+    // ArduPlane's whole parameter list arriving, then every entry read back again: each
+    // update finds its entry by name, whatever the list's length.
+    constexpr int kParameters = 1406;
+    QList<Parameter> parameters;
+    for (int i = 0; i < kParameters; ++i)
+        parameters.append({.name = QStringLiteral("PARAM_%1").arg(i), .value = double(i)});
+    TelemetryData record;
+    Listener listener(&record);
+    const double start = cpuSeconds();
+    for (int pass = 0; pass < 2; ++pass)
+        for (const Parameter &parameter : parameters)
+            record.updateParameter(parameter);
+    const double perUpdate = (cpuSeconds() - start) / (2 * kParameters);
+    std::printf("  parameter cache: %d entries, %.2f us per PARAM_VALUE update\n", int(record.parameters().size()),
+                perUpdate * 1e6);
     return 0;
 }
 
