@@ -116,6 +116,9 @@ private slots:
             << mavlink(position(0, 85455939, 432000, 120500)) + mavlink(gps(3, 9, 100, 100, 0))
             << QVariantMap{{"position", QVariant::fromValue(QGeoCoordinate(0, 0))}, {"relativeAltitude", 0.0},
                            {"absoluteAltitude", 432.0}, {"satelliteCount", 9}};
+        QTest::newRow("GLOBAL_POSITION_INT off the globe is no position")
+            << mavlink(position(950000000, 85455939, 432000, 120500)) + mavlink(position(473977418, -1850000000, 0, 0))
+            << QVariantMap{{"position", QVariant::fromValue(QGeoCoordinate(0, 0))}, {"relativeAltitude", 0.0}};
         QTest::newRow("SYS_STATUS: battery, load rounded half away, sensor health")
             << mavlink(sysStatus(12600, 1550, 76, 445, 0x25))
             << QVariantMap{{"batteryVoltage", 12.6}, {"cellVoltage", 3.15}, {"current", 15.5},

@@ -190,8 +190,12 @@ void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &
     m_absoluteAltitude = message.alt / 1000.0;
     if (message.lat == 0 || message.lon == 0)
         return; // no fix yet
+    const double latitude = message.lat / 1e7;
+    const double longitude = message.lon / 1e7;
+    if (std::abs(latitude) > 90 || std::abs(longitude) > 180)
+        return; // no place on the globe: a broken sender, not a position
     TelemetryData *record = telemetryData();
-    record->updatePosition(QGeoCoordinate(message.lat / 1e7, message.lon / 1e7));
+    record->updatePosition(QGeoCoordinate(latitude, longitude));
     record->updateRelativeAltitude(message.relative_alt / 1000.0);
 }
 
