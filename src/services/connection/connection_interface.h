@@ -35,8 +35,8 @@ public:
     void dispose();
 
     // Receives every chunk, in arrival order; unset, chunks are dropped.
+    const DataCallback &onDataReceived() const { return m_onDataReceived; }
     void setOnDataReceived(DataCallback callback) { m_onDataReceived = std::move(callback); }
-    bool hasDataCallback() const { return bool(m_onDataReceived); }
 
 protected:
     // Hands one chunk to the callback. A failing callback is printed; the link stays up.

@@ -192,15 +192,21 @@ void SerialConnection::_flushPending()
 {
     if (m_pending.isEmpty() || !m_device || m_closing)
         return;
-    const auto taken = m_device->write(m_pending);
-    if (!taken) {
-        print(QStringLiteral("串口写入数据失败: ") + taken.error());
-        disconnect();
-        return;
+    // A partial write is tried again at once: the port may take more in pieces. It is
+    // left for later only when it takes nothing.
+    while (!m_pending.isEmpty()) {
+        const auto taken = m_device->write(m_pending);
+        if (!taken) {
+            print(QStringLiteral("串口写入数据失败: ") + taken.error());
+            disconnect();
+            return;
+        }
+        if (*taken == 0) {
+            m_writeRetry.start();
+            return;
+        }
+        m_pending.remove(0, *taken);
     }
-    m_pending.remove(0, *taken);
-    if (!m_pending.isEmpty())
-        m_writeRetry.start();
 }
 
 void SerialConnection::disconnect(DisconnectDone done)
