@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSettings>
+#include <QStandardPaths>
 #include <memory>
 
 namespace {
@@ -43,10 +44,12 @@ std::unique_ptr<QSettings> &prefs()
     return handle;
 }
 
+// The file is named here rather than by QSettings, which reads the configuration folder
+// only once per process: a store reopened under another folder then lands in the new one.
 std::unique_ptr<QSettings> openSettings()
 {
-    return std::make_unique<QSettings>(jsonFormat(), QSettings::UserScope, QStringLiteral("Nimbrel"),
-                                       QStringLiteral("nimbrel"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    return std::make_unique<QSettings>(folder + QStringLiteral("/Nimbrel/nimbrel.json"), jsonFormat());
 }
 
 // A file that is not a settings object is kept beside the store, and the store starts empty.
