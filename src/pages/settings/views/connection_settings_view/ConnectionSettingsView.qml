@@ -116,9 +116,11 @@ AppPage {
                 anchors.centerIn: parent
                 visible: page.isConnecting
                 running: visible
-                implicitWidth: 24
-                implicitHeight: 24
-                Material.accent: AppTheme.current.filledButtonText
+                padding: 0
+                implicitWidth: 22
+                implicitHeight: 22
+                // The buttons are dimmed meanwhile; the primary colour reads on that in both themes.
+                Material.accent: AppTheme.current.primary
             }
         }
         onClicked: ownLink ? page.connectionService.disconnect() : connectRequested()
@@ -314,21 +316,27 @@ AppPage {
                             }
                         }
 
-                        ColumnLayout {
+                        Item {
                             Layout.fillWidth: true
                             visible: controller.isRefreshing
-                            spacing: 12
-                            Text {
-                                Layout.alignment: Qt.AlignHCenter
-                                text: qsTr("connection.serial.scanning")
-                                textFormat: Text.PlainText
-                                font.pixelSize: 14
-                                color: AppTheme.current.textSecondary
-                            }
-                            BusyIndicator {
-                                Layout.alignment: Qt.AlignHCenter
-                                running: parent.visible
-                                Material.accent: AppTheme.current.primary
+                            implicitHeight: scanning.implicitHeight + 8
+
+                            Column {
+                                id: scanning
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                spacing: 12
+                                Text {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    text: qsTr("connection.serial.scanning")
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 14
+                                    color: AppTheme.current.textSecondary
+                                }
+                                BusyIndicator {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    running: controller.isRefreshing
+                                    Material.accent: AppTheme.current.primary
+                                }
                             }
                         }
 
