@@ -229,7 +229,8 @@ Result<std::unique_ptr<SerialDevice>> PtySerialBackend::device(const QString &na
 Result<SerialPortDetails> PtySerialBackend::describe(const QString &name)
 {
     const auto port = m_ports.constFind(name);
-    if (port == m_ports.constEnd())
-        return Error{QStringLiteral("Device not found")};
-    return port->details;
+    Result<SerialPortDetails> details = port == m_ports.constEnd() ? Result<SerialPortDetails>(Error{QStringLiteral("Device not found")})
+                                                                   : Result<SerialPortDetails>(port->details);
+    ++m_describesAnswered;
+    return details;
 }

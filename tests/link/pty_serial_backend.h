@@ -56,6 +56,9 @@ public:
     // listPorts() waits for release() (a scan that is still running).
     void holdListing() { m_holdListing = true; }
     void release() { m_listingGate.release(); }
+    // Descriptions answered so far; a scan is over once every listed port has one more.
+    int describesAnswered() const { return m_describesAnswered; }
+    int listedCount() const { return int(m_ports.size()) - int(m_unlisted.size()); }
 
     nimbrel::Result<QStringList> listPorts() override;
     nimbrel::Result<std::unique_ptr<SerialDevice>> device(const QString &name) override;
@@ -70,5 +73,6 @@ private:
     QMap<QString, Port> m_ports;
     QStringList m_unlisted;
     bool m_holdListing = false;
+    std::atomic<int> m_describesAnswered{0};
     std::binary_semaphore m_listingGate{0};
 };

@@ -55,16 +55,22 @@ public:
         return stack->property("currentItem").value<QQuickItem *>();
     }
 
-    // Opens the page and waits until it stands still with its port scan done.
+    // Opens the page and waits until it stands still with its port scan done, labels too
+    // (the scan's workers use the backend, which a test outlives).
     QQuickItem *open()
     {
+        const int described = backend.describesAnswered();
         nimbrel::Router::instance()->push(QStringLiteral("/settings/connection"));
         QQuickItem *page = currentPage();
         if (!page)
             return nullptr;
-        if (!QTest::qWaitFor([&] { return item(page, "serialRefreshButton")->isVisible(); }, 5000))
-            return nullptr;
-        return page;
+        const bool scanned = QTest::qWaitFor(
+            [&] {
+                return item(page, "serialRefreshButton")->isVisible()
+                       && backend.describesAnswered() >= described + backend.listedCount();
+            },
+            5000);
+        return scanned ? page : nullptr;
     }
 
     static QQuickItem *item(QQuickItem *page, const char *name)
