@@ -1,5 +1,8 @@
 #include "routes.h"
 
+#include "connection_service.h"
+#include "registry.h"
+
 using nimbrel::RouteEntry;
 
 namespace {
@@ -23,6 +26,19 @@ RouteEntry page(const QString &path, const QString &view)
     return entry;
 }
 
+// The connection page works on the registered connection service; before the home page
+// has registered it, the page opens with its actions off.
+RouteEntry connectionSettings()
+{
+    RouteEntry entry = page(QStringLiteral("/connection"),
+                            QStringLiteral("pages/settings/views/connection_settings_view/ConnectionSettingsView.qml"));
+    entry.properties = [] {
+        QObject *service = nimbrel::Registry::find<ConnectionService>();
+        return QVariantMap{{QStringLiteral("connectionService"), QVariant::fromValue(service)}};
+    };
+    return entry;
+}
+
 } // namespace
 
 const QList<RouteEntry> &AppPages::routes()
@@ -37,7 +53,7 @@ const QList<RouteEntry> &AppPages::routes()
             home,
             placeholder(QStringLiteral("/settings"), QStringLiteral("settings.title"),
                         {
-                            placeholder(QStringLiteral("/connection"), QStringLiteral("settings.connection.title")),
+                            connectionSettings(),
                             placeholder(QStringLiteral("/voice"), QStringLiteral("voice.settings.title")),
                             placeholder(QStringLiteral("/language"), QStringLiteral("language.settings.title")),
                             placeholder(QStringLiteral("/about"), QStringLiteral("about.title")),

@@ -1,12 +1,16 @@
 // Renders one route of the station to a PNG, for reviewing pages by eye.
 //   nimbrel_screenshot --route /privacy --out shot.png [--theme light|dark]
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
-//                      [--set key=json-value ...]
-// The store is a fresh temporary one unless XDG_CONFIG_HOME is given.
+//                      [--set key=json-value ...] [--link none|tcp|udp|serial]
+// The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --link registers
+// the link services (as the home page does) and shows the link of that kind as up.
+#include "connection_service.h"
 #include "my_app.h"
+#include "registry.h"
 #include "router.h"
 #include "startup.h"
 #include "storage_util.h"
+#include "telemetry_service.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>
@@ -47,6 +51,23 @@ void storeSetting(const QString &assignment)
     }
 }
 
+void showLink(const QString &kind)
+{
+    using nimbrel::Registry;
+    auto *state = Registry::put(new ConnectionState, {.permanent = true});
+    Registry::put(new TelemetryService, {.permanent = true});
+    Registry::put(new ConnectionService(state), {.permanent = true});
+    const QMap<QString, ConnectionType> kinds{
+        {QStringLiteral("tcp"), ConnectionType::tcp},
+        {QStringLiteral("udp"), ConnectionType::udp},
+        {QStringLiteral("serial"), ConnectionType::serial},
+    };
+    if (!kinds.contains(kind))
+        return;
+    state->setConnectionType(kinds.value(kind));
+    state->setIsConnected(true);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +97,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("ms before the grab"),
                                         QStringLiteral("ms"), QStringLiteral("800"));
     const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("store key=json"), QStringLiteral("kv"));
-    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption});
+    const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("link shown as up"),
+                                        QStringLiteral("none|tcp|udp|serial"));
+    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption, linkOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -93,6 +116,9 @@ int main(int argc, char *argv[])
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
     window->resize(size.value(0).toInt(), size.value(1).toInt());
+
+    if (parser.isSet(linkOption))
+        showLink(parser.value(linkOption));
 
     const QString target = parser.value(routeOption);
     auto *router = nimbrel::Router::instance();

@@ -1,8 +1,11 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    platform/app_lifecycle.h
+    platform/bluetooth_le.h platform/bluetooth_le.cpp
     platform/console.h platform/console.cpp
     platform/crash_reporter.h
     platform/device_locale.h platform/device_locale.cpp
     platform/display_mode.h
+    platform/foreground_task.h platform/foreground_task.cpp
     platform/method_channel.h platform/method_channel.cpp
     platform/number_text.h platform/number_text.cpp
     platform/observable.h
@@ -12,5 +15,6 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/system_chrome.h
     platform/translator.h platform/translator.cpp
     platform/wake_lock.h
+    platform/worker.h
 )
 include(${CMAKE_CURRENT_LIST_DIR}/mavlink/files.cmake)
