@@ -16,9 +16,9 @@ Item {
 
     function iconFor(kind) {
         switch (kind) {
-        case UiUtil.error: return "error"
-        case UiUtil.success: return "check_circle"
-        case UiUtil.warning: return "warning"
+        case UiUtil.ToastKind.error: return "error"
+        case UiUtil.ToastKind.success: return "check_circle"
+        case UiUtil.ToastKind.warning: return "warning"
         default: return "info"
         }
     }

@@ -3,6 +3,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/dialogs/openipc_settings_controller.h widgets/dialogs/openipc_settings_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
+    widgets/FloatingTextField.qml
     widgets/FullScreenVideoWrapper.qml
     widgets/OpenipcFloatingWindow.qml
     widgets/controls/AppBar.qml
