@@ -287,10 +287,10 @@ private slots:
         QCOMPARE(floating->position(), QPointF(300, 40));
 
         // Its close step stops the video of its view, then drops the view.
+        QStringList calls;
         OpenipcViewState state;
         state.setViewKey(floating->viewKey());
         state.openMethodChannel(kTestChannel);
-        QStringList calls;
         nimbrel::MethodChannel::setHandler(kTestChannel, [&](const QString &method, const QVariant &) {
             calls << method;
             return nimbrel::MethodChannel::Answer(QVariant());

@@ -64,14 +64,14 @@ class TestUpdateCheck : public QObject
         {
             bool ended = false;
             controller.checkForUpdates([&] { ended = true; });
-            return QTest::qWaitFor([&] { return ended; }, 5000);
+            return QTest::qWaitFor([&] { return ended; }, 10000);
         }
     };
 
 private slots:
     void init()
     {
-        UpdateCheck::timing().deadlineMs = 300;
+        UpdateCheck::timing().deadlineMs = 5000;
         qunsetenv("NIMBREL_UPDATE_URL");
         qunsetenv("NIMBREL_MAKER_SITE");
         qunsetenv("NIMBREL_MAKER_SITE_CN");
@@ -228,6 +228,9 @@ private slots:
         QFETCH(bool, whatsNew);
         QFETCH(QString, logged);
 
+        // Short only where the deadline is what ends the check, so a busy machine
+        // cannot make an answering server late.
+        UpdateCheck::timing().deadlineMs = Mode(mode) == Mode::Answer ? 5000 : 300;
         HttpTestServer server;
         server.setMode(Mode(mode));
         server.respond(status, "application/json", body);
@@ -300,6 +303,7 @@ private slots:
         QFETCH(bool, allowHttp);
         QFETCH(bool, refused);
         qputenv("NIMBREL_UPDATE_URL", server.toUtf8());
+        UpdateCheck::timing().deadlineMs = 300; // nothing answers on an invalid host
         if (allowHttp)
             qputenv("NIMBREL_UPDATE_ALLOW_HTTP", "1");
         MessageLog log("Orvalith");
@@ -311,7 +315,7 @@ private slots:
             answered = true;
         });
         QVERIFY(QTest::qWaitFor([&] { return answered; }, 5000));
-        QVERIFY(!outcome.ok()); // nothing answers on an invalid host either
+        QVERIFY(!outcome.ok());
         QCOMPARE(outcome.error().contains(QStringLiteral("更新服务器地址")), refused);
     }
 
