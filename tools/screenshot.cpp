@@ -1,17 +1,26 @@
 // Renders one route of the station to a PNG, for reviewing pages by eye.
 //   nimbrel_screenshot --route /privacy --out shot.png [--theme light|dark]
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
-//                      [--set key=json-value ...]
-// The store is a fresh temporary one unless XDG_CONFIG_HOME is given.
+//                      [--set key=json-value ...] [--scene file.qml] [--manifest file.json]
+// The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --scene loads a QML
+// file over the page, for pieces that no route shows on its own yet; it sees a home-page
+// controller as `mainController`. --manifest hands that controller an update manifest as
+// the update check would, and asks for the update dialog.
+#include "main_controller.h"
 #include "my_app.h"
 #include "router.h"
 #include "startup.h"
 #include "storage_util.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -47,6 +56,38 @@ void storeSetting(const QString &assignment)
     }
 }
 
+bool loadScene(QQmlApplicationEngine &engine, QQuickWindow *window, const QString &path, MainController *main)
+{
+    auto *context = new QQmlContext(engine.rootContext(), window);
+    context->setContextProperty(QStringLiteral("mainController"), main);
+    QQmlComponent component(&engine, QUrl::fromLocalFile(path));
+    QObject *scene = component.beginCreate(context);
+    if (!scene) {
+        qCritical().noquote() << component.errorString();
+        return false;
+    }
+    scene->setParent(window);
+    if (auto *item = qobject_cast<QQuickItem *>(scene))
+        item->setParentItem(window->contentItem());
+    component.completeCreate();
+    return true;
+}
+
+bool offerManifest(MainController &main, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto info = VersionInfo::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    if (!info) {
+        qCritical().noquote() << info.error();
+        return false;
+    }
+    main.setVersionInfo(QVariant::fromValue(*info));
+    main._showUpdateDialog();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +117,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("ms before the grab"),
                                         QStringLiteral("ms"), QStringLiteral("800"));
     const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("store key=json"), QStringLiteral("kv"));
-    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption});
+    const QCommandLineOption sceneOption(QStringLiteral("scene"), QStringLiteral("QML over the page"),
+                                         QStringLiteral("file"));
+    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("update manifest offered"),
+                                            QStringLiteral("file"));
+    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
+                       sceneOption, manifestOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -87,6 +133,7 @@ int main(int argc, char *argv[])
     for (const QString &assignment : parser.values(setOption))
         storeSetting(assignment);
 
+    MainController main;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))
         return 1;
@@ -104,6 +151,10 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), &main))
+        return 2;
+    if (parser.isSet(manifestOption) && !offerManifest(main, parser.value(manifestOption)))
+        return 2;
     QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);

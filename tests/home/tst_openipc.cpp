@@ -67,13 +67,20 @@ class TestOpenipc : public QObject
         return item && item->isVisible();
     }
 
-    // Opens a dialog's picker and picks one of its rows.
+    // Opens a dialog's picker and picks one of its rows, once the row is on the screen.
     static bool pick(TestEnvironment &env, const char *card, const QString &option)
     {
         if (!click(env.findItem(QString::fromLatin1(card))))
             return false;
         const QString row = QStringLiteral("openipcOption_") + option;
-        if (!QTest::qWaitFor([&] { return isShown(env, row); }))
+        auto *window = qobject_cast<QQuickWindow *>(env.window());
+        const auto onScreen = [&] {
+            QQuickItem *item = env.findItem(row);
+            return item && item->isVisible()
+                   && QRectF(0, 0, window->width(), window->height())
+                          .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
+        };
+        if (!QTest::qWaitFor(onScreen))
             return false;
         return click(env.findItem(row));
     }
@@ -152,10 +159,10 @@ private slots:
         Home home;
         home.floating->openSettings();
         QTRY_VERIFY(home.shows(QStringLiteral("openipcSettingsSave")));
-        QVERIFY(pick(home.env, "openipcChannelCard", QStringLiteral("52")));
+        QVERIFY(pick(home.env, "openipcChannelCard", QStringLiteral("149")));
         QVERIFY(pick(home.env, "openipcBandwidthCard", QStringLiteral("dialog.openipc.bandwidth.40")));
         QVERIFY(click(home.item(QStringLiteral("openipcSettingsSave"))));
-        QTRY_COMPARE(home.floating->channel(), 52);
+        QTRY_COMPARE(home.floating->channel(), 149);
         QCOMPARE(home.floating->bandwidth(), 40);
     }
 

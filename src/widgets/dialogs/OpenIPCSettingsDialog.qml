@@ -173,62 +173,74 @@ Dialog {
         property var options
         property var chosen
         property var labelOf: option => String(option)
+        readonly property int rowHeight: 48
         signal picked(var option)
 
         height: Math.min(implicitHeight, parent ? parent.height * 0.5 : implicitHeight)
 
-        ColumnLayout {
+        onOpened: {
+            const index = options.indexOf(chosen)
+            if (index >= 0)
+                list.positionViewAtIndex(index, ListView.Center)
+        }
+
+        // A layout sets its own implicit height, so the sheet's height is told here.
+        Item {
             anchors.fill: parent
-            implicitHeight: heading.implicitHeight + list.contentHeight + 24
-            spacing: 0
+            implicitHeight: heading.implicitHeight + picker.options.length * picker.rowHeight + 32
 
-            Text {
-                id: heading
-                Layout.fillWidth: true
-                Layout.margins: 16
-                Layout.bottomMargin: 8
-                text: picker.title
-                textFormat: Text.PlainText
-                font.pixelSize: 18
-                font.weight: Font.DemiBold
-                color: AppTheme.current.text
-            }
-            ListView {
-                id: list
-                Layout.fillWidth: true
-                Layout.fillHeight: true
-                Layout.bottomMargin: 8
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: picker.options
-                delegate: ItemDelegate {
-                    id: row
-                    required property var modelData
-                    readonly property bool isChosen: modelData === picker.chosen
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
 
-                    objectName: "openipcOption_" + row.modelData
-                    width: ListView.view.width
-                    implicitHeight: 48
-                    contentItem: RowLayout {
-                        Text {
-                            Layout.fillWidth: true
-                            Layout.leftMargin: 8
-                            text: picker.labelOf(row.modelData)
-                            textFormat: Text.PlainText
-                            font.pixelSize: 16
-                            font.weight: row.isChosen ? Font.DemiBold : Font.Normal
-                            color: row.isChosen ? AppTheme.current.primary : AppTheme.current.text
+                Text {
+                    id: heading
+                    Layout.fillWidth: true
+                    Layout.margins: 16
+                    Layout.bottomMargin: 8
+                    text: picker.title
+                    textFormat: Text.PlainText
+                    font.pixelSize: 18
+                    font.weight: Font.DemiBold
+                    color: AppTheme.current.text
+                }
+                ListView {
+                    id: list
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    Layout.bottomMargin: 8
+                    clip: true
+                    boundsBehavior: Flickable.StopAtBounds
+                    model: picker.options
+                    delegate: ItemDelegate {
+                        id: row
+                        required property var modelData
+                        readonly property bool isChosen: modelData === picker.chosen
+
+                        objectName: "openipcOption_" + row.modelData
+                        width: ListView.view.width
+                        implicitHeight: picker.rowHeight
+                        contentItem: RowLayout {
+                            Text {
+                                Layout.fillWidth: true
+                                Layout.leftMargin: 8
+                                text: picker.labelOf(row.modelData)
+                                textFormat: Text.PlainText
+                                font.pixelSize: 16
+                                font.weight: row.isChosen ? Font.DemiBold : Font.Normal
+                                color: row.isChosen ? AppTheme.current.primary : AppTheme.current.text
+                            }
+                            MdIcon {
+                                Layout.rightMargin: 8
+                                visible: row.isChosen
+                                name: "check"
+                                color: AppTheme.current.primary
+                            }
                         }
-                        MdIcon {
-                            Layout.rightMargin: 8
-                            visible: row.isChosen
-                            name: "check"
-                            color: AppTheme.current.primary
+                        onClicked: {
+                            picker.picked(row.modelData)
+                            picker.close()
                         }
-                    }
-                    onClicked: {
-                        picker.picked(row.modelData)
-                        picker.close()
                     }
                 }
             }
