@@ -12,6 +12,14 @@ ApplicationWindow {
     readonly property bool softwareScene: stack.GraphicsInfo.api === GraphicsInfo.Software
     property bool fadeNext: false
 
+    // The router keeps a closed page's controllers until its view has left the stack.
+    function track(page, pageId) {
+        if (page)
+            page.StackView.removed.connect(() => Router.pageRemoved(pageId))
+    }
+
+    Component.onCompleted: Router.attachView()
+
     width: 1280
     height: 800
     visible: false
@@ -60,14 +68,14 @@ ApplicationWindow {
         target: Router
         function onPagePushed(pageId, view, properties, transition) {
             window.fadeNext = transition === "fade"
-            stack.push(view.toString(), properties)
+            window.track(stack.push(view.toString(), properties), pageId)
             window.fadeNext = false
         }
         function onPagePopped(pageId) {
             stack.pop()
         }
         function onPagesReplaced(pageId, view, properties, transition) {
-            stack.replace(null, view.toString(), properties, StackView.Immediate)
+            window.track(stack.replace(null, view.toString(), properties, StackView.Immediate), pageId)
         }
     }
 

@@ -1,5 +1,9 @@
 #include "routes.h"
 
+#include "connection_service.h"
+#include "openipc_view_controller.h"
+#include "registry.h"
+
 using nimbrel::RouteEntry;
 
 namespace {
@@ -23,6 +27,33 @@ RouteEntry page(const QString &path, const QString &view)
     return entry;
 }
 
+// The connection page works on the registered connection service; before the home page
+// has registered it, the page opens with its actions off.
+RouteEntry connectionSettings()
+{
+    RouteEntry entry = page(QStringLiteral("/connection"),
+                            QStringLiteral("pages/settings/views/connection_settings_view/ConnectionSettingsView.qml"));
+    entry.properties = [] {
+        QObject *service = nimbrel::Registry::find<ConnectionService>();
+        return QVariantMap{{QStringLiteral("connectionService"), QVariant::fromValue(service)}};
+    };
+    return entry;
+}
+
+// The video page makes its controller when it opens (an existing one stays) and hands it
+// to the view.
+RouteEntry openipcView()
+{
+    RouteEntry entry = page(QStringLiteral("/openipc_view"), QStringLiteral("pages/openipc_view_page/OpenipcViewPage.qml"));
+    entry.binding = [] { nimbrel::Registry::put(new OpenipcViewController); };
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<OpenipcViewController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    entry.transition = QStringLiteral("fade");
+    return entry;
+}
+
 } // namespace
 
 const QList<RouteEntry> &AppPages::routes()
@@ -31,13 +62,11 @@ const QList<RouteEntry> &AppPages::routes()
         RouteEntry home = placeholder(QStringLiteral("/home"), QStringLiteral("Nimbrel"));
         RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/PrivacyPolicyView.qml"));
         privacy.refusesBack = true;
-        RouteEntry openipc = placeholder(QStringLiteral("/openipc_view"), QStringLiteral("dialog.openipc.title"));
-        openipc.transition = QStringLiteral("fade");
         return QList<RouteEntry>{
             home,
             placeholder(QStringLiteral("/settings"), QStringLiteral("settings.title"),
                         {
-                            placeholder(QStringLiteral("/connection"), QStringLiteral("settings.connection.title")),
+                            connectionSettings(),
                             placeholder(QStringLiteral("/voice"), QStringLiteral("voice.settings.title")),
                             placeholder(QStringLiteral("/language"), QStringLiteral("language.settings.title")),
                             placeholder(QStringLiteral("/about"), QStringLiteral("about.title")),
@@ -57,7 +86,7 @@ const QList<RouteEntry> &AppPages::routes()
                             placeholder(QStringLiteral("/rc"), QStringLiteral("page.rc_calibration.title")),
                             placeholder(QStringLiteral("/airspeed"), QStringLiteral("page.airspeed_calibration.title")),
                         }),
-            openipc,
+            openipcView(),
             page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test_page/UsbTestPage.qml")),
         };
     }();

@@ -1,17 +1,31 @@
 // Renders one route of the station to a PNG, for reviewing pages by eye.
 //   nimbrel_screenshot --route /privacy --out shot.png [--theme light|dark]
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
-//                      [--set key=json-value ...]
-// The store is a fresh temporary one unless XDG_CONFIG_HOME is given.
+//                      [--set key=json-value ...] [--link none|tcp|udp|serial]
+//                      [--scene file.qml] [--manifest file.json]
+// The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --link registers
+// the link services (as the home page does) and shows the link of that kind as up.
+// --scene loads a QML file over the page, for pieces that no route shows on its own yet;
+// it sees a home-page controller as `mainController`. --manifest hands that controller an
+// update manifest as the update check would, and asks for the update dialog.
+#include "connection_service.h"
+#include "main_controller.h"
 #include "my_app.h"
+#include "registry.h"
 #include "router.h"
 #include "startup.h"
 #include "storage_util.h"
+#include "telemetry_service.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -47,6 +61,55 @@ void storeSetting(const QString &assignment)
     }
 }
 
+void showLink(const QString &kind)
+{
+    using nimbrel::Registry;
+    auto *state = Registry::put(new ConnectionState, {.permanent = true});
+    Registry::put(new TelemetryService, {.permanent = true});
+    Registry::put(new ConnectionService(state), {.permanent = true});
+    const QMap<QString, ConnectionType> kinds{
+        {QStringLiteral("tcp"), ConnectionType::tcp},
+        {QStringLiteral("udp"), ConnectionType::udp},
+        {QStringLiteral("serial"), ConnectionType::serial},
+    };
+    if (!kinds.contains(kind))
+        return;
+    state->setConnectionType(kinds.value(kind));
+    state->setIsConnected(true);
+}
+
+bool loadScene(QQmlApplicationEngine &engine, QQuickWindow *window, const QString &path, MainController *main)
+{
+    auto *context = new QQmlContext(engine.rootContext(), window);
+    context->setContextProperty(QStringLiteral("mainController"), main);
+    QQmlComponent component(&engine, QUrl::fromLocalFile(path));
+    QObject *scene = component.beginCreate(context);
+    if (!scene) {
+        qCritical().noquote() << component.errorString();
+        return false;
+    }
+    scene->setParent(window);
+    if (auto *item = qobject_cast<QQuickItem *>(scene))
+        item->setParentItem(window->contentItem());
+    component.completeCreate();
+    return true;
+}
+
+bool offerManifest(MainController &main, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const auto info = VersionInfo::fromJson(QJsonDocument::fromJson(file.readAll()).object());
+    if (!info) {
+        qCritical().noquote() << info.error();
+        return false;
+    }
+    main.setVersionInfo(QVariant::fromValue(*info));
+    main._showUpdateDialog();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -76,7 +139,14 @@ int main(int argc, char *argv[])
     const QCommandLineOption waitOption(QStringLiteral("wait"), QStringLiteral("ms before the grab"),
                                         QStringLiteral("ms"), QStringLiteral("800"));
     const QCommandLineOption setOption(QStringLiteral("set"), QStringLiteral("store key=json"), QStringLiteral("kv"));
-    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption});
+    const QCommandLineOption linkOption(QStringLiteral("link"), QStringLiteral("link shown as up"),
+                                        QStringLiteral("none|tcp|udp|serial"));
+    const QCommandLineOption sceneOption(QStringLiteral("scene"), QStringLiteral("QML over the page"),
+                                         QStringLiteral("file"));
+    const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("update manifest offered"),
+                                            QStringLiteral("file"));
+    parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
+                       linkOption, sceneOption, manifestOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -87,12 +157,16 @@ int main(int argc, char *argv[])
     for (const QString &assignment : parser.values(setOption))
         storeSetting(assignment);
 
+    MainController main;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))
         return 1;
     auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     const QStringList size = parser.value(sizeOption).split(QLatin1Char('x'));
     window->resize(size.value(0).toInt(), size.value(1).toInt());
+
+    if (parser.isSet(linkOption))
+        showLink(parser.value(linkOption));
 
     const QString target = parser.value(routeOption);
     auto *router = nimbrel::Router::instance();
@@ -104,6 +178,10 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+    if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), &main))
+        return 2;
+    if (parser.isSet(manifestOption) && !offerManifest(main, parser.value(manifestOption)))
+        return 2;
     QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);

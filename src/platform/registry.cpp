@@ -1,6 +1,7 @@
 #include "registry.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace nimbrel {
 
@@ -44,14 +45,19 @@ QObject *Registry::materialise(Entry &entry)
     return entry.object;
 }
 
+// Runs the close step; answers the object when the registry owns it.
+QObject *Registry::detach(Entry &entry)
+{
+    QObject *object = std::exchange(entry.object, nullptr);
+    if (!object)
+        return nullptr;
+    entry.close(object);
+    return entry.options.ownership == Ownership::Owned ? object : nullptr;
+}
+
 void Registry::dispose(Entry &entry)
 {
-    if (!entry.object)
-        return;
-    entry.close(entry.object);
-    if (entry.options.ownership == Ownership::Owned)
-        delete entry.object;
-    entry.object = nullptr;
+    delete detach(entry);
 }
 
 void Registry::removeKey(std::type_index key)
@@ -66,16 +72,29 @@ void Registry::removeKey(std::type_index key)
 
 void Registry::releaseOwner(int owner)
 {
+    for (QObject *object : detachOwner(owner))
+        delete object;
+}
+
+std::vector<QObject *> Registry::detachOwner(int owner)
+{
+    std::vector<QObject *> detached;
     if (owner == 0)
-        return;
+        return detached;
     auto &self = instance();
     std::vector<std::pair<quint64, std::type_index>> doomed;
     for (const auto &[key, entry] : self.m_entries)
         if (entry.owner == owner && !entry.options.permanent)
             doomed.emplace_back(entry.order, key);
     std::sort(doomed.begin(), doomed.end(), [](const auto &a, const auto &b) { return a.first > b.first; });
-    for (const auto &item : doomed)
-        self.removeKey(item.second);
+    for (const auto &item : doomed) {
+        auto it = self.m_entries.find(item.second);
+        Entry entry = std::move(it->second);
+        self.m_entries.erase(it);
+        if (QObject *object = self.detach(entry))
+            detached.push_back(object);
+    }
+    return detached;
 }
 
 void Registry::reset()

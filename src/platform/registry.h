@@ -73,8 +73,12 @@ public:
     // The owner that registrations are attributed to (a route instance); 0 is none.
     static int currentOwner();
     static void setCurrentOwner(int owner);
-    // Removes every non-permanent entry made while `owner` was current, newest first.
+    // Removes every non-permanent entry made while `owner` was current, newest first:
+    // runs their close steps and deletes the objects the registry owns.
     static void releaseOwner(int owner);
+    // The same, but hands the owned objects to the caller instead of deleting them (a view
+    // that is still leaving may read them until it is gone).
+    static std::vector<QObject *> detachOwner(int owner);
     // Removes everything (tests, shutdown), newest first.
     static void reset();
 
@@ -115,6 +119,7 @@ private:
     Entry &insert(std::type_index key, Entry entry);
     QObject *materialise(Entry &entry);
     void removeKey(std::type_index key);
+    QObject *detach(Entry &entry);
     void dispose(Entry &entry);
 
     std::map<std::type_index, Entry> m_entries;

@@ -112,7 +112,11 @@ std::optional<QVariantMap> Router::enter(const RouteEntry &route, Page &page)
 
 void Router::leave(Page &page, const QVariant &result)
 {
-    Registry::releaseOwner(page.id);
+    std::vector<QObject *> objects = Registry::detachOwner(page.id);
+    if (m_viewAttached)
+        m_leaving.insert(page.id, std::move(objects));
+    else
+        qDeleteAll(objects);
     if (page.onResult)
         page.onResult(result);
 }
@@ -182,12 +186,21 @@ bool Router::closePage(int pageId, const QVariant &result)
     return back(result);
 }
 
+void Router::pageRemoved(int pageId)
+{
+    qDeleteAll(m_leaving.take(pageId));
+}
+
 void Router::reset()
 {
     while (!m_pages.isEmpty()) {
         Page page = m_pages.takeLast();
         leave(page, QVariant());
     }
+    for (auto &objects : m_leaving)
+        qDeleteAll(objects);
+    m_leaving.clear();
+    m_viewAttached = false;
     m_routes.clear();
     emit stackChanged();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QUrl>
@@ -65,6 +66,11 @@ public:
     Q_INVOKABLE bool closePage(int pageId, const QVariant &result = {});
     Q_INVOKABLE int topPageId() const;
 
+    // A window that shows the pages calls this; from then on the objects a page's binding
+    // registered are deleted only once its view has left the window (pageRemoved).
+    Q_INVOKABLE void attachView() { m_viewAttached = true; }
+    Q_INVOKABLE void pageRemoved(int pageId);
+
     // Drops every page and route (tests).
     void reset();
 
@@ -94,6 +100,8 @@ private:
     QList<Page> m_pages;
     QUrl m_viewBase;
     int m_nextPageId = 1;
+    bool m_viewAttached = false;
+    QHash<int, std::vector<QObject *>> m_leaving; // closed pages whose views are still shown
 };
 
 } // namespace nimbrel

@@ -1,4 +1,17 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    services/connection_foreground_service.h services/connection_foreground_service.cpp
+    services/connection_info.h services/connection_info.cpp
+    services/connection_task_handler.h services/connection_task_handler.cpp
+    services/connection/bluetooth_connection.h services/connection/bluetooth_connection.cpp
+    services/connection/connection_interface.h services/connection/connection_interface.cpp
+    services/connection/connection_service.h services/connection/connection_service.cpp
+    services/connection/libserialport_backend.h services/connection/libserialport_backend.cpp
+    services/connection/port_lock.h services/connection/port_lock.cpp
+    services/connection/serial_backend.h services/connection/serial_backend.cpp
+    services/connection/serial_connection.h services/connection/serial_connection.cpp
+    services/connection/serial_device.h
+    services/connection/tcp_connection.h services/connection/tcp_connection.cpp
+    services/connection/udp_connection.h services/connection/udp_connection.cpp
     services/telemetry/telemetry_service.h services/telemetry/telemetry_service.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp

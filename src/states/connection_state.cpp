@@ -1,7 +1,10 @@
 #include "connection_state.h"
 
+#include "connection_foreground_service.h"
 #include "persisted_settings.h"
 
+#include <QGuiApplication>
+#include <QPointer>
 #include <array>
 
 namespace {
@@ -27,10 +30,14 @@ void ConnectionState::onInit()
 {
     _loadSettings();
     _setupListeners();
+    if (auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        connect(app, &QGuiApplication::applicationStateChanged, this,
+                [this](Qt::ApplicationState state) { didChangeAppLifecycleState(nimbrel::lifecycleStateOf(state)); });
 }
 
 void ConnectionState::reset()
 {
+    ConnectionForegroundService::stopService();
     setIsConnected(false);
     setIsConnecting(false);
     setConnectionType(AppEnums::ConnectionType::none);
@@ -45,4 +52,44 @@ void ConnectionState::_loadSettings()
 void ConnectionState::_setupListeners()
 {
     PersistedSettings::persistChanges(this, settings());
+}
+
+void ConnectionState::didChangeAppLifecycleState(nimbrel::AppLifecycleState state)
+{
+    if (state == nimbrel::AppLifecycleState::paused)
+        _ensureForegroundService();
+}
+
+void ConnectionState::_ensureForegroundService()
+{
+    if (!isConnected())
+        return;
+    QPointer<ConnectionState> self(this);
+    ConnectionForegroundService::init([self] {
+        ConnectionForegroundService::requestPermissions([self](const nimbrel::Result<void> &granted) {
+            if (self && granted)
+                self->_startForegroundLink();
+        });
+    });
+}
+
+void ConnectionState::_startForegroundLink()
+{
+    bool ok = false;
+    switch (connectionType()) {
+    case ConnectionType::tcp: {
+        const int port = tcpPort().toInt(&ok, 10);
+        if (ok)
+            ConnectionForegroundService::startTcpService(tcpHost(), port);
+        break;
+    }
+    case ConnectionType::udp: {
+        const int port = udpPort().toInt(&ok, 10);
+        if (ok)
+            ConnectionForegroundService::startUdpService(udpHost(), port);
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_enums.h"
+#include "app_lifecycle.h"
 #include "observable.h"
 
 #include <QObject>
@@ -9,6 +10,8 @@
 
 // The observable state of the link (connected, connecting, kind) and the persisted link
 // settings. The connection service sets the link fields; the ports are kept as typed.
+// When the application is paused with a TCP or UDP link up, the link's settings are
+// handed to the background connection service.
 class ConnectionState : public QObject
 {
     Q_OBJECT
@@ -31,13 +34,20 @@ class ConnectionState : public QObject
 public:
     explicit ConnectionState(QObject *parent = nullptr);
 
-    // Registry step: load the six settings, then store every later change.
+    // Registry step: load the six settings, then store every later change; follow the
+    // application's lifecycle.
     void onInit();
 
-    // Back to not connected, not connecting, no link kind; the settings stay.
+    // Stops the background connection service, then back to not connected, not
+    // connecting, no link kind; the settings stay.
     void reset();
+
+    // Only paused does anything: the hand-over to the background service.
+    void didChangeAppLifecycleState(nimbrel::AppLifecycleState state);
 
 private:
     void _loadSettings();
     void _setupListeners();
+    void _ensureForegroundService();
+    void _startForegroundLink();
 };

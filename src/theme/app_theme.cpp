@@ -26,6 +26,7 @@ const ThemeData &AppTheme::lightTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFF1976D2);
         t.error = argb(0xFFE53935);
+        t.warning = argb(0xFFFF9800); // notices that are not errors (orange)
         t.surface = argb(0xFFFFFFFF);
         t.onSurface = argb(0xFF212121);
         t.surfaceContainerHighest = argb(0xFF212121);
@@ -70,6 +71,7 @@ const ThemeData &AppTheme::darkTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFFD6BEE4); // generated from the seed
         t.error = argb(0xFFE53935);
+        t.warning = argb(0xFFFF9800);
         t.surface = argb(0xFF1E1E1E);
         t.onSurface = argb(0xFFE0E0E0);
         t.surfaceContainerHighest = argb(0xFFE0E0E0);

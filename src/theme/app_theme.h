@@ -19,6 +19,7 @@ struct ThemeData
     Q_PROPERTY(QColor onSecondary MEMBER onSecondary CONSTANT)
     Q_PROPERTY(QColor tertiary MEMBER tertiary CONSTANT)
     Q_PROPERTY(QColor error MEMBER error CONSTANT)
+    Q_PROPERTY(QColor warning MEMBER warning CONSTANT)
     Q_PROPERTY(QColor surface MEMBER surface CONSTANT)
     Q_PROPERTY(QColor onSurface MEMBER onSurface CONSTANT)
     Q_PROPERTY(QColor surfaceContainerHighest MEMBER surfaceContainerHighest CONSTANT)
@@ -49,7 +50,7 @@ struct ThemeData
 
 public:
     bool dark = false;
-    QColor seed, primary, onPrimary, secondary, onSecondary, tertiary, error, surface, onSurface,
+    QColor seed, primary, onPrimary, secondary, onSecondary, tertiary, error, warning, surface, onSurface,
         surfaceContainerHighest, background, appBarBackground, appBarForeground;
     double appBarElevation = 0;
     QColor card, cardShadow, cardBorder;

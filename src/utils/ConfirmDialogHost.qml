@@ -24,6 +24,7 @@ Item {
 
         AppDialog {
             id: dialog
+            objectName: "confirmDialog"
 
             property int dialogId
             property string message
@@ -47,10 +48,12 @@ Item {
                 alignment: Qt.AlignRight
                 background: null
                 FlatTextButton {
+                    objectName: "confirmCancel"
                     text: dialog.cancelText
                     onClicked: dialog.answer(false)
                 }
                 FlatTextButton {
+                    objectName: "confirmAccept"
                     text: dialog.confirmText
                     onClicked: dialog.answer(true)
                 }

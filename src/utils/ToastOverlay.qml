@@ -4,8 +4,10 @@ import QtQuick.Layouts
 import Nimbrel
 import Nimbrel.Core
 
-// Shows the toasts that UiUtil queues, stacked at the top right; each closes itself
-// when its time is up or at once with its close button.
+// Shows the toasts that UiUtil queues, stacked at the top end corner (top right, top left
+// in a right-to-left layout); each closes itself when its time is up or at once with its
+// close button. A toast's margin is its own on every side, or the overlay's default of 12
+// above and none elsewhere.
 Item {
     id: overlay
 
@@ -14,9 +16,9 @@ Item {
 
     function iconFor(kind) {
         switch (kind) {
-        case UiUtil.error: return "error"
-        case UiUtil.success: return "check_circle"
-        case UiUtil.warning: return "warning"
+        case UiUtil.ToastKind.error: return "error"
+        case UiUtil.ToastKind.success: return "check_circle"
+        case UiUtil.ToastKind.warning: return "warning"
         default: return "info"
         }
     }
@@ -30,25 +32,27 @@ Item {
         }
     }
 
+    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
+    LayoutMirroring.childrenInherit: true
+
     Connections {
         target: UiUtil
         function onToastRequested(kind, title, message, durationMs, color, margin) {
             toasts.append({ toastId: overlay.nextId++, kind: kind, title: title, message: message,
                             durationMs: durationMs, toastColor: color.toString(), margin: margin })
         }
+        function onToastsCleared() { toasts.clear() }
     }
 
     Column {
         anchors.top: parent.top
         anchors.right: parent.right
-        anchors.topMargin: 8
-        anchors.rightMargin: 8
-        spacing: 8
 
         Repeater {
             model: toasts
-            delegate: Rectangle {
+            delegate: Item {
                 id: toast
+                objectName: "toast"
 
                 required property int toastId
                 required property int kind
@@ -56,69 +60,88 @@ Item {
                 required property string message
                 required property int durationMs
                 required property string toastColor
+                required property int margin
 
-                width: Math.min(380, overlay.width - 16)
-                height: content.implicitHeight + 24
-                radius: 8
-                color: AppTheme.current.surface
-                border.width: 1
-                border.color: AppTheme.alpha(toast.toastColor, 50)
+                readonly property int topMargin: margin > 0 ? margin : 12
+                readonly property int sideMargin: margin > 0 ? margin : 0
+
+                width: card.width + 2 * sideMargin
+                height: card.height + topMargin + sideMargin
 
                 Rectangle {
-                    width: 4
-                    radius: 2
-                    anchors.left: parent.left
+                    id: card
+                    objectName: "toastCard"
                     anchors.top: parent.top
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 6
-                    color: toast.toastColor
-                }
+                    anchors.right: parent.right
+                    anchors.topMargin: toast.topMargin
+                    anchors.rightMargin: toast.sideMargin
+                    width: Math.min(380, overlay.width - 16)
+                    height: content.implicitHeight + 24
+                    radius: 8
+                    color: AppTheme.current.surface
+                    border.width: 1
+                    border.color: AppTheme.alpha(toast.toastColor, 50)
 
-                RowLayout {
-                    id: content
-                    anchors.fill: parent
-                    anchors.leftMargin: 18
-                    anchors.rightMargin: 4
-                    anchors.topMargin: 12
-                    anchors.bottomMargin: 12
-                    spacing: 12
-
-                    MdIcon {
-                        name: overlay.iconFor(toast.kind)
+                    Rectangle {
+                        width: 4
+                        radius: 2
+                        anchors.left: parent.left
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.margins: 6
                         color: toast.toastColor
-                        Layout.alignment: Qt.AlignTop
                     }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 2
-                        Text {
-                            Layout.fillWidth: true
-                            text: toast.title
-                            textFormat: Text.PlainText
-                            font.pixelSize: 15
-                            font.weight: Font.DemiBold
-                            color: AppTheme.current.text
-                            elide: Text.ElideRight
+
+                    RowLayout {
+                        id: content
+                        anchors.fill: parent
+                        anchors.leftMargin: 18
+                        anchors.rightMargin: 4
+                        anchors.topMargin: 12
+                        anchors.bottomMargin: 12
+                        spacing: 12
+
+                        MdIcon {
+                            objectName: "toastIcon"
+                            name: overlay.iconFor(toast.kind)
+                            color: toast.toastColor
+                            Layout.alignment: Qt.AlignTop
                         }
-                        Text {
+                        ColumnLayout {
                             Layout.fillWidth: true
-                            text: toast.message
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            maximumLineCount: 4
-                            elide: Text.ElideRight
-                            font.pixelSize: 13
+                            spacing: 2
+                            Text {
+                                objectName: "toastTitle"
+                                Layout.fillWidth: true
+                                text: toast.title
+                                textFormat: Text.PlainText
+                                font.pixelSize: 15
+                                font.weight: Font.DemiBold
+                                color: AppTheme.current.text
+                                elide: Text.ElideRight
+                            }
+                            Text {
+                                objectName: "toastMessage"
+                                Layout.fillWidth: true
+                                text: toast.message
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 4
+                                elide: Text.ElideRight
+                                font.pixelSize: 13
+                                color: AppTheme.current.textSecondary
+                            }
+                        }
+                        IconButton {
+                            objectName: "toastClose"
+                            iconName: "close"
+                            iconSize: 18
+                            implicitWidth: 32
+                            implicitHeight: 32
                             color: AppTheme.current.textSecondary
+                            Layout.alignment: Qt.AlignTop
+                            onClicked: overlay.removeToast(toast.toastId)
                         }
-                    }
-                    IconButton {
-                        iconName: "close"
-                        iconSize: 18
-                        implicitWidth: 32
-                        implicitHeight: 32
-                        color: AppTheme.current.textSecondary
-                        Layout.alignment: Qt.AlignTop
-                        onClicked: overlay.removeToast(toast.toastId)
                     }
                 }
 

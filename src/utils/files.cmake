@@ -3,6 +3,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     utils/log_util.h utils/log_util.cpp
     utils/storage_util.h utils/storage_util.cpp
     utils/ui_util.h utils/ui_util.cpp
+    utils/update_check.h utils/update_check.cpp
 )
 list(APPEND NIMBREL_VIEWS
     utils/ConfirmDialogHost.qml

@@ -54,6 +54,7 @@ void UiUtil::showErrorSnackBar(const QString &message) { instance()->showToast(T
 void UiUtil::showSuccessSnackBar(const QString &message) { instance()->showToast(ToastKind::success, message); }
 void UiUtil::showWarningSnackBar(const QString &message) { instance()->showToast(ToastKind::warning, message); }
 void UiUtil::showInfoSnackBar(const QString &message) { instance()->showToast(ToastKind::info, message); }
+void UiUtil::clearSnackBars() { emit instance()->toastsCleared(); }
 
 void UiUtil::showConfirmDialog(const QString &title, const QString &message, const QString &confirmText,
                                const std::optional<QString> &cancelText, QObject *context,

@@ -30,6 +30,8 @@ public:
     static void showSuccessSnackBar(const QString &message);
     static void showWarningSnackBar(const QString &message);
     static void showInfoSnackBar(const QString &message);
+    // Closes every toast shown or queued.
+    static void clearSnackBars();
 
     // Answers true for the confirm button, false for cancel or a click outside. The
     // callback runs only while `context` lives.
@@ -43,6 +45,7 @@ public:
 signals:
     void toastRequested(UiUtil::ToastKind kind, const QString &title, const QString &message, int durationMs,
                         const QColor &color, int margin);
+    void toastsCleared();
     void dialogRequested(int dialogId, const QString &title, const QString &message, const QString &confirmText,
                          const QString &cancelText);
 

@@ -1,3 +1,5 @@
+#include "openipc_view_controller.h"
+#include "registry.h"
 #include "router.h"
 #include "storage_util.h"
 #include "test_environment.h"
@@ -55,6 +57,22 @@ private slots:
         QObject *error = nullptr;
         QTRY_VERIFY((error = env.findObject(QStringLiteral("usbError"))) && error->property("visible").toBool());
         QVERIFY(error->property("text").toString().contains(QStringLiteral("getUsbDeviceCount")));
+    }
+
+    // A leaving page may still read its controller during its exit transition.
+    void aClosedPagesControllerLivesUntilItsViewHasLeft()
+    {
+        TestEnvironment env;
+        env.openStore();
+        env.startWindow(QStringLiteral("/usb_test"));
+        auto *router = nimbrel::Router::instance();
+        QVERIFY(router->push(QStringLiteral("/openipc_view")));
+        QPointer<OpenipcViewController> controller = nimbrel::Registry::find<OpenipcViewController>();
+        QVERIFY(controller);
+        QVERIFY(router->back());
+        QVERIFY2(!nimbrel::Registry::isRegistered<OpenipcViewController>(), "a new lookup would make a new one");
+        QVERIFY2(controller, "still alive while the view leaves");
+        QTRY_VERIFY(controller.isNull());
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QQmlComponent>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -78,4 +79,53 @@ QObject *TestEnvironment::findObject(const QString &objectName) const
         if (auto *found = quickWindow->contentItem()->findChild<QObject *>(objectName))
             return found;
     return root->findChild<QObject *>(objectName);
+}
+
+namespace {
+QQuickItem *findInTree(QQuickItem *item, const QString &objectName)
+{
+    if (item->objectName() == objectName)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findInTree(child, objectName))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+QQuickItem *TestEnvironment::findItem(const QString &objectName) const
+{
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window());
+    return quickWindow ? findInTree(quickWindow->contentItem(), objectName) : nullptr;
+}
+
+QObject *TestEnvironment::create(QQmlComponent &component, const QVariantMap &properties)
+{
+    auto *quickWindow = qobject_cast<QQuickWindow *>(window());
+    if (!quickWindow)
+        qFatal("start the window first");
+    QObject *object = component.beginCreate(m_engine->rootContext());
+    if (!object) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    object->setParent(quickWindow->contentItem());
+    if (auto *item = qobject_cast<QQuickItem *>(object))
+        item->setParentItem(quickWindow->contentItem());
+    component.setInitialProperties(object, properties);
+    component.completeCreate();
+    return object;
+}
+
+QObject *TestEnvironment::createInWindow(const QUrl &url, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get(), url);
+    return create(component, properties);
+}
+
+QObject *TestEnvironment::createInWindow(const QByteArray &qml, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/test_scene.qml")));
+    return create(component, properties);
 }

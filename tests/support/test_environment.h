@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QQmlApplicationEngine>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <memory>
+
+class QQmlComponent;
 
 // A fresh settings store in a temporary folder, and a clean registry and router, for
 // one test case. Restores nothing global beyond those.
@@ -24,8 +27,17 @@ public:
     QObject *window() const;
     // The first object below the window named `objectName`.
     QObject *findObject(const QString &objectName) const;
+    // The first item of the window's visual tree named `objectName`, popups included.
+    QQuickItem *findItem(const QString &objectName) const;
+    // Makes a QML object (a file of the views module, or QML text) inside the window, as a
+    // page would hold it: popups find their overlay, items sit in the window. Owned by the
+    // window; null (with a warning) when it cannot be made.
+    QObject *createInWindow(const QUrl &url, const QVariantMap &properties = {});
+    QObject *createInWindow(const QByteArray &qml, const QVariantMap &properties = {});
 
 private:
+    QObject *create(QQmlComponent &component, const QVariantMap &properties);
+
     QTemporaryDir m_dir;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

@@ -1,0 +1,105 @@
+#include "tcp_connection.h"
+
+#include "console.h"
+
+#include <QTcpSocket>
+
+using nimbrel::print;
+
+TcpConnection::TcpConnection(QString host, int port, QObject *parent)
+    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port)
+{
+}
+
+void TcpConnection::connect(ConnectDone done)
+{
+    disconnect();
+    if (m_port < 0 || m_port > 65535) {
+        print(QStringLiteral("TCP连接失败：端口超出范围 ") + QString::number(m_port));
+        done(false);
+        return;
+    }
+    m_pendingConnect = std::move(done);
+    m_socket = new QTcpSocket(this);
+    QObject::connect(m_socket, &QTcpSocket::connected, this, &TcpConnection::_onConnected);
+    QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpConnection::_onSocketError);
+    m_socket->connectToHost(m_host, quint16(m_port));
+}
+
+void TcpConnection::_onConnected()
+{
+    QObject::connect(m_socket, &QTcpSocket::readyRead, this, [this] { handleData(m_socket->readAll()); });
+    QObject::connect(m_socket, &QTcpSocket::disconnected, this, &TcpConnection::_onStreamEnded);
+    setIsConnected(true);
+    _finishConnect(true);
+}
+
+void TcpConnection::_onSocketError()
+{
+    if (m_pendingConnect) {
+        print(QStringLiteral("TCP连接失败：") + m_socket->errorString());
+        _closeSocket();
+        _finishConnect(false);
+        return;
+    }
+    // The peer's close is reported as an error too; the end of the stream handles it.
+    if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
+        return;
+    print(QStringLiteral("TCP连接错误: ") + m_socket->errorString());
+    disconnect();
+}
+
+void TcpConnection::_onStreamEnded()
+{
+    // What arrived just before the close is still delivered, in order.
+    if (const QByteArray rest = m_socket->readAll(); !rest.isEmpty())
+        handleData(rest);
+    print(QStringLiteral("TCP连接已关闭"));
+    disconnect();
+}
+
+void TcpConnection::disconnect(DisconnectDone done)
+{
+    _closeSocket();
+    setIsConnected(false);
+    if (m_pendingConnect)
+        _finishConnect(false);
+    if (done)
+        done(nimbrel::success());
+}
+
+void TcpConnection::_closeSocket()
+{
+    if (!m_socket)
+        return;
+    QTcpSocket *socket = std::exchange(m_socket, nullptr);
+    QObject::disconnect(socket, nullptr, this, nullptr);
+    socket->flush();
+    socket->abort();
+    socket->deleteLater();
+}
+
+void TcpConnection::_finishConnect(bool connected)
+{
+    if (ConnectDone done = std::exchange(m_pendingConnect, nullptr))
+        done(connected);
+}
+
+nimbrel::Result<void> TcpConnection::sendData(const QByteArray &data)
+{
+    if (!isConnected()) {
+        print(QStringLiteral("未连接，无法发送数据"));
+        return nimbrel::success();
+    }
+    if (!m_socket) {
+        print(QStringLiteral("无法发送数据：Socket未初始化"));
+        return nimbrel::success();
+    }
+    if (m_socket->write(data) != data.size()) {
+        const QString error = m_socket->errorString();
+        print(QStringLiteral("TCP发送数据失败：") + error);
+        return nimbrel::Error{error};
+    }
+    m_socket->flush();
+    return nimbrel::success();
+}

@@ -1,0 +1,255 @@
+#include "date_format_util.h"
+#include "test_environment.h"
+#include "ui_util.h"
+
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &found)
+{
+    if (item->objectName() == objectName)
+        found << item;
+    for (QQuickItem *child : item->childItems())
+        collect(child, objectName, found);
+}
+
+} // namespace
+
+// Toasts, the confirm dialog and the date text, in the real window.
+class TestFeedback : public QObject
+{
+    Q_OBJECT
+
+    struct Window
+    {
+        TestEnvironment env;
+
+        explicit Window(const QString &locale = QStringLiteral("en_US"))
+        {
+            env.openStore();
+            env.startWindow(QStringLiteral("/home"));
+            env.useLocale(locale);
+            window()->requestActivate();
+            if (!QTest::qWaitForWindowActive(window()))
+                qFatal("the window does not become active");
+        }
+        QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }
+        QList<QQuickItem *> all(const QString &objectName) const
+        {
+            QList<QQuickItem *> found;
+            collect(window()->contentItem(), objectName, found);
+            return found;
+        }
+        QStringList toastTexts(const char *part) const
+        {
+            QStringList texts;
+            for (QQuickItem *toast : all(QStringLiteral("toast")))
+                for (auto *text : toast->findChildren<QQuickItem *>(QString::fromLatin1(part)))
+                    texts << text->property("text").toString();
+            return texts;
+        }
+        // The shown dialog's button with this name.
+        QQuickItem *dialogButton(const char *name) const
+        {
+            const auto buttons = all(QString::fromLatin1(name));
+            return buttons.isEmpty() ? nullptr : buttons.last();
+        }
+    };
+
+    static bool click(QQuickItem *item) { return item && QMetaObject::invokeMethod(item, "clicked"); }
+
+private slots:
+    void toastsOfEachKind_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<int>("durationMs");
+        QTest::addColumn<int>("top");   // distance of the card from the window's top
+        QTest::addColumn<int>("right"); // and from its right edge
+        QTest::newRow("error") << int(UiUtil::ToastKind::error) << "en_US" << "Error" << "error" << QRgb(0xFFFF3A30)
+                               << 2000 << 8 << 8;
+        QTest::newRow("success") << int(UiUtil::ToastKind::success) << "en_US" << "Success" << "check_circle"
+                                 << QRgb(0xFF32BC32) << 2000 << 12 << 0;
+        QTest::newRow("warning") << int(UiUtil::ToastKind::warning) << "zh_CN" << "警告" << "warning"
+                                 << QRgb(0xFFFFB600) << 3000 << 8 << 8;
+        QTest::newRow("info in English is lower case") << int(UiUtil::ToastKind::info) << "en_US" << "tips" << "info"
+                                                       << QRgb(0xFF47AFFF) << 2000 << 8 << 8;
+        QTest::newRow("info in Chinese") << int(UiUtil::ToastKind::info) << "zh_CN" << "提示" << "info"
+                                         << QRgb(0xFF47AFFF) << 2000 << 8 << 8;
+    }
+    void toastsOfEachKind()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, locale);
+        Window w(locale);
+        QSignalSpy requested(UiUtil::instance(), &UiUtil::toastRequested);
+        const QString message = QStringLiteral("<b>link lost</b>");
+        switch (UiUtil::ToastKind(kind)) {
+        case UiUtil::ToastKind::error: UiUtil::showErrorSnackBar(message); break;
+        case UiUtil::ToastKind::success: UiUtil::showSuccessSnackBar(message); break;
+        case UiUtil::ToastKind::warning: UiUtil::showWarningSnackBar(message); break;
+        case UiUtil::ToastKind::info: UiUtil::showInfoSnackBar(message); break;
+        }
+        QCOMPARE(requested.size(), 1);
+        QTEST(requested.first().at(3).toInt(), "durationMs");
+        QTEST(requested.first().at(4).value<QColor>().rgba(), "colour");
+
+        QTRY_COMPARE(w.all(QStringLiteral("toast")).size(), 1);
+        QTEST(w.toastTexts("toastTitle").value(0), "title");
+        QCOMPARE(w.toastTexts("toastMessage").value(0), message);
+        QTEST(w.all(QStringLiteral("toastIcon")).first()->property("name").toString(), "icon");
+        QVERIFY(w.all(QStringLiteral("toastClose")).first()->isVisible());
+        QQuickItem *card = w.all(QStringLiteral("toastCard")).first();
+        const auto box = [card] { return card->mapRectToScene(QRectF(0, 0, card->width(), card->height())); };
+        QFETCH(int, top);
+        QFETCH(int, right);
+        QTRY_COMPARE(int(box().top()), top);
+        QTRY_COMPARE(int(w.window()->width() - box().right()), right);
+    }
+
+    void twoToastsInQuickSuccessionAreBothShown()
+    {
+        Window w;
+        UiUtil::showErrorSnackBar(QStringLiteral("first"));
+        UiUtil::showWarningSnackBar(QStringLiteral("second"));
+        QTRY_COMPARE(w.toastTexts("toastMessage"), (QStringList{"first", "second"}));
+        const auto cards = w.all(QStringLiteral("toastCard"));
+        QTRY_VERIFY(cards[1]->mapToScene(QPointF()).y() >= cards[0]->mapToScene(QPointF(0, cards[0]->height())).y());
+    }
+
+    void anEmptyMessageShowsTheTitleAlone()
+    {
+        Window w;
+        UiUtil::showSuccessSnackBar(QString());
+        QTRY_COMPARE(w.toastTexts("toastTitle"), QStringList{"Success"});
+        QCOMPARE(w.toastTexts("toastMessage"), QStringList{QString()});
+    }
+
+    void toastsCloseByButtonByTimeAndAllAtOnce()
+    {
+        Window w;
+        UiUtil::showInfoSnackBar(QStringLiteral("a"));
+        UiUtil::showInfoSnackBar(QStringLiteral("b"));
+        QTRY_COMPARE(w.all(QStringLiteral("toast")).size(), 2);
+        QVERIFY(click(w.all(QStringLiteral("toastClose")).first()));
+        QTRY_COMPARE(w.toastTexts("toastMessage"), QStringList{"b"});
+
+        // The overlay's own timer, with a short time.
+        emit UiUtil::instance()->toastRequested(UiUtil::ToastKind::info, QStringLiteral("t"), QStringLiteral("brief"),
+                                                 30, QColor(Qt::blue), 8);
+        QTRY_VERIFY(w.toastTexts("toastMessage").contains("brief"));
+        QTRY_COMPARE(w.toastTexts("toastMessage"), QStringList{"b"});
+
+        UiUtil::showErrorSnackBar(QStringLiteral("c"));
+        UiUtil::clearSnackBars();
+        QTRY_VERIFY(w.all(QStringLiteral("toast")).isEmpty());
+    }
+
+    void confirmDialogAnswers_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("answer");
+        QTest::newRow("confirm") << "confirmAccept" << true;
+        QTest::newRow("cancel") << "confirmCancel" << false;
+        QTest::newRow("outside") << "outside" << false;
+        QTest::newRow("escape") << "escape" << false;
+    }
+    void confirmDialogAnswers()
+    {
+        QFETCH(QString, way);
+        Window w;
+        QObject context;
+        QList<bool> answers;
+        UiUtil::showConfirmDialog(QStringLiteral("Delete waypoint"), QStringLiteral("Delete waypoint 3?"),
+                                  QStringLiteral("Delete"), std::nullopt, &context,
+                                  [&](bool confirmed) { answers << confirmed; });
+        QTRY_VERIFY(w.dialogButton("confirmAccept") && w.dialogButton("confirmAccept")->isVisible());
+        if (way == QLatin1String("outside"))
+            QTest::mouseClick(w.window(), Qt::LeftButton, {}, QPoint(5, 5));
+        else if (way == QLatin1String("escape"))
+            QTest::keyClick(w.window(), Qt::Key_Escape);
+        else
+            QVERIFY(click(w.dialogButton(qPrintable(way))));
+        QTRY_COMPARE(answers.size(), 1);
+        QTEST(answers.first(), "answer");
+        QTRY_VERIFY(w.all(QStringLiteral("confirmAccept")).isEmpty());
+        QCOMPARE(answers.size(), 1);
+    }
+
+    void confirmDialogButtons_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QVariant>("cancelText"); // null for none given
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("English default") << "en_US" << QVariant() << "Cancel";
+        QTest::newRow("Chinese default") << "zh_CN" << QVariant() << "取消";
+        QTest::newRow("given") << "zh_CN" << QVariant(QStringLiteral("稍后")) << "稍后";
+    }
+    void confirmDialogButtons()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QVariant, cancelText);
+        Window w(locale);
+        const std::optional<QString> cancel =
+            cancelText.isValid() ? std::optional<QString>(cancelText.toString()) : std::nullopt;
+        UiUtil::showConfirmDialog(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), cancel, nullptr);
+        QTRY_VERIFY(w.dialogButton("confirmCancel") && w.dialogButton("confirmCancel")->isVisible());
+        QTEST(w.dialogButton("confirmCancel")->property("text").toString(), "shown");
+        QCOMPARE(w.dialogButton("confirmAccept")->property("text").toString(), QStringLiteral("OK"));
+        // Cancel comes first, then confirm.
+        QVERIFY(w.dialogButton("confirmCancel")->mapToScene(QPointF()).x()
+                < w.dialogButton("confirmAccept")->mapToScene(QPointF()).x());
+    }
+
+    void aDialogWhoseCallerIsGoneAnswersNobody()
+    {
+        Window w;
+        auto *context = new QObject;
+        bool answered = false;
+        UiUtil::showConfirmDialog(QStringLiteral("T"), QStringLiteral("M"), QStringLiteral("OK"), std::nullopt, context,
+                                  [&](bool) { answered = true; });
+        QTRY_VERIFY(w.dialogButton("confirmAccept") && w.dialogButton("confirmAccept")->isVisible());
+        delete context;
+        QVERIFY(click(w.dialogButton("confirmAccept")));
+        QTRY_VERIFY(w.all(QStringLiteral("confirmAccept")).isEmpty());
+        QVERIFY(!answered);
+    }
+
+    void dateText_data()
+    {
+        QTest::addColumn<QDateTime>("time");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("padded fields") << QDateTime(QDate(2024, 3, 5), QTime(7, 8, 9)) << "2024-03-05 07:08:09";
+        QTest::newRow("midnight") << QDateTime(QDate(2024, 12, 31), QTime(0, 0, 0)) << "2024-12-31 00:00:00";
+        QTest::newRow("afternoon on the 24-hour clock") << QDateTime(QDate(2023, 1, 1), QTime(23, 59, 59))
+                                                        << "2023-01-01 23:59:59";
+        QTest::newRow("UTC stays as passed") << QDateTime(QDate(2024, 6, 1), QTime(12, 0, 0), Qt::UTC)
+                                             << "2024-06-01 12:00:00";
+        QTest::newRow("a year below 1000") << QDateTime(QDate(987, 6, 5), QTime(4, 3, 2)) << "0987-06-05 04:03:02";
+    }
+    void dateText()
+    {
+        QFETCH(QDateTime, time);
+        QTEST(DateFormatUtil::formatDateTime(time), "text");
+    }
+
+    void dateTextIsTheSameInBothLanguages()
+    {
+        TestEnvironment env;
+        const QDateTime time(QDate(2024, 3, 5), QTime(17, 8, 9));
+        QLocale::setDefault(QLocale(QStringLiteral("zh_CN")));
+        const QString chinese = DateFormatUtil::formatDateTime(time);
+        QLocale::setDefault(QLocale(QStringLiteral("en_US")));
+        QCOMPARE(DateFormatUtil::formatDateTime(time), chinese);
+        QCOMPARE(chinese, QStringLiteral("2024-03-05 17:08:09"));
+    }
+};
+
+QTEST_MAIN(TestFeedback)
+#include "tst_feedback.moc"
