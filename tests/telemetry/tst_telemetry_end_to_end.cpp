@@ -1,11 +1,13 @@
+#include "connection_service.h"
+#include "connection_state.h"
 #include "fake_vehicle.h"
+#include "registry.h"
 #include "telemetry_data.h"
 #include "telemetry_fixtures.h"
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
 
-#include <QTcpSocket>
 #include <QTimer>
 
 using namespace nimbrel::mavlink;
@@ -13,26 +15,34 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// The station's end of a TCP link to the fake vehicle: every chunk the socket reads goes
-// to the service, and a connect starts protocol detection, as the connection service does.
+// The station as the home page registers it: the link state, the telemetry service and
+// the connection service, which hands each chunk of its TCP transport to the telemetry
+// service and starts protocol detection when the link comes up.
 struct Station
 {
     TestEnvironment env;
-    TelemetryService service;
-    QTcpSocket socket;
+    ConnectionState *state = nullptr;
+    TelemetryService *service = nullptr;
+    ConnectionService *connection = nullptr;
 
     Station()
     {
         env.openStore();
-        service.setTimings({.detection = 3s});
-        QObject::connect(&socket, &QTcpSocket::connected, &service, [this] { service.startProtocolDetection(); });
-        QObject::connect(&socket, &QTcpSocket::readyRead, &service, [this] { service.handleRawData(socket.readAll()); });
+        using nimbrel::Registry;
+        state = Registry::put(new ConnectionState, {.permanent = true});
+        service = Registry::put(new TelemetryService, {.permanent = true});
+        service->setTimings({.detection = 3s});
+        connection = Registry::put(new ConnectionService(state), {.permanent = true});
     }
 
     bool connectTo(FakeVehicle &vehicle)
     {
-        socket.connectToHost(QHostAddress::LocalHost, vehicle.listenTcp());
-        return socket.waitForConnected(5000) && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+        connection->updateTcpHost(QStringLiteral("127.0.0.1"));
+        connection->updateTcpPort(QString::number(vehicle.listenTcp()));
+        bool finished = false;
+        connection->connectTcp(0, [&finished] { finished = true; });
+        return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
+            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
     }
 };
 
@@ -75,8 +85,8 @@ private slots:
         vehicle.sendEvery(10, Vibration{.vibration_x = 2.5f, .vibration_y = 3.5f, .vibration_z = 12});
         vehicle.sendEvery(50, statustext("Throttle armed", 6));
 
-        QTRY_COMPARE_WITH_TIMEOUT(station.service.currentProtocol(), QStringLiteral("mavlink"), 5000);
-        TelemetryData *record = station.service.telemetryData();
+        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("mavlink"), 5000);
+        TelemetryData *record = station.service->telemetryData();
         const QVariantMap expected{
             {"flightMode", "FBWA"},
             {"armed", true},
@@ -116,14 +126,14 @@ private slots:
         QCOMPARE(record->rcChannels().mid(0, 4), (QList<int>{1500, 1510, 1100, 1490}));
         QCOMPARE(record->sensorHealth().value("GPS").toBool(), true);
         QCOMPARE(record->trackPoints()->count(), 1); // a vehicle that does not move
-        QVERIFY(station.service.isPositionValid());
+        QVERIFY(station.service->isPositionValid());
         QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
 
         // The aircraft goes away; the home page's listener clears the record.
         owned.reset();
-        QTRY_COMPARE(station.socket.state(), QAbstractSocket::UnconnectedState);
-        station.service.clearData();
-        QVERIFY(!station.service.isPositionValid());
+        QTRY_VERIFY(!station.state->isConnected());
+        station.service->clearData();
+        QVERIFY(!station.service->isPositionValid());
         QCOMPARE(record->flightMode(), QStringLiteral("UNKNOWN"));
         QCOMPARE(record->position(), QGeoCoordinate(0, 0));
         QVERIFY(record->statusMessages().isEmpty());
@@ -144,7 +154,7 @@ private slots:
         QObject::connect(&sender, &QTimer::timeout, &vehicle, [&] { vehicle.sendBytes(frames); });
         sender.start(10);
 
-        QTRY_COMPARE_WITH_TIMEOUT(station.service.currentProtocol(), QStringLiteral("crsf"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("crsf"), 5000);
         const double degrees = 180 / 31415.926535897932;
         const QVariantMap expected{
             {"position", QVariant::fromValue(QGeoCoordinate(-33.8688, 151.2093))},
@@ -165,8 +175,8 @@ private slots:
             {"flightMode", "LOITER"},
             {"armed", true},
         };
-        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(station.service.telemetryData(), expected), QString(), 5000);
-        QVERIFY(station.service.isPositionValid());
+        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(station.service->telemetryData(), expected), QString(), 5000);
+        QVERIFY(station.service->isPositionValid());
     }
 };
 
