@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace mavlink = nimbrel::mavlink;
@@ -36,19 +37,21 @@ const QString &textOf(const std::array<QString, N> &texts, std::size_t index)
 
 const QString &fixTypeText(uint8_t fixType)
 {
+    // GPS_FIX_TYPE 0 to 6.
     static const std::array<QString, 8> texts{
-        QStringLiteral("NO_GPS"), QStringLiteral("NO_FIX"),    QStringLiteral("2D_FIX"),
-        QStringLiteral("3D_FIX"), QStringLiteral("DGPS"),      QStringLiteral("RTK_FLOAT"),
-        QStringLiteral("RTK_FIXED"), QStringLiteral("UNKNOWN"),
+        QStringLiteral("NO_GPS"),    QStringLiteral("NO_FIX"), QStringLiteral("2D_FIX"),
+        QStringLiteral("3D_FIX"),    QStringLiteral("DGPS"),   QStringLiteral("RTK_FLOAT"),
+        QStringLiteral("RTK_FIXED"), unknownText(),
     };
     return textOf(texts, fixType);
 }
 
 const QString &landedStateText(uint8_t landedState)
 {
+    // MAV_LANDED_STATE 0 to 4.
     static const std::array<QString, 6> texts{
-        QStringLiteral("UNDEFINED"), QStringLiteral("ON_GROUND"), QStringLiteral("IN_AIR"),
-        QStringLiteral("TAKING_OFF"), QStringLiteral("LANDING"),  QStringLiteral("UNKNOWN"),
+        QStringLiteral("UNDEFINED"),  QStringLiteral("ON_GROUND"), QStringLiteral("IN_AIR"),
+        QStringLiteral("TAKING_OFF"), QStringLiteral("LANDING"),   unknownText(),
     };
     return textOf(texts, landedState);
 }
@@ -61,7 +64,8 @@ std::optional<int> remainingSeconds(int32_t consumedMah, std::optional<int> rema
     if (consumedMah < 0 || !remainingPercent || *remainingPercent < 0 || *remainingPercent >= 100)
         return std::nullopt;
     const double leftMah = double(consumedMah) * *remainingPercent / (100 - *remainingPercent);
-    return int(std::lround(leftMah / 1000 / currentAmps * 3600));
+    const double seconds = std::round(leftMah / 1000 / currentAmps * 3600);
+    return int(std::min(seconds, double(std::numeric_limits<int>::max())));
 }
 
 } // namespace
