@@ -182,6 +182,27 @@ void TelemetryService::setParameter(const QString &name, double value, Done done
         mavlink->setParameter(name, value, std::move(done));
 }
 
+// The MAVLink command builders are not wired into this branch yet.
+void TelemetryService::setArmed(bool armed)
+{
+    if (!m_protocolAdapter)
+        return;
+    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        nimbrel::print(QStringLiteral("setArmed(%1): MAVLink 交换尚未接入").arg(armed));
+    else
+        nimbrel::print(QStringLiteral("CRSF 协议不支持设置锁定状态"));
+}
+
+void TelemetryService::setFlightMode(const QString &modeName)
+{
+    if (!m_protocolAdapter)
+        return;
+    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        nimbrel::print(QStringLiteral("setFlightMode(%1): MAVLink 交换尚未接入").arg(modeName));
+    else
+        nimbrel::print(QStringLiteral("CRSF 协议不支持设置飞行模式"));
+}
+
 void TelemetryService::goLocation(const QGeoCoordinate &target, Done done)
 {
     if (!m_protocolAdapter) {

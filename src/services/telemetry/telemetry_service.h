@@ -75,6 +75,11 @@ public:
     void requestParametersInit(Done done = {});
     void requestParameters(Done done = {});
     void setParameter(const QString &name, double value, Done done = {});
+    // Commands sent without an answer: the next HEARTBEAT shows the outcome. No adapter:
+    // nothing; the CRSF adapter: printed, nothing sent. A mode name the ArduPlane table
+    // lacks sends nothing.
+    Q_INVOKABLE void setArmed(bool armed);
+    Q_INVOKABLE void setFlightMode(const QString &modeName);
     // Sends the aircraft to `target` at its present height above home.
     void goLocation(const QGeoCoordinate &target, Done done = {});
     // Uploads `items`; the record's waypoints become them first. False on any failure.
