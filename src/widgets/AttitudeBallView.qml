@@ -38,8 +38,8 @@ Item {
         DragHandler {
             id: drag
             target: null
-            property point last: Qt.point(0, 0)
-            onActiveChanged: last = Qt.point(0, 0)
+            property vector2d last: Qt.vector2d(0, 0)
+            onActiveChanged: last = Qt.vector2d(0, 0)
             onTranslationChanged: {
                 const delta = Qt.point(translation.x - last.x, translation.y - last.y)
                 last = translation

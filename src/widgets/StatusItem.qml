@@ -15,17 +15,23 @@ Item {
     property string unit
     property color iconColor
     property var style
-    property color valueColor: style.valueColor
+    // The style, or nothing drawn while none is given yet.
+    readonly property var look: style ? style : ({
+        backgroundColor: "transparent", borderColor: "transparent", borderWidth: 0, borderRadius: 0,
+        paddingLeft: 0, paddingTop: 0, paddingRight: 0, paddingBottom: 0, margin: 0, width: 0,
+        labelColor: "transparent", valueColor: "transparent", iconSize: 1, labelFontSize: 1, valueFontSize: 1,
+        valueFontWeight: 500 })
+    property color valueColor: look.valueColor
     property bool isVertical: false
     // The width the tile is given, margins included; negative for its natural width.
     property real givenWidth: -1
 
-    readonly property real boxWidth: style.width > 0 ? style.width : givenWidth - 2 * style.margin
-    readonly property real contentWidth: boxWidth >= 0 ? boxWidth - style.paddingLeft - style.paddingRight : Infinity
+    readonly property real boxWidth: look.width > 0 ? look.width : givenWidth - 2 * look.margin
+    readonly property real contentWidth: boxWidth >= 0 ? boxWidth - look.paddingLeft - look.paddingRight : Infinity
 
-    implicitWidth: (boxWidth >= 0 ? boxWidth : content.implicitWidth + style.paddingLeft + style.paddingRight)
-                   + 2 * style.margin
-    implicitHeight: content.implicitHeight + style.paddingTop + style.paddingBottom + 2 * style.margin
+    implicitWidth: (boxWidth >= 0 ? boxWidth : content.implicitWidth + look.paddingLeft + look.paddingRight)
+                   + 2 * look.margin
+    implicitHeight: content.implicitHeight + look.paddingTop + look.paddingBottom + 2 * look.margin
 
     // A line scaled down uniformly to `available`.
     component FitLine: Item {
@@ -46,11 +52,11 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        anchors.margins: tile.style.margin
-        color: tile.style.backgroundColor
-        radius: tile.style.borderRadius
-        border.width: tile.style.borderWidth > 0 ? tile.style.borderWidth : 0
-        border.color: tile.style.borderColor
+        anchors.margins: tile.look.margin
+        color: tile.look.backgroundColor
+        radius: tile.look.borderRadius
+        border.width: tile.look.borderWidth > 0 ? tile.look.borderWidth : 0
+        border.color: tile.look.borderColor
     }
 
     Column {
@@ -67,21 +73,21 @@ Item {
                 MdIcon {
                     objectName: "statusItemIcon"
                     name: tile.icon
-                    size: tile.style.iconSize
+                    size: tile.look.iconSize
                     color: tile.iconColor
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Text {
                     objectName: "statusItemLabel"
                     anchors.verticalCenter: parent.verticalCenter
-                    width: tile.isVertical ? Math.min(implicitWidth, Math.max(0, content.lineWidth - tile.style.iconSize - 3))
+                    width: tile.isVertical ? Math.min(implicitWidth, Math.max(0, content.lineWidth - tile.look.iconSize - 3))
                                            : implicitWidth
                     text: tile.label
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    color: tile.style.labelColor
-                    font.pixelSize: tile.style.labelFontSize
+                    color: tile.look.labelColor
+                    font.pixelSize: tile.look.labelFontSize
                     font.letterSpacing: tile.isVertical ? 0.1 : 0.3
                 }
             }
@@ -97,8 +103,8 @@ Item {
                     textFormat: Text.PlainText
                     maximumLineCount: 1
                     color: tile.valueColor
-                    font.pixelSize: tile.style.valueFontSize
-                    font.weight: tile.style.valueFontWeight
+                    font.pixelSize: tile.look.valueFontSize
+                    font.weight: tile.look.valueFontWeight
                     font.letterSpacing: 0.2
                 }
                 Text {
@@ -108,8 +114,8 @@ Item {
                     anchors.bottomMargin: 1
                     text: tile.unit
                     textFormat: Text.PlainText
-                    color: tile.style.labelColor
-                    font.pixelSize: tile.style.labelFontSize
+                    color: tile.look.labelColor
+                    font.pixelSize: tile.look.labelFontSize
                     font.letterSpacing: 0.2
                 }
             }

@@ -11,8 +11,8 @@ AbstractButton {
 
     required property StatusBarController barController
     required property var item
-    readonly property var tileStyle: barController.style
-    readonly property bool isVertical: barController.vertical
+    readonly property var tileStyle: barController ? barController.style : null
+    readonly property bool isVertical: barController ? barController.vertical : false
     // The tile's own width in the panel form; the natural width when negative.
     property real tileWidth: -1
 
@@ -37,7 +37,7 @@ AbstractButton {
         value: button.item.value || ""
         unit: button.item.unit || ""
         iconColor: button.item.iconColor || "transparent"
-        valueColor: button.item.valueColor || button.tileStyle.valueColor
+        valueColor: button.item.valueColor || "transparent"
         style: button.tileStyle
         isVertical: button.isVertical
     }
