@@ -6,6 +6,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/method_channel.h platform/method_channel.cpp
     platform/number_text.h platform/number_text.cpp
     platform/observable.h
+    platform/outside_setting.h platform/outside_setting.cpp
     platform/registry.h platform/registry.cpp
     platform/result.h
     platform/router.h platform/router.cpp
@@ -13,3 +14,4 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/translator.h platform/translator.cpp
     platform/wake_lock.h
 )
+include(platform/map/files.cmake)

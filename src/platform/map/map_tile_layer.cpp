@@ -1,0 +1,292 @@
+#include "map_tile_layer.h"
+
+#include "slippy_map.h"
+#include "tile_provider.h"
+#include "tile_reply.h"
+
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
+#include <QSGTransformNode>
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+using nimbrel::map::tileSize;
+
+namespace {
+
+constexpr int maxTileZoom = 24;
+constexpr int fallbackLevels = 6; // how far up a stand-in parent may come from
+
+quint64 tileKey(int z, int x, int y)
+{
+    return (quint64(z) << 56) | (quint64(x) << 28) | quint64(y);
+}
+
+// The layer's node: one image node per drawn tile, over textures it keeps only while drawn.
+// A transform node at the root keeps the software renderer placing late children right.
+class TileNode : public QSGTransformNode
+{
+public:
+    ~TileNode() override
+    {
+        for (auto &[key, texture] : m_textures)
+            delete texture.texture;
+    }
+
+    void sync(QQuickWindow *window, const std::vector<MapTileLayer::Draw> &draws,
+              const std::function<const QImage *(quint64)> &imageOf)
+    {
+        std::unordered_map<quint64, Texture> used;
+        QSGNode *child = firstChild();
+        for (const MapTileLayer::Draw &draw : draws) {
+            const QImage *image = imageOf(draw.key);
+            if (!image)
+                continue;
+            QSGTexture *texture = textureFor(window, draw.key, *image, used);
+            auto *node = static_cast<QSGImageNode *>(child);
+            if (!node) {
+                node = window->createImageNode();
+                appendChildNode(node);
+            }
+            child = node->nextSibling();
+            node->setTexture(texture);
+            node->setSourceRect(draw.source);
+            node->setRect(draw.target);
+            node->setFiltering(draw.scaled ? QSGTexture::Linear : QSGTexture::Nearest);
+        }
+        while (child) {
+            QSGNode *next = child->nextSibling();
+            removeChildNode(child);
+            delete child;
+            child = next;
+        }
+        for (auto &[key, texture] : m_textures)
+            delete texture.texture;
+        m_textures = std::move(used);
+    }
+
+private:
+    struct Texture
+    {
+        QSGTexture *texture = nullptr;
+        qint64 imageKey = 0;
+    };
+
+    QSGTexture *textureFor(QQuickWindow *window, quint64 key, const QImage &image,
+                           std::unordered_map<quint64, Texture> &used)
+    {
+        if (const auto it = used.find(key); it != used.end())
+            return it->second.texture;
+        Texture texture;
+        if (const auto it = m_textures.find(key); it != m_textures.end() && it->second.imageKey == image.cacheKey()) {
+            texture = it->second;
+            m_textures.erase(it);
+        } else {
+            texture.texture = window->createTextureFromImage(
+                image, image.hasAlphaChannel() ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::CreateTextureOptions());
+            texture.imageKey = image.cacheKey();
+        }
+        used.emplace(key, texture);
+        return texture.texture;
+    }
+
+    std::unordered_map<quint64, Texture> m_textures;
+};
+
+} // namespace
+
+MapTileLayer::MapTileLayer(QQuickItem *parent) : MapLayer(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+MapTileLayer::~MapTileLayer()
+{
+    abortAll();
+}
+
+void MapTileLayer::setSpec(const TileLayerSpec &spec)
+{
+    if (m_spec == spec)
+        return;
+    const bool sameTiles = spec.urlTemplate == m_spec.urlTemplate && spec.subdomains == m_spec.subdomains;
+    abortAll();
+    m_failed.clear();
+    if (!sameTiles)
+        m_images.clear();
+    m_spec = spec;
+    m_provider = spec.provider ? spec.provider : std::make_shared<TileProvider>();
+    m_headers = spec.requestHeaders();
+    polish();
+    emit specChanged();
+}
+
+void MapTileLayer::cameraChanged()
+{
+    polish();
+}
+
+void MapTileLayer::abortAll()
+{
+    const auto loading = std::exchange(m_loading, {});
+    for (TileReply *reply : loading) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void MapTileLayer::setPendingTiles(int count)
+{
+    if (m_pendingTiles == count)
+        return;
+    m_pendingTiles = count;
+    emit pendingTilesChanged();
+}
+
+void MapTileLayer::request(quint64 key, int z, int x, int y)
+{
+    TileReply *reply = m_provider->fetch({m_spec.tileUrl(z, x, y), m_headers}, this);
+    m_loading.insert(key, reply);
+    connect(reply, &TileReply::finished, this, [this, key, reply] { onTileFinished(key, reply); });
+}
+
+void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
+{
+    if (m_loading.value(key) != reply)
+        return;
+    m_loading.remove(key);
+    reply->deleteLater();
+    if (reply->image().isNull())
+        m_failed.insert(key);
+    else
+        m_images.insert(key, reply->image());
+    polish();
+}
+
+void MapTileLayer::updatePolish()
+{
+    m_draws.clear();
+    update();
+    const std::optional<MapCamera> camera = map() ? map()->camera() : std::nullopt;
+    const int nativeMax = std::min({m_spec.maxZoom, m_spec.maxNativeZoom, maxTileZoom});
+    if (!camera || m_spec.urlTemplate.isEmpty() || camera->zoom < m_spec.minZoom || camera->zoom > m_spec.maxZoom ||
+        nativeMax < m_spec.minZoom) {
+        abortAll();
+        setPendingTiles(0);
+        return;
+    }
+
+    const int tileZoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_spec.minZoom, 0), nativeMax);
+    const double scale = std::exp2(camera->zoom - tileZoom);
+    const int count = 1 << tileZoom;
+    const double centreX = camera->centreWorld.x * tileSize * count;
+    const double centreY = camera->centreWorld.y * tileSize * count;
+    const double halfWidth = width() / 2 / scale;
+    const double halfHeight = height() / 2 / scale;
+    const int firstX = int(std::floor((centreX - halfWidth) / tileSize));
+    const int lastX = int(std::ceil((centreX + halfWidth) / tileSize)) - 1;
+    const int firstY = std::max(0, int(std::floor((centreY - halfHeight) / tileSize)));
+    const int lastY = std::min(count - 1, int(std::ceil((centreY + halfHeight) / tileSize)) - 1);
+    const auto wrap = [count](int x) { return ((x % count) + count) % count; };
+
+    // Visible tiles plus a ring of one, nearest the centre first.
+    struct Wanted
+    {
+        int x, y;
+        double distance;
+    };
+    std::vector<Wanted> wanted;
+    for (int y = std::max(0, firstY - 1); y <= std::min(count - 1, lastY + 1); ++y)
+        for (int x = firstX - 1; x <= lastX + 1; ++x)
+            wanted.push_back({x, y, std::hypot((x + 0.5) * tileSize - centreX, (y + 0.5) * tileSize - centreY)});
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Wanted &a, const Wanted &b) { return a.distance < b.distance; });
+
+    m_images.setCapacity(std::max<std::size_t>(minimumCachedTiles, 3 * wanted.size()));
+
+    QSet<quint64> needed;
+    int pending = 0;
+    for (const Wanted &tile : wanted) {
+        const quint64 key = tileKey(tileZoom, wrap(tile.x), tile.y);
+        if (needed.contains(key))
+            continue;
+        needed.insert(key);
+        const bool visible = tile.x >= firstX && tile.x <= lastX && tile.y >= firstY && tile.y <= lastY;
+        if (m_images.find(key) || m_failed.contains(key))
+            continue;
+        if (!m_loading.contains(key))
+            request(key, tileZoom, wrap(tile.x), tile.y);
+        pending += visible ? 1 : 0;
+    }
+    for (auto it = m_loading.begin(); it != m_loading.end();) {
+        if (needed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->abort();
+        it.value()->deleteLater();
+        it = m_loading.erase(it);
+    }
+    m_failed.intersect(needed);
+    setPendingTiles(pending);
+
+    // Edges from the continuous positions, rounded to device pixels, so that
+    // neighbouring tiles meet without a seam and unscaled tiles stay sharp.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
+    const auto screenRect = [&](double x0, double y0, double x1, double y1) {
+        const double left = snap((x0 - centreX) * scale + width() / 2);
+        const double top = snap((y0 - centreY) * scale + height() / 2);
+        const double right = snap((x1 - centreX) * scale + width() / 2);
+        const double bottom = snap((y1 - centreY) * scale + height() / 2);
+        return QRectF(left, top, right - left, bottom - top);
+    };
+    const bool exactScale = scale == 1.0;
+
+    std::vector<Draw> parents, children, exact;
+    for (int y = firstY; y <= lastY; ++y) {
+        for (int x = firstX; x <= lastX; ++x) {
+            const int wrapped = wrap(x);
+            const QRectF target = screenRect(x * tileSize, y * tileSize, (x + 1) * tileSize, (y + 1) * tileSize);
+            const quint64 key = tileKey(tileZoom, wrapped, y);
+            if (m_images.contains(key)) {
+                exact.push_back({key, QRectF(0, 0, tileSize, tileSize), target, !exactScale});
+                continue;
+            }
+            // Stand-ins while the tile loads: loaded children above the nearest loaded parent.
+            if (tileZoom < nativeMax) {
+                for (int child = 0; child < 4; ++child) {
+                    const int cx = 2 * wrapped + (child & 1), cy = 2 * y + (child >> 1);
+                    const quint64 childKey = tileKey(tileZoom + 1, cx, cy);
+                    if (!m_images.find(childKey))
+                        continue;
+                    const double half = tileSize / 2.0;
+                    const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
+                    children.push_back({childKey, QRectF(0, 0, tileSize, tileSize),
+                                        screenRect(x0, y0, x0 + half, y0 + half), true});
+                }
+            }
+            for (int up = 1; up <= fallbackLevels && tileZoom - up >= std::max(m_spec.minZoom, 0); ++up) {
+                const quint64 parentKey = tileKey(tileZoom - up, wrapped >> up, y >> up);
+                if (!m_images.find(parentKey))
+                    continue;
+                const double part = double(tileSize) / (1 << up);
+                const QRectF source((wrapped % (1 << up)) * part, (y % (1 << up)) * part, part, part);
+                parents.push_back({parentKey, source, target, true});
+                break;
+            }
+        }
+    }
+    m_draws = std::move(parents);
+    m_draws.insert(m_draws.end(), children.begin(), children.end());
+    m_draws.insert(m_draws.end(), exact.begin(), exact.end());
+}
+
+QSGNode *MapTileLayer::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    auto *root = node ? static_cast<TileNode *>(node) : new TileNode;
+    root->sync(window(), m_draws, [this](quint64 key) { return m_images.peek(key); });
+    return root;
+}

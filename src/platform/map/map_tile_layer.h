@@ -1,0 +1,74 @@
+#pragma once
+
+#include "lru_cache.h"
+#include "map_layer.h"
+#include "tile_layer_spec.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <vector>
+
+class TileProvider;
+class TileReply;
+
+// A raster tile layer. Tiles are asked for centre first (visible ones plus a ring around
+// them), requests for tiles that are no longer needed are aborted, and until a tile
+// arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
+// in a bounded memory cache. A tile that fails leaves the map's background and is asked
+// for again only once it has left the view and come back.
+class MapTileLayer : public MapLayer
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TileLayerSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    // Visible tiles still on their way (not counting those that failed).
+    Q_PROPERTY(int pendingTiles READ pendingTiles NOTIFY pendingTilesChanged)
+
+public:
+    explicit MapTileLayer(QQuickItem *parent = nullptr);
+    ~MapTileLayer() override;
+
+    const TileLayerSpec &spec() const { return m_spec; }
+    void setSpec(const TileLayerSpec &spec);
+    int pendingTiles() const { return m_pendingTiles; }
+    TileProvider *provider() const { return m_provider.get(); }
+    std::size_t cachedTiles() const { return m_images.size(); }
+
+    static constexpr int minimumCachedTiles = 64;
+
+    struct Draw
+    {
+        quint64 key = 0;
+        QRectF source; // in the tile image's pixels
+        QRectF target; // in the layer's pixels
+        bool scaled = false;
+    };
+
+signals:
+    void specChanged();
+    void pendingTilesChanged();
+
+protected:
+    void cameraChanged() override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+
+private:
+    void request(quint64 key, int z, int x, int y);
+    void onTileFinished(quint64 key, TileReply *reply);
+    void abortAll();
+    void setPendingTiles(int count);
+
+    TileLayerSpec m_spec;
+    std::shared_ptr<TileProvider> m_provider;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
+    QHash<quint64, TileReply *> m_loading;
+    QSet<quint64> m_failed;
+    std::vector<Draw> m_draws;
+    int m_pendingTiles = 0;
+};
