@@ -8,7 +8,7 @@ MapMarker {
     id: marker
 
     property real heading: 0
-    property int iconStyle: AppEnums.style1
+    property int iconStyle: AppEnums.AircraftIconStyle.style1
 
     width: MarkerUtil.markerSize
     height: MarkerUtil.markerSize

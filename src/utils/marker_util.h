@@ -17,6 +17,9 @@ class MarkerUtil : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(int markerSize MEMBER markerSize CONSTANT)
+    Q_PROPERTY(int aircraftImageSize MEMBER aircraftImageSize CONSTANT)
+    Q_PROPERTY(int homeIconSize MEMBER homeIconSize CONSTANT)
 
 public:
     static MarkerUtil *create(QQmlEngine *, QJSEngine *);

@@ -7,6 +7,14 @@ MapLayer::MapLayer(QQuickItem *parent) : QQuickItem(parent)
     findMap();
 }
 
+// QML gives an item its parent before that parent has its own, so the map is looked
+// for again once the whole tree stands.
+void MapLayer::componentComplete()
+{
+    QQuickItem::componentComplete();
+    findMap();
+}
+
 void MapLayer::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);

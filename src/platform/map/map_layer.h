@@ -20,6 +20,7 @@ public:
     SlippyMap *map() const { return m_map; }
 
 protected:
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     // The camera or the viewport of the map changed (also when a map is first found).
     virtual void cameraChanged() {}

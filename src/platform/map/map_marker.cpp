@@ -30,6 +30,14 @@ void MapMarker::setInteractive(bool interactive)
     emit interactiveChanged();
 }
 
+// QML gives an item its parent before that parent has its own, so the map is looked
+// for again once the whole tree stands.
+void MapMarker::componentComplete()
+{
+    QQuickItem::componentComplete();
+    findMap();
+}
+
 void MapMarker::itemChange(ItemChange change, const ItemChangeData &value)
 {
     QQuickItem::itemChange(change, value);
@@ -58,8 +66,13 @@ void MapMarker::findMap()
 
 void MapMarker::place()
 {
-    if (!m_map || !m_coordinate.isValid())
+    if (!m_map)
         return;
+    if (!m_coordinate.isValid()) {
+        // Just outside the map's top left corner, where its clip hides the box.
+        setPosition({-width(), -height()});
+        return;
+    }
     // The layers cover the map from its top left corner, so map pixels are layer pixels.
     // Whole device pixels keep the content as sharp as the tiles under it.
     const QPointF centre = m_map->currentCamera().geoToScreen(m_coordinate);

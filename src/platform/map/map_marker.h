@@ -8,7 +8,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // A box of QML content centred on a geographic position, inside a MapLayer. The box
-// follows the camera (only its x and y change) and never turns with the map. An
+// follows the camera (only its x and y change) and never turns with the map; without a
+// valid position it stays out of sight. An
 // interactive marker takes its own taps and pans, so that the map under it neither
 // taps nor pans; pans report logical-pixel steps since the previous update.
 class MapMarker : public QQuickItem
@@ -35,6 +36,7 @@ signals:
     void panEnded();
 
 protected:
+    void componentComplete() override;
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     void mousePressEvent(QMouseEvent *event) override;

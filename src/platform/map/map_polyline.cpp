@@ -118,13 +118,13 @@ void MapPolyline::setColor(const QColor &color)
     emit colorChanged();
 }
 
-void MapPolyline::setLineWidth(double width)
+void MapPolyline::setStrokeWidth(double width)
 {
-    if (m_lineWidth == width)
+    if (m_strokeWidth == width)
         return;
-    m_lineWidth = width;
+    m_strokeWidth = width;
     invalidate();
-    emit lineWidthChanged();
+    emit strokeWidthChanged();
 }
 
 std::size_t MapPolyline::drawnPoints() const
@@ -135,12 +135,12 @@ std::size_t MapPolyline::drawnPoints() const
 
 QRectF MapPolyline::contentBounds() const
 {
-    return m_geometry.size() >= 2 && m_lineWidth > 0 ? m_geometry.bounds() : QRectF();
+    return m_geometry.size() >= 2 && m_strokeWidth > 0 ? m_geometry.bounds() : QRectF();
 }
 
 double MapPolyline::paintMargin() const
 {
-    return m_lineWidth / 2 + 1;
+    return m_strokeWidth / 2 + 1;
 }
 
 double MapPolyline::growthMargin() const
@@ -152,7 +152,7 @@ QPen MapPolyline::pen() const
 {
     // Opaque: the line's alpha is applied to the painted image as a whole, so that
     // overlapping segments do not darken.
-    QPen pen(QColor(m_color.rgb()), m_lineWidth);
+    QPen pen(QColor(m_color.rgb()), m_strokeWidth);
     pen.setCapStyle(Qt::RoundCap);
     pen.setJoinStyle(Qt::RoundJoin);
     return pen;

@@ -20,7 +20,7 @@ class MapPolyline : public MapRasterLayer
     Q_PROPERTY(QVariantList path READ path WRITE setPath NOTIFY pathChanged)
     Q_PROPERTY(TrackModel *track READ track WRITE setTrack NOTIFY trackChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
-    Q_PROPERTY(double width READ lineWidth WRITE setLineWidth NOTIFY lineWidthChanged)
+    Q_PROPERTY(double strokeWidth READ strokeWidth WRITE setStrokeWidth NOTIFY strokeWidthChanged)
 
 public:
     explicit MapPolyline(QQuickItem *parent = nullptr);
@@ -32,8 +32,8 @@ public:
     void setTrack(TrackModel *track);
     QColor color() const { return m_color; }
     void setColor(const QColor &color);
-    double lineWidth() const { return m_lineWidth; }
-    void setLineWidth(double width);
+    double strokeWidth() const { return m_strokeWidth; }
+    void setStrokeWidth(double width);
 
     // The points kept for drawing at the camera's zoom (after simplification).
     std::size_t drawnPoints() const;
@@ -42,7 +42,7 @@ signals:
     void pathChanged();
     void trackChanged();
     void colorChanged();
-    void lineWidthChanged();
+    void strokeWidthChanged();
 
 protected:
     QRectF contentBounds() const override;
@@ -62,5 +62,5 @@ private:
     QList<QMetaObject::Connection> m_trackConnections;
     PolylineGeometry m_geometry;
     QColor m_color = Qt::black;
-    double m_lineWidth = 3;
+    double m_strokeWidth = 3;
 };

@@ -46,15 +46,17 @@ public:
                 continue;
             QSGTexture *texture = textureFor(window, draw.key, *image, used);
             auto *node = static_cast<QSGImageNode *>(child);
-            if (!node) {
+            const bool added = !node;
+            if (added)
                 node = window->createImageNode();
-                appendChildNode(node);
-            }
-            child = node->nextSibling();
             node->setTexture(texture);
             node->setSourceRect(draw.source);
             node->setRect(draw.target);
             node->setFiltering(draw.scaled ? QSGTexture::Linear : QSGTexture::Nearest);
+            // A node joins the tree only with its texture, as the software renderer needs.
+            if (added)
+                appendChildNode(node);
+            child = node->nextSibling();
         }
         while (child) {
             QSGNode *next = child->nextSibling();

@@ -7,10 +7,13 @@ using nimbrel::map::WorldPoint;
 
 namespace {
 
+QRectF pointBox(const WorldPoint &point)
+{
+    return QRectF(point.x, point.y, 0, 0);
+}
+
 QRectF extended(const QRectF &box, const WorldPoint &point)
 {
-    if (box.isNull())
-        return QRectF(point.x, point.y, 0, 0);
     const double left = std::min(box.left(), point.x), top = std::min(box.top(), point.y);
     const double right = std::max(box.right(), point.x), bottom = std::max(box.bottom(), point.y);
     return QRectF(left, top, right - left, bottom - top);
@@ -35,11 +38,11 @@ void PolylineGeometry::append(const WorldPoint &point)
 {
     const std::size_t index = m_points.size();
     m_points.push_back(point);
-    m_bounds = extended(m_bounds, point);
+    m_bounds = index == 0 ? pointBox(point) : extended(m_bounds, point);
     if (index % chunkSize == 0) {
         if (!m_chunks.empty())
             m_chunks.back() = extended(m_chunks.back(), point);
-        m_chunks.push_back(QRectF(point.x, point.y, 0, 0));
+        m_chunks.push_back(pointBox(point));
     } else {
         m_chunks.back() = extended(m_chunks.back(), point);
     }

@@ -22,7 +22,7 @@ public:
     void clear();
     void append(const nimbrel::map::WorldPoint &point);
     std::size_t size() const { return m_points.size(); }
-    // The box around every point, in world units; empty without points.
+    // The box around every point, in world units; null without points.
     QRectF bounds() const { return m_bounds; }
     // The simplified points kept at `level`, the first and the last point included.
     std::size_t simplifiedSize(int level) const;

@@ -388,6 +388,9 @@ void SlippyMap::pointerPress(const QPointF &position, bool touch)
     recordVelocitySample(position);
     m_secondTap = m_tapPending && now - m_tapReleaseMs <= doubleTapIntervalMs &&
                   distance(position, m_tapPosition) <= doubleTapSlop;
+    // A press elsewhere makes the waiting tap a single one.
+    if (m_tapPending && !m_secondTap)
+        onTapTimeout(m_tapToken);
     m_pointer = PointerState::pressed;
     const int token = ++m_pressToken;
     if (!m_secondTap)

@@ -39,6 +39,12 @@ void TileProvider::leaveHost(TileReply *reply, const QString &host)
     }
     if (m_active.value(host) > 0)
         --m_active[host];
+    // Later, so that a layer aborting many tiles at once never starts one it aborts next.
+    QMetaObject::invokeMethod(this, [this, host] { startWaiting(host); }, Qt::QueuedConnection);
+}
+
+void TileProvider::startWaiting(const QString &host)
+{
     auto &waiting = m_waiting[host];
     while (!waiting.isEmpty() && m_active.value(host) < m_maxRequestsPerHost) {
         QPointer<TileReply> next = waiting.takeFirst();

@@ -47,6 +47,7 @@ private:
     // The reply starts its request once a slot of its host is free.
     void queueForHost(TileReply *reply, const QString &host);
     void leaveHost(TileReply *reply, const QString &host);
+    void startWaiting(const QString &host);
 
     QNetworkAccessManager m_network;
     std::shared_ptr<TileCacheStore> m_store;
