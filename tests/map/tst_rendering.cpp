@@ -101,6 +101,8 @@ class TestRendering : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup() { MapRasterLayer::setPaintBudget(MapRasterLayer::defaultPaintBudget); }
+
     void tilesLandOnTheirPixels()
     {
         RenderFixture f;
@@ -286,6 +288,30 @@ private slots:
         QVERIFY(std::abs(start.x() - (256 - 2 * 156)) < 1e-6);
         QVERIFY_PIXEL(zoomed, 10, int(std::round(start.y())), green);
         QVERIFY_PIXEL(zoomed, 10, int(std::round(start.y())) + 4, background);
+    }
+
+    void theLastLevelStandsInWhileTheNextIsPainted()
+    {
+        RenderFixture f;
+        MapRasterLayer::setPaintBudget(1); // one tile a frame
+        auto *line = f.scene.find<MapPolyline>(QStringLiteral("line"));
+        line->setCoordinates({f.at(10, 256), f.at(500, 256)});
+        f.scene.grab();
+        QVERIFY(!line->isComplete());
+        QTRY_VERIFY(f.scene.grab().isNull() || line->isComplete());
+        const QRgb green = qRgb(0, 0xc0, 0);
+        QVERIFY_PIXEL(f.scene.grab(), 300, 257, green);
+        QVERIFY_PIXEL(f.scene.grab(), 300, 259, background);
+
+        f.controller.moveTo(QGeoCoordinate(0, 0), 4);
+        const QImage standIn = f.scene.grab();
+        QVERIFY(!line->isComplete());
+        const QRgb widened = standIn.pixel(300, 259); // the old tiles, twice as large
+        QVERIFY2(qGreen(widened) - qRed(widened) > 100, qPrintable(describe(widened)));
+        QTRY_VERIFY(f.scene.grab().isNull() || line->isComplete());
+        const QImage painted = f.scene.grab();
+        QVERIFY_PIXEL(painted, 300, 257, green);
+        QVERIFY_PIXEL(painted, 300, 259, background); // 4 px again
     }
 
     void circlesMeasureTheirRadiusOnTheGround_data()

@@ -15,6 +15,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/map/map_tile_layer.h platform/map/map_tile_layer.cpp
     platform/map/polyline_geometry.h platform/map/polyline_geometry.cpp
     platform/map/slippy_map.h platform/map/slippy_map.cpp
+    platform/map/tile_node.h platform/map/tile_node.cpp
     platform/map/tile_cache_store.h platform/map/tile_cache_store.cpp
     platform/map/tile_layer_spec.h platform/map/tile_layer_spec.cpp
     platform/map/tile_provider.h platform/map/tile_provider.cpp

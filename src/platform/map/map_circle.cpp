@@ -75,11 +75,18 @@ QRectF MapCircle::contentBounds() const
     return QRectF(centre.x - radius, centre.y - radius, 2 * radius, 2 * radius);
 }
 
-void MapCircle::paintContent(QPainter &painter, const Frame &frame) const
+int MapCircle::paintContent(const TilePainter &painter, const Frame &frame) const
 {
     const QPointF centre = frame.toPixels(nimbrel::map::project(m_center));
     const double radius = worldRadius() * frame.worldSize;
-    painter.setBrush(m_color);
-    painter.setPen(m_borderWidth > 0 ? QPen(m_borderColor, m_borderWidth) : QPen(Qt::NoPen));
-    painter.drawEllipse(centre, radius, radius);
+    const double reach = radius + paintMargin();
+    // Tiles clear of the circle's box are left without an image.
+    const QRectF tile(QPointF(0, 0), QSizeF(tileSize, tileSize));
+    if (!tile.intersects(QRectF(centre.x() - reach, centre.y() - reach, 2 * reach, 2 * reach)))
+        return 0;
+    QPainter &p = painter();
+    p.setBrush(m_color);
+    p.setPen(m_borderWidth > 0 ? QPen(m_borderColor, m_borderWidth) : QPen(Qt::NoPen));
+    p.drawEllipse(centre, radius, radius);
+    return 1;
 }

@@ -46,7 +46,7 @@ signals:
 protected:
     QRectF contentBounds() const override;
     double paintMargin() const override { return m_borderWidth / 2 + 1; }
-    void paintContent(QPainter &painter, const Frame &frame) const override;
+    int paintContent(const TilePainter &painter, const Frame &frame) const override;
 
 private:
     double worldRadius() const;

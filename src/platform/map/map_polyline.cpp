@@ -98,10 +98,12 @@ void MapPolyline::onTrackAppended(int first, int count)
     for (const auto &point : added)
         grown = grown.united(QRectF(point.x, point.y, 0, 0));
     // A new part is painted as it came; the next full painting simplifies it with the rest.
-    extend(grown, [this, added](QPainter &painter, const Frame &frame) {
-        painter.setPen(pen());
+    extend(grown, [this, added](const TilePainter &painter, const Frame &frame) {
+        QPainter &p = painter();
+        p.setPen(pen());
         for (std::size_t i = 1; i < added.size(); ++i)
-            painter.drawLine(frame.toPixels(added[i - 1]), frame.toPixels(added[i]));
+            p.drawLine(frame.toPixels(added[i - 1]), frame.toPixels(added[i]));
+        return int(added.size() - 1);
     });
 }
 
@@ -143,11 +145,6 @@ double MapPolyline::paintMargin() const
     return m_strokeWidth / 2 + 1;
 }
 
-double MapPolyline::growthMargin() const
-{
-    return m_track ? panMargin : 0;
-}
-
 QPen MapPolyline::pen() const
 {
     // Opaque: the line's alpha is applied to the painted image as a whole, so that
@@ -164,14 +161,35 @@ int MapPolyline::levelFor(double zoom)
     return int(std::ceil(zoom - 1e-9));
 }
 
-void MapPolyline::paintContent(QPainter &painter, const Frame &frame) const
+int MapPolyline::paintContent(const TilePainter &painter, const Frame &frame) const
 {
-    std::vector<QLineF> lines;
-    const double reach = paintMargin() / frame.worldSize;
-    m_geometry.forEachSegment(levelFor(frame.zoom), frame.region.adjusted(-reach, -reach, reach, reach),
+    // Consecutive segments go out as one polyline, with joins instead of two caps each,
+    // in pieces short enough that the stroker's cost stays linear.
+    constexpr qsizetype maxRun = 64;
+    QPainter *p = nullptr;
+    QPolygonF run;
+    int segments = 0;
+    const auto flush = [&] {
+        if (run.size() < 2)
+            return;
+        if (!p) {
+            p = &painter();
+            p->setPen(pen());
+        }
+        p->drawPolyline(run);
+    };
+    m_geometry.forEachSegment(levelFor(frame.zoom), frame.region,
                               [&](const nimbrel::map::WorldPoint &from, const nimbrel::map::WorldPoint &to) {
-                                  lines.emplace_back(frame.toPixels(from), frame.toPixels(to));
+                                  const QPointF start = frame.toPixels(from);
+                                  if (run.isEmpty() || run.last() != start || run.size() >= maxRun) {
+                                      const QPointF joint = run.isEmpty() ? start : run.last();
+                                      flush();
+                                      run.clear();
+                                      run.append(joint == start ? joint : start);
+                                  }
+                                  run.append(frame.toPixels(to));
+                                  ++segments;
                               });
-    painter.setPen(pen());
-    painter.drawLines(lines.data(), int(lines.size()));
+    flush();
+    return segments;
 }

@@ -47,8 +47,7 @@ signals:
 protected:
     QRectF contentBounds() const override;
     double paintMargin() const override;
-    double growthMargin() const override;
-    void paintContent(QPainter &painter, const Frame &frame) const override;
+    int paintContent(const TilePainter &painter, const Frame &frame) const override;
     double rasterOpacity() const override { return m_color.alphaF(); }
 
 private:

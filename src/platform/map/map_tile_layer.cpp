@@ -1,16 +1,13 @@
 #include "map_tile_layer.h"
 
 #include "slippy_map.h"
+#include "tile_node.h"
 #include "tile_provider.h"
 #include "tile_reply.h"
 
 #include <QQuickWindow>
-#include <QSGImageNode>
-#include <QSGTexture>
-#include <QSGTransformNode>
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 using nimbrel::map::tileSize;
 
@@ -23,79 +20,6 @@ quint64 tileKey(int z, int x, int y)
 {
     return (quint64(z) << 56) | (quint64(x) << 28) | quint64(y);
 }
-
-// The layer's node: one image node per drawn tile, over textures it keeps only while drawn.
-// A transform node at the root keeps the software renderer placing late children right.
-class TileNode : public QSGTransformNode
-{
-public:
-    ~TileNode() override
-    {
-        for (auto &[key, texture] : m_textures)
-            delete texture.texture;
-    }
-
-    void sync(QQuickWindow *window, const std::vector<MapTileLayer::Draw> &draws,
-              const std::function<const QImage *(quint64)> &imageOf)
-    {
-        std::unordered_map<quint64, Texture> used;
-        QSGNode *child = firstChild();
-        for (const MapTileLayer::Draw &draw : draws) {
-            const QImage *image = imageOf(draw.key);
-            if (!image)
-                continue;
-            QSGTexture *texture = textureFor(window, draw.key, *image, used);
-            auto *node = static_cast<QSGImageNode *>(child);
-            const bool added = !node;
-            if (added)
-                node = window->createImageNode();
-            node->setTexture(texture);
-            node->setSourceRect(draw.source);
-            node->setRect(draw.target);
-            node->setFiltering(draw.scaled ? QSGTexture::Linear : QSGTexture::Nearest);
-            // A node joins the tree only with its texture, as the software renderer needs.
-            if (added)
-                appendChildNode(node);
-            child = node->nextSibling();
-        }
-        while (child) {
-            QSGNode *next = child->nextSibling();
-            removeChildNode(child);
-            delete child;
-            child = next;
-        }
-        for (auto &[key, texture] : m_textures)
-            delete texture.texture;
-        m_textures = std::move(used);
-    }
-
-private:
-    struct Texture
-    {
-        QSGTexture *texture = nullptr;
-        qint64 imageKey = 0;
-    };
-
-    QSGTexture *textureFor(QQuickWindow *window, quint64 key, const QImage &image,
-                           std::unordered_map<quint64, Texture> &used)
-    {
-        if (const auto it = used.find(key); it != used.end())
-            return it->second.texture;
-        Texture texture;
-        if (const auto it = m_textures.find(key); it != m_textures.end() && it->second.imageKey == image.cacheKey()) {
-            texture = it->second;
-            m_textures.erase(it);
-        } else {
-            texture.texture = window->createTextureFromImage(
-                image, image.hasAlphaChannel() ? QQuickWindow::TextureHasAlphaChannel : QQuickWindow::CreateTextureOptions());
-            texture.imageKey = image.cacheKey();
-        }
-        used.emplace(key, texture);
-        return texture.texture;
-    }
-
-    std::unordered_map<quint64, Texture> m_textures;
-};
 
 } // namespace
 
@@ -247,7 +171,7 @@ void MapTileLayer::updatePolish()
     };
     const bool exactScale = scale == 1.0;
 
-    std::vector<Draw> parents, children, exact;
+    std::vector<TileNode::Draw> parents, children, exact;
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {
             const int wrapped = wrap(x);

@@ -3,6 +3,7 @@
 #include "lru_cache.h"
 #include "map_layer.h"
 #include "tile_layer_spec.h"
+#include "tile_node.h"
 
 #include <QHash>
 #include <QImage>
@@ -40,14 +41,6 @@ public:
 
     static constexpr int minimumCachedTiles = 64;
 
-    struct Draw
-    {
-        quint64 key = 0;
-        QRectF source; // in the tile image's pixels
-        QRectF target; // in the layer's pixels
-        bool scaled = false;
-    };
-
 signals:
     void specChanged();
     void pendingTilesChanged();
@@ -69,6 +62,6 @@ private:
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
     QHash<quint64, TileReply *> m_loading;
     QSet<quint64> m_failed;
-    std::vector<Draw> m_draws;
+    std::vector<TileNode::Draw> m_draws;
     int m_pendingTiles = 0;
 };

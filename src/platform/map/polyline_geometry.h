@@ -3,6 +3,7 @@
 #include "web_mercator.h"
 
 #include <QRectF>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -55,22 +56,39 @@ void PolylineGeometry::forEachSegment(int levelIndex, const QRectF &region, Visi
 {
     if (m_points.size() < 2 || !region.intersects(m_bounds.adjusted(-1e-12, -1e-12, 1e-12, 1e-12)))
         return;
-    // How many chunks up to each one meet the region, to test a segment's run of chunks at once.
-    std::vector<std::uint32_t> seen(m_chunks.size() + 1, 0);
-    for (std::size_t i = 0; i < m_chunks.size(); ++i) {
-        const QRectF &box = m_chunks[i];
-        const bool meets = box.left() <= region.right() && box.right() >= region.left() &&
-                           box.top() <= region.bottom() && box.bottom() >= region.top();
-        seen[i + 1] = seen[i] + (meets ? 1 : 0);
-    }
     const Level &simplified = level(levelIndex);
-    const auto visitIfSeen = [&](std::uint32_t from, std::uint32_t to) {
-        if (seen[to / chunkSize + 1] != seen[from / chunkSize])
-            visit(m_points[from], m_points[to]);
-    };
+    // The drawn path: the kept points, then the newest one.
     const std::vector<std::uint32_t> &kept = simplified.kept;
-    for (std::size_t i = 1; i < kept.size(); ++i)
-        visitIfSeen(kept[i - 1], kept[i]);
-    if (simplified.tail != kept.back())
-        visitIfSeen(kept.back(), simplified.tail);
+    const bool withTail = simplified.tail != kept.back();
+    const std::size_t pathSize = kept.size() + (withTail ? 1 : 0);
+    const auto pathAt = [&](std::size_t i) { return i < kept.size() ? kept[i] : simplified.tail; };
+    const auto meets = [&region](const QRectF &box) {
+        return box.left() <= region.right() && box.right() >= region.left() && box.top() <= region.bottom() &&
+               box.bottom() >= region.top();
+    };
+    // Runs of chunks that meet the region; each run gives the path's segments over it.
+    std::size_t next = 1; // the first path segment (by its end) not yet visited
+    for (std::size_t chunk = 0; chunk < m_chunks.size(); ++chunk) {
+        if (!meets(m_chunks[chunk]))
+            continue;
+        std::size_t last = chunk;
+        while (last + 1 < m_chunks.size() && meets(m_chunks[last + 1]))
+            ++last;
+        const std::size_t first = chunk * chunkSize;
+        const std::size_t end = std::min(m_points.size() - 1, (last + 1) * chunkSize);
+        // From the segment that holds the run's first point to the one that reaches its end.
+        std::size_t from = std::size_t(std::upper_bound(kept.begin(), kept.end(), std::uint32_t(first)) - kept.begin());
+        from = std::max<std::size_t>(std::max<std::size_t>(from, 1), next);
+        for (std::size_t i = from; i < pathSize; ++i) {
+            const std::uint32_t a = pathAt(i - 1), b = pathAt(i);
+            if (a >= end)
+                break;
+            const nimbrel::map::WorldPoint &p = m_points[a], &q = m_points[b];
+            if (std::max(p.x, q.x) >= region.left() && std::min(p.x, q.x) <= region.right() &&
+                std::max(p.y, q.y) >= region.top() && std::min(p.y, q.y) <= region.bottom())
+                visit(p, q);
+            next = i + 1;
+        }
+        chunk = last;
+    }
 }
