@@ -52,6 +52,16 @@ void MapTileLayer::setSpec(const TileLayerSpec &spec)
 void MapTileLayer::cameraChanged()
 {
     polish();
+    if (!map())
+        return;
+    m_moving = true;
+    const int token = ++m_moveToken;
+    map()->clock()->callAfter(restMs, this, [this, token] {
+        if (token != m_moveToken)
+            return;
+        m_moving = false;
+        polish();
+    });
 }
 
 void MapTileLayer::abortAll()
@@ -170,6 +180,7 @@ void MapTileLayer::updatePolish()
         return QRectF(left, top, right - left, bottom - top);
     };
     const bool exactScale = scale == 1.0;
+    const bool smooth = !m_moving;
 
     std::vector<TileNode::Draw> parents, children, exact;
     for (int y = firstY; y <= lastY; ++y) {
@@ -178,7 +189,7 @@ void MapTileLayer::updatePolish()
             const QRectF target = screenRect(x * tileSize, y * tileSize, (x + 1) * tileSize, (y + 1) * tileSize);
             const quint64 key = tileKey(tileZoom, wrapped, y);
             if (m_images.contains(key)) {
-                exact.push_back({key, QRectF(0, 0, tileSize, tileSize), target, !exactScale});
+                exact.push_back({key, QRectF(0, 0, tileSize, tileSize), target, !exactScale && smooth});
                 continue;
             }
             // Stand-ins while the tile loads: loaded children above the nearest loaded parent.
@@ -191,7 +202,7 @@ void MapTileLayer::updatePolish()
                     const double half = tileSize / 2.0;
                     const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
                     children.push_back({childKey, QRectF(0, 0, tileSize, tileSize),
-                                        screenRect(x0, y0, x0 + half, y0 + half), true});
+                                        screenRect(x0, y0, x0 + half, y0 + half), smooth});
                 }
             }
             for (int up = 1; up <= fallbackLevels && tileZoom - up >= std::max(m_spec.minZoom, 0); ++up) {
@@ -200,7 +211,7 @@ void MapTileLayer::updatePolish()
                     continue;
                 const double part = double(tileSize) / (1 << up);
                 const QRectF source((wrapped % (1 << up)) * part, (y % (1 << up)) * part, part, part);
-                parents.push_back({parentKey, source, target, true});
+                parents.push_back({parentKey, source, target, smooth});
                 break;
             }
         }

@@ -20,7 +20,9 @@ class TileReply;
 // them), requests for tiles that are no longer needed are aborted, and until a tile
 // arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
 // in a bounded memory cache. A tile that fails leaves the map's background and is asked
-// for again only once it has left the view and come back.
+// for again only once it has left the view and come back. Tiles drawn at another size are
+// filtered only once the camera rests: unfiltered scaling keeps software rendering fast
+// while the map moves.
 class MapTileLayer : public MapLayer
 {
     Q_OBJECT
@@ -40,6 +42,7 @@ public:
     std::size_t cachedTiles() const { return m_images.size(); }
 
     static constexpr int minimumCachedTiles = 64;
+    static constexpr int restMs = 150; // without camera changes: the camera rests
 
 signals:
     void specChanged();
@@ -64,4 +67,6 @@ private:
     QSet<quint64> m_failed;
     std::vector<TileNode::Draw> m_draws;
     int m_pendingTiles = 0;
+    bool m_moving = false;
+    int m_moveToken = 0;
 };

@@ -34,7 +34,7 @@ void TileNode::sync(QQuickWindow *window, const std::vector<Draw> &draws,
         node->setTexture(texture);
         node->setSourceRect(draw.source);
         node->setRect(draw.target);
-        node->setFiltering(draw.scaled ? QSGTexture::Linear : QSGTexture::Nearest);
+        node->setFiltering(draw.smooth ? QSGTexture::Linear : QSGTexture::Nearest);
         // A node joins the tree only with its texture, as the software renderer needs.
         if (added)
             m_fade->appendChildNode(node);

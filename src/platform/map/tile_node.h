@@ -22,7 +22,8 @@ public:
         quint64 key = 0;
         QRectF source; // in the image's pixels
         QRectF target; // in the item's pixels
-        bool scaled = false;
+        bool smooth = false; // filtered when drawn at another size
+
     };
 
     TileNode();
