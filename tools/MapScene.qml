@@ -16,7 +16,7 @@ Item {
         objectName: "map"
         anchors.fill: parent
         initialCenter: QtPositioning.coordinate(39.9062, 116.4124)
-        initialZoom: 15.6
+        initialZoom: 15
         minZoom: MapUtil.minZoomForSource(AppEnums.MapSource.opentopomap)
         maxZoom: MapUtil.maxZoomForSource(AppEnums.MapSource.opentopomap)
 

@@ -89,7 +89,6 @@ int main(int argc, char *argv[])
             return;
         poll.stop();
         QTimer::singleShot(100, &app, [&] {
-            qDebug() << "requests" << tiles.requestCount();
             const bool saved = view.grabWindow().save(parser.value(outOption));
             QCoreApplication::exit(saved ? 0 : 1);
         });

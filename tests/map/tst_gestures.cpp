@@ -73,6 +73,13 @@ double distance(const QPointF &a, const QPointF &b)
     return std::hypot(a.x() - b.x(), a.y() - b.y());
 }
 
+// One touch screen for every test: devices live as long as the application.
+QPointingDevice *touchScreen()
+{
+    static QPointingDevice *device = QTest::createTouchDevice();
+    return device;
+}
+
 void sendWheel(QWindow *window, const QPointF &at, int delta)
 {
     QWheelEvent wheel(at, window->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
@@ -343,7 +350,7 @@ private slots:
     {
         GestureFixture f;
         QSignalSpy tapped(f.map(), &SlippyMap::tapped);
-        QPointingDevice *device = QTest::createTouchDevice();
+        QPointingDevice *device = touchScreen();
         QTest::touchEvent(f.window(), device).press(0, QPoint(200, 100));
         QTest::touchEvent(f.window(), device).move(0, QPoint(212, 106)); // 13 px: within 18
         QTest::touchEvent(f.window(), device).release(0, QPoint(212, 106));
@@ -354,7 +361,7 @@ private slots:
     void pinchZoomsOnlyPastItsThreshold()
     {
         GestureFixture f;
-        QPointingDevice *device = QTest::createTouchDevice();
+        QPointingDevice *device = touchScreen();
         const QGeoCoordinate focal = f.camera().screenToGeo(QPointF(200, 150));
         QTest::touchEvent(f.window(), device).press(0, QPoint(150, 150)).press(1, QPoint(250, 150));
         QTest::touchEvent(f.window(), device).move(0, QPoint(140, 150)).move(1, QPoint(260, 150));
@@ -372,7 +379,7 @@ private slots:
     void pinchMovesWithTheFingers()
     {
         GestureFixture f;
-        QPointingDevice *device = QTest::createTouchDevice();
+        QPointingDevice *device = touchScreen();
         QTest::touchEvent(f.window(), device).press(0, QPoint(150, 150)).press(1, QPoint(250, 150));
         QTest::touchEvent(f.window(), device).move(0, QPoint(150, 200)).move(1, QPoint(250, 200)); // 50 px
         const QGeoCoordinate held = f.camera().screenToGeo(QPointF(200, 200));
@@ -386,7 +393,7 @@ private slots:
     {
         GestureFixture f;
         QSignalSpy tapped(f.map(), &SlippyMap::tapped);
-        QPointingDevice *device = QTest::createTouchDevice();
+        QPointingDevice *device = touchScreen();
         QTest::touchEvent(f.window(), device).press(0, QPoint(200, 150));
         QTest::touchEvent(f.window(), device).release(0, QPoint(200, 150));
         f.advance(100);

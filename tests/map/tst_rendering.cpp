@@ -43,6 +43,26 @@ Item {
 }
 )";
 
+// The two marker components of the system at the view's centre and just east of it.
+const QByteArray markerScene = R"(
+import QtQuick
+import QtPositioning
+import Nimbrel
+import Nimbrel.Core
+Item {
+    SlippyMap {
+        objectName: "map"
+        anchors.fill: parent
+        initialCenter: QtPositioning.coordinate(0, 0)
+        initialZoom: 5
+        MapLayer {
+            AircraftMarker { objectName: "aircraft"; coordinate: QtPositioning.coordinate(0, 0) }
+            CurrentPositionMarker { objectName: "home"; coordinate: QtPositioning.coordinate(-1.5, 3); color: "#2196f3" }
+        }
+    }
+}
+)";
+
 const QRgb background = 0xFFE0E0E0;
 
 bool close(QRgb a, QRgb b, int tolerance = 2)
@@ -312,6 +332,38 @@ private slots:
         const QImage painted = f.scene.grab();
         QVERIFY_PIXEL(painted, 300, 257, green);
         QVERIFY_PIXEL(painted, 300, 259, background); // 4 px again
+    }
+
+    void theAircraftTurnsClockwiseByItsHeading()
+    {
+        MapScene scene(markerScene, QSize(200, 200));
+        auto *aircraft = scene.find<MapMarker>(QStringLiteral("aircraft"));
+        QCOMPARE(aircraft->size(), QSizeF(40, 40));
+        QCOMPARE(aircraft->position(), QPointF(80, 80));
+        const QImage upright = scene.grab().copy(80, 80, 40, 40);
+        aircraft->setProperty("heading", 90);
+        const QImage turned = scene.grab().copy(80, 80, 40, 40);
+        // The upright picture turned a quarter clockwise is the turned one, up to smoothing.
+        const QImage expected = upright.transformed(QTransform().rotate(90));
+        QCOMPARE(expected.size(), turned.size());
+        double difference = 0;
+        int differing = 0;
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                const QRgb a = expected.pixel(x, y), b = turned.pixel(x, y);
+                difference += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+                differing += upright.pixel(x, y) != turned.pixel(x, y) ? 1 : 0;
+            }
+        }
+        QVERIFY(differing > 100); // it did turn
+        QVERIFY2(difference / (40 * 40 * 3) < 6, qPrintable(QString::number(difference / (40 * 40 * 3))));
+
+        // The ground station: white inside a border of its colour.
+        auto *home = scene.find<MapMarker>(QStringLiteral("home"));
+        const QImage image = scene.grab();
+        const QPoint corner = home->position().toPoint();
+        QVERIFY_PIXEL(image, corner.x() + 6, corner.y() + 20, qRgb(255, 255, 255));
+        QVERIFY(close(image.pixel(corner.x() + 1, corner.y() + 20), qRgb(0x21, 0x96, 0xf3), 40));
     }
 
     void circlesMeasureTheirRadiusOnTheGround_data()

@@ -169,6 +169,38 @@ private slots:
         QVERIFY(!MapUtil::createOpenTopoMapTileLayer().provider);
     }
 
+    void qmlStacksTheLayersOfASource()
+    {
+        qputenv("NIMBREL_TIANDITU_HOST", "https://t{s}.example");
+        MapScene scene(R"(
+import QtQuick
+import Nimbrel.Core
+Item {
+    SlippyMap {
+        objectName: "map"
+        anchors.fill: parent
+        minZoom: MapUtil.minZoomForSource(AppEnums.MapSource.tianditu)
+        maxZoom: MapUtil.maxZoomForSource(AppEnums.MapSource.tianditu)
+        Repeater {
+            model: MapUtil.tileLayers(AppEnums.MapSource.tianditu, false)
+            MapTileLayer { required property var modelData; spec: modelData }
+        }
+    }
+}
+)");
+        QCOMPARE(scene.map()->minZoom(), 1.0);
+        QCOMPARE(scene.map()->maxZoom(), 18.0);
+        QList<MapTileLayer *> layers;
+        for (QQuickItem *child : scene.map()->childItems())
+            if (auto *layer = qobject_cast<MapTileLayer *>(child))
+                layers.append(layer);
+        QCOMPARE(layers.size(), 2);
+        // Imagery below labels: the child order is the drawing order.
+        QVERIFY(layers.at(0)->spec().urlTemplate.contains(QLatin1String("LAYER=img")));
+        QVERIFY(layers.at(1)->spec().urlTemplate.contains(QLatin1String("LAYER=cia")));
+        qunsetenv("NIMBREL_TIANDITU_HOST");
+    }
+
     void tiandituAsksTheSubdomainOfEachTile()
     {
         TileFixture f;
