@@ -148,6 +148,25 @@ private slots:
         QCOMPARE(f.entryBytes(f.url()), entry);
     }
 
+    void anExpiredCopyIsOfferedWhileTheServerIsAsked()
+    {
+        CacheFixture f;
+        f.answerWith(stored);
+        QCOMPARE(f.fetch(f.url()), stored.rgb());
+        f.now += 31 * day;
+        f.answerWith(newer);
+        f.server.setHolding(true); // a slow link
+        std::unique_ptr<TileReply> reply(f.provider->fetch({f.url(), {}}, nullptr));
+        QSignalSpy stale(reply.get(), &TileReply::staleFound);
+        QSignalSpy finished(reply.get(), &TileReply::finished);
+        QVERIFY(stale.wait(5000));
+        QCOMPARE(reply->staleImage().pixel(0, 0), stored.rgb());
+        QCOMPARE(finished.count(), 0);
+        f.server.setHolding(false);
+        QVERIFY(finished.wait(5000));
+        QCOMPARE(reply->image().pixel(0, 0), newer.rgb());
+    }
+
     void anUnreachableServerServesTheStoredCopy()
     {
         CacheFixture f;

@@ -47,7 +47,6 @@ public:
     // Requests whose client hung up before the answer went out.
     int abandonedCount() const { return m_abandoned; }
     const QList<Request> &requests() const { return m_requests; }
-    void clearRequests() { m_requests.clear(); }
 
     // A 256 x 256 PNG: a solid colour, with a grid line and `label` when given.
     static QByteArray tileImage(const QColor &color, const QString &label = {});

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QGeoCoordinate>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,13 +19,6 @@ public:
     double south = 0;
     double east = 0;
     double west = 0;
-
-    // Edges included; a point's longitude is compared as given, without wrapping.
-    Q_INVOKABLE bool contains(const QGeoCoordinate &point) const
-    {
-        return point.latitude() >= south && point.latitude() <= north && point.longitude() >= west &&
-               point.longitude() <= east;
-    }
 
     friend bool operator==(const GeoBounds &, const GeoBounds &) = default;
 };

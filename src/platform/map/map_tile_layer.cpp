@@ -86,6 +86,11 @@ void MapTileLayer::request(quint64 key, int z, int x, int y)
     TileReply *reply = m_provider->fetch({m_spec.tileUrl(z, x, y), m_headers}, this);
     m_loading.insert(key, reply);
     connect(reply, &TileReply::finished, this, [this, key, reply] { onTileFinished(key, reply); });
+    // A weak network must not keep a stored tile off the screen.
+    connect(reply, &TileReply::staleFound, this, [this, key, reply] {
+        m_images.insert(key, reply->staleImage());
+        polish();
+    });
 }
 
 void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)

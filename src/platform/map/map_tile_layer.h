@@ -38,7 +38,6 @@ public:
     const TileLayerSpec &spec() const { return m_spec; }
     void setSpec(const TileLayerSpec &spec);
     int pendingTiles() const { return m_pendingTiles; }
-    TileProvider *provider() const { return m_provider.get(); }
     std::size_t cachedTiles() const { return m_images.size(); }
 
     static constexpr int minimumCachedTiles = 64;

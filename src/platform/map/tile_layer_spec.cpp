@@ -1,12 +1,5 @@
 #include "tile_layer_spec.h"
 
-#include "tile_provider.h"
-
-bool TileLayerSpec::caching() const
-{
-    return provider && provider->isCaching();
-}
-
 QByteArray TileLayerSpec::tileUrl(int z, int x, int y) const
 {
     QString url = urlTemplate;

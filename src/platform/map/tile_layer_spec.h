@@ -25,7 +25,6 @@ struct TileLayerSpec
     Q_PROPERTY(int maxZoom MEMBER maxZoom)
     Q_PROPERTY(int maxNativeZoom MEMBER maxNativeZoom)
     Q_PROPERTY(QVariantMap headers MEMBER headers)
-    Q_PROPERTY(bool caching READ caching)
 
 public:
     QString urlTemplate;
@@ -36,7 +35,6 @@ public:
     QVariantMap headers;    // name -> text; a "User-Agent" here replaces the default one
     std::shared_ptr<TileProvider> provider;
 
-    bool caching() const;
     // The URL of tile (x, y) at integer zoom z, x and y already inside the world.
     QByteArray tileUrl(int z, int x, int y) const;
     // The layer's headers over the default User-Agent.

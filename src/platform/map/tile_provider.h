@@ -20,8 +20,9 @@ struct TileRequest
 
 // Fetches tile images over HTTP, at most a few requests per host at once (the rest wait
 // in order), and, with a store, through the tile cache: a fresh stored tile is served
-// without asking the server; a fetched image answer with status 200 is stored; any other
-// answer or a failed request serves the stored copy, however old, and leaves it as it is.
+// without asking the server; an expired one is offered at once while the server is
+// asked; a fetched image answer with status 200 is stored; any other answer or a failed
+// request serves the stored copy, however old, and leaves it as it is.
 class TileProvider : public QObject
 {
     Q_OBJECT

@@ -69,6 +69,8 @@ void TileReply::onLookedUp(const Decoded &stored)
     }
     m_stale = stored.image;
     m_provider->queueForHost(this, m_host);
+    if (!m_stale.isNull())
+        emit staleFound();
 }
 
 void TileReply::startRequest()

@@ -21,11 +21,14 @@ public:
 
     // Null when neither the server nor the store had an image.
     const QImage &image() const { return m_image; }
-    bool isFinished() const { return m_finished; }
+    // The expired copy from the store, told by staleFound() while the server is asked.
+    const QImage &staleImage() const { return m_stale; }
     // Stops the work; finished() is not emitted.
     void abort();
 
 signals:
+    // An expired copy is at hand: it can be shown until the answer comes.
+    void staleFound();
     void finished();
 
 private:

@@ -41,19 +41,6 @@ QGeoCoordinate unproject(const WorldPoint &point)
     return QGeoCoordinate(clampLatitude(latitude), (point.x - std::floor(point.x) - 0.5) * 360.0);
 }
 
-QPointF projectToPixels(double latitude, double longitude, double zoom)
-{
-    const WorldPoint point = project(latitude, longitude);
-    const double size = worldSize(zoom);
-    return {point.x * size, point.y * size};
-}
-
-QGeoCoordinate unprojectPixels(const QPointF &pixels, double zoom)
-{
-    const double size = worldSize(zoom);
-    return unproject({pixels.x() / size, pixels.y() / size});
-}
-
 TileIndex tileXY(double latitude, double longitude, int tileZoom)
 {
     const WorldPoint point = project(latitude, longitude);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QGeoCoordinate>
-#include <QPointF>
 
 // Spherical Mercator (EPSG:3857) for 256-pixel slippy-map tiles. Positions are kept
 // in world units, where the whole world spans [0, 1) in x (west to east) and [0, 1] in
@@ -38,10 +37,6 @@ WorldPoint project(double latitude, double longitude);
 WorldPoint project(const QGeoCoordinate &coordinate);
 // Longitudes come back wrapped into [-180, 180).
 QGeoCoordinate unproject(const WorldPoint &point);
-// World pixels at `zoom`, from the top left corner of the world.
-QPointF projectToPixels(double latitude, double longitude, double zoom);
-QGeoCoordinate unprojectPixels(const QPointF &pixels, double zoom);
-
 // The tile holding the point at integer zoom `tileZoom` (XYZ scheme, rows from the north).
 TileIndex tileXY(double latitude, double longitude, int tileZoom);
 // Ground metres per world pixel at `latitude` and `zoom`: 156543.03392 * cos(lat) / 2^zoom.
