@@ -118,20 +118,25 @@ void MapTileLayer::updatePolish()
         setPendingTiles(0);
         return;
     }
+    TileView view;
+    view.zoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_spec.minZoom, 0), nativeMax);
+    view.nativeMax = nativeMax;
+    view.scale = std::exp2(camera->zoom - view.zoom);
+    view.count = 1 << view.zoom;
+    view.centreX = camera->centreWorld.x * tileSize * view.count;
+    view.centreY = camera->centreWorld.y * tileSize * view.count;
+    const double halfWidth = width() / 2 / view.scale;
+    const double halfHeight = height() / 2 / view.scale;
+    view.firstX = int(std::floor((view.centreX - halfWidth) / tileSize));
+    view.lastX = int(std::ceil((view.centreX + halfWidth) / tileSize)) - 1;
+    view.firstY = std::max(0, int(std::floor((view.centreY - halfHeight) / tileSize)));
+    view.lastY = std::min(view.count - 1, int(std::ceil((view.centreY + halfHeight) / tileSize)) - 1);
+    requestTiles(view);
+    layOut(view);
+}
 
-    const int tileZoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_spec.minZoom, 0), nativeMax);
-    const double scale = std::exp2(camera->zoom - tileZoom);
-    const int count = 1 << tileZoom;
-    const double centreX = camera->centreWorld.x * tileSize * count;
-    const double centreY = camera->centreWorld.y * tileSize * count;
-    const double halfWidth = width() / 2 / scale;
-    const double halfHeight = height() / 2 / scale;
-    const int firstX = int(std::floor((centreX - halfWidth) / tileSize));
-    const int lastX = int(std::ceil((centreX + halfWidth) / tileSize)) - 1;
-    const int firstY = std::max(0, int(std::floor((centreY - halfHeight) / tileSize)));
-    const int lastY = std::min(count - 1, int(std::ceil((centreY + halfHeight) / tileSize)) - 1);
-    const auto wrap = [count](int x) { return ((x % count) + count) % count; };
-
+void MapTileLayer::requestTiles(const TileView &view)
+{
     // Visible tiles plus a ring of one, nearest the centre first.
     struct Wanted
     {
@@ -139,27 +144,26 @@ void MapTileLayer::updatePolish()
         double distance;
     };
     std::vector<Wanted> wanted;
-    for (int y = std::max(0, firstY - 1); y <= std::min(count - 1, lastY + 1); ++y)
-        for (int x = firstX - 1; x <= lastX + 1; ++x)
-            wanted.push_back({x, y, std::hypot((x + 0.5) * tileSize - centreX, (y + 0.5) * tileSize - centreY)});
+    for (int y = std::max(0, view.firstY - 1); y <= std::min(view.count - 1, view.lastY + 1); ++y)
+        for (int x = view.firstX - 1; x <= view.lastX + 1; ++x)
+            wanted.push_back(
+                {x, y, std::hypot((x + 0.5) * tileSize - view.centreX, (y + 0.5) * tileSize - view.centreY)});
     std::stable_sort(wanted.begin(), wanted.end(),
                      [](const Wanted &a, const Wanted &b) { return a.distance < b.distance; });
-
     m_images.setCapacity(std::max<std::size_t>(minimumCachedTiles, 3 * wanted.size()));
 
     QSet<quint64> needed;
     int pending = 0;
     for (const Wanted &tile : wanted) {
-        const quint64 key = tileKey(tileZoom, wrap(tile.x), tile.y);
+        const quint64 key = tileKey(view.zoom, view.wrap(tile.x), tile.y);
         if (needed.contains(key))
             continue;
         needed.insert(key);
-        const bool visible = tile.x >= firstX && tile.x <= lastX && tile.y >= firstY && tile.y <= lastY;
         if (m_images.find(key) || m_failed.contains(key))
             continue;
         if (!m_loading.contains(key))
-            request(key, tileZoom, wrap(tile.x), tile.y);
-        pending += visible ? 1 : 0;
+            request(key, view.zoom, view.wrap(tile.x), tile.y);
+        pending += view.isVisible(tile.x, tile.y) ? 1 : 0;
     }
     for (auto it = m_loading.begin(); it != m_loading.end();) {
         if (needed.contains(it.key())) {
@@ -172,46 +176,45 @@ void MapTileLayer::updatePolish()
     }
     m_failed.intersect(needed);
     setPendingTiles(pending);
+}
 
+void MapTileLayer::layOut(const TileView &view)
+{
     // Edges from the continuous positions, rounded to device pixels, so that
     // neighbouring tiles meet without a seam and unscaled tiles stay sharp.
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
     const auto screenRect = [&](double x0, double y0, double x1, double y1) {
-        const double left = snap((x0 - centreX) * scale + width() / 2);
-        const double top = snap((y0 - centreY) * scale + height() / 2);
-        const double right = snap((x1 - centreX) * scale + width() / 2);
-        const double bottom = snap((y1 - centreY) * scale + height() / 2);
+        const double left = snap((x0 - view.centreX) * view.scale + width() / 2);
+        const double top = snap((y0 - view.centreY) * view.scale + height() / 2);
+        const double right = snap((x1 - view.centreX) * view.scale + width() / 2);
+        const double bottom = snap((y1 - view.centreY) * view.scale + height() / 2);
         return QRectF(left, top, right - left, bottom - top);
     };
-    const bool exactScale = scale == 1.0;
     const bool smooth = !m_moving;
+    const QRectF whole(0, 0, tileSize, tileSize);
 
     std::vector<TileNode::Draw> parents, children, exact;
-    for (int y = firstY; y <= lastY; ++y) {
-        for (int x = firstX; x <= lastX; ++x) {
-            const int wrapped = wrap(x);
+    for (int y = view.firstY; y <= view.lastY; ++y) {
+        for (int x = view.firstX; x <= view.lastX; ++x) {
+            const int wrapped = view.wrap(x);
             const QRectF target = screenRect(x * tileSize, y * tileSize, (x + 1) * tileSize, (y + 1) * tileSize);
-            const quint64 key = tileKey(tileZoom, wrapped, y);
+            const quint64 key = tileKey(view.zoom, wrapped, y);
             if (m_images.contains(key)) {
-                exact.push_back({key, QRectF(0, 0, tileSize, tileSize), target, !exactScale && smooth});
+                exact.push_back({key, whole, target, view.scale != 1.0 && smooth});
                 continue;
             }
             // Stand-ins while the tile loads: loaded children above the nearest loaded parent.
-            if (tileZoom < nativeMax) {
-                for (int child = 0; child < 4; ++child) {
-                    const int cx = 2 * wrapped + (child & 1), cy = 2 * y + (child >> 1);
-                    const quint64 childKey = tileKey(tileZoom + 1, cx, cy);
-                    if (!m_images.find(childKey))
-                        continue;
-                    const double half = tileSize / 2.0;
-                    const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
-                    children.push_back({childKey, QRectF(0, 0, tileSize, tileSize),
-                                        screenRect(x0, y0, x0 + half, y0 + half), smooth});
-                }
+            for (int child = 0; child < 4 && view.zoom < view.nativeMax; ++child) {
+                const quint64 childKey = tileKey(view.zoom + 1, 2 * wrapped + (child & 1), 2 * y + (child >> 1));
+                if (!m_images.find(childKey))
+                    continue;
+                const double half = tileSize / 2.0;
+                const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
+                children.push_back({childKey, whole, screenRect(x0, y0, x0 + half, y0 + half), smooth});
             }
-            for (int up = 1; up <= fallbackLevels && tileZoom - up >= std::max(m_spec.minZoom, 0); ++up) {
-                const quint64 parentKey = tileKey(tileZoom - up, wrapped >> up, y >> up);
+            for (int up = 1; up <= fallbackLevels && view.zoom - up >= std::max(m_spec.minZoom, 0); ++up) {
+                const quint64 parentKey = tileKey(view.zoom - up, wrapped >> up, y >> up);
                 if (!m_images.find(parentKey))
                     continue;
                 const double part = double(tileSize) / (1 << up);

@@ -53,6 +53,21 @@ protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
 
 private:
+    // The tiles of the camera's view at the zoom the tiles are taken from.
+    struct TileView
+    {
+        int zoom = 0;
+        int nativeMax = 0;
+        double scale = 1; // screen pixels per tile pixel
+        int count = 1;    // tiles across the world
+        double centreX = 0, centreY = 0; // the camera's centre in tile pixels
+        int firstX = 0, lastX = -1, firstY = 0, lastY = -1;
+        int wrap(int x) const { return ((x % count) + count) % count; }
+        bool isVisible(int x, int y) const { return x >= firstX && x <= lastX && y >= firstY && y <= lastY; }
+    };
+
+    void requestTiles(const TileView &view);
+    void layOut(const TileView &view);
     void request(quint64 key, int z, int x, int y);
     void onTileFinished(quint64 key, TileReply *reply);
     void abortAll();
