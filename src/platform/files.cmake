@@ -21,3 +21,4 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/worker.h
 )
 include(${CMAKE_CURRENT_LIST_DIR}/mavlink/files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/map/files.cmake)
