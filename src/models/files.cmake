@@ -3,7 +3,6 @@ list(APPEND NIMBREL_CORE_SOURCES
     models/flight_mode.h models/flight_mode.cpp
     models/parameter.h
     models/telemetry_data.h models/telemetry_data.cpp
-    models/track_points.h models/track_points.cpp
     models/version_info.h models/version_info.cpp
     models/waypoint/waypoint.h models/waypoint/waypoint.cpp
 )
