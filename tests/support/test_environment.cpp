@@ -62,6 +62,12 @@ QQmlApplicationEngine &TestEnvironment::startWindow(const QString &route)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     if (!MyApp(route).build(*m_engine))
         qFatal("the window did not load");
+    // Keys go to the active window only.
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(window())) {
+        quickWindow->requestActivate();
+        if (!QTest::qWaitForWindowActive(quickWindow))
+            qWarning("the test window did not become active");
+    }
     return *m_engine;
 }
 
