@@ -23,6 +23,7 @@ TestEnvironment::TestEnvironment()
 {
     StorageUtil::close();
     qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("NIMBREL_WINDOWED", "1");
     nimbrel::Registry::reset();
     nimbrel::Router::instance()->reset();
