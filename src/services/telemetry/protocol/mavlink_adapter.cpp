@@ -199,8 +199,9 @@ void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &
     if (std::abs(latitude) > 90 || std::abs(longitude) > 180)
         return; // no place on the globe: a broken sender, not a position
     TelemetryData *record = telemetryData();
-    record->updatePosition(QGeoCoordinate(latitude, longitude));
+    // The height first: readers that follow the position (the recorder) see this message's.
     record->updateRelativeAltitude(message.relative_alt / 1000.0);
+    record->updatePosition(QGeoCoordinate(latitude, longitude));
 }
 
 void MavlinkAdapter::_handleSysStatus(const mavlink::SysStatus &message)
