@@ -1,6 +1,8 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    utils/calibration_command_util.h utils/calibration_command_util.cpp
     utils/date_format_util.h
     utils/log_util.h utils/log_util.cpp
+    utils/mavlink_command_util.h utils/mavlink_command_util.cpp
     utils/storage_util.h utils/storage_util.cpp
     utils/ui_util.h utils/ui_util.cpp
     utils/update_check.h utils/update_check.cpp
