@@ -14,16 +14,16 @@ using nimbrel::Result;
 
 namespace {
 
-constexpr uint16_t kSetMessageInterval = 511; // MAV_CMD_SET_MESSAGE_INTERVAL
-constexpr uint16_t kDoSetMode = 176;          // MAV_CMD_DO_SET_MODE
-constexpr uint16_t kArmDisarm = 400;          // MAV_CMD_COMPONENT_ARM_DISARM
-constexpr uint16_t kDoReposition = 192;       // MAV_CMD_DO_REPOSITION
-constexpr uint8_t kFrameGlobalRelativeAlt = 3; // MAV_FRAME_GLOBAL_RELATIVE_ALT
-constexpr double kCustomModeEnabled = 1;      // MAV_MODE_FLAG_CUSTOM_MODE_ENABLED
-constexpr double kForceArming = 21196;        // the autopilot's magic value: skip the arming checks
-constexpr double kRepositionChangeMode = 1;   // MAV_DO_REPOSITION_FLAGS_CHANGE_MODE
-constexpr uint32_t kAttitudeMessage = 30;
-constexpr double kAttitudeIntervalUs = 100000;
+constexpr uint16_t kSetMessageInterval = 511;   // MAV_CMD_SET_MESSAGE_INTERVAL
+constexpr uint16_t kDoSetMode = 176;            // MAV_CMD_DO_SET_MODE
+constexpr uint16_t kArmDisarm = 400;            // MAV_CMD_COMPONENT_ARM_DISARM
+constexpr uint16_t kDoReposition = 192;         // MAV_CMD_DO_REPOSITION
+constexpr uint8_t kFrameGlobalRelativeAlt = 3;  // MAV_FRAME_GLOBAL_RELATIVE_ALT
+constexpr double kCustomModeEnabled = 1;        // MAV_MODE_FLAG_CUSTOM_MODE_ENABLED
+constexpr double kForceArming = 21196;          // the autopilot's magic value: skip the arming checks
+constexpr double kRepositionChangeMode = 1;     // MAV_DO_REPOSITION_FLAGS_CHANGE_MODE
+constexpr double kAttitudeMessage = 30;         // ATTITUDE's message id
+constexpr double kAttitudeIntervalUs = 100000;  // 10 per second
 
 uint8_t targetSystem()
 {
@@ -36,16 +36,13 @@ struct PositionE7
     int32_t y; // longitude
 };
 
-// Degrees x 10^7 truncated toward zero, as the integer position fields carry them. A
-// position off the globe is no place to send an aircraft to.
+// Degrees x 10^7 truncated toward zero, as the integer position fields carry them. No
+// place off the globe is sent (QGeoCoordinate holds one as NaN): an aircraft cannot fly there.
 Result<PositionE7> positionE7(const QGeoCoordinate &position)
 {
-    const double latitude = position.latitude();
-    const double longitude = position.longitude();
-    if (!(std::abs(latitude) <= 90) || !(std::abs(longitude) <= 180))
-        return Error{QStringLiteral("位置超出范围: %1, %2")
-                         .arg(nimbrel::NumberText::shortest(latitude), nimbrel::NumberText::shortest(longitude))};
-    return PositionE7{int32_t(std::trunc(latitude * 1e7)), int32_t(std::trunc(longitude * 1e7))};
+    if (!position.isValid())
+        return Error{QStringLiteral("位置无效")};
+    return PositionE7{int32_t(std::trunc(position.latitude() * 1e7)), int32_t(std::trunc(position.longitude() * 1e7))};
 }
 
 Result<uint16_t> wireNumber(int value, const char *what)

@@ -54,11 +54,13 @@ void MavlinkAdapter::requestParameters(Done done)
     finish(done, nimbrel::success());
 }
 
-// The pauses outlive the adapter: the re-read only needs the link, and `done` must run.
+// The pauses run on the record, which outlives the adapter: the re-read only needs the
+// link, and `done` must run even when a new connect replaced the adapter meanwhile.
 void MavlinkAdapter::requestParameter(const QString &name, Done done)
 {
     MavlinkCommandUtil::requestParameter(name);
-    QTimer::singleShot(m_timings.parameterReadPause, [done = std::move(done)] { finish(done, nimbrel::success()); });
+    QTimer::singleShot(m_timings.parameterReadPause, telemetryData(),
+                       [done = std::move(done)] { finish(done, nimbrel::success()); });
 }
 
 void MavlinkAdapter::setParameter(const QString &name, double value, Done done)
@@ -66,7 +68,7 @@ void MavlinkAdapter::setParameter(const QString &name, double value, Done done)
     const int type = m_paramTypes.value(name, kParamTypeReal32);
     nimbrel::print(QStringLiteral("paramType=%1").arg(type));
     MavlinkCommandUtil::setParameter(name, type, value);
-    QTimer::singleShot(m_timings.parameterWritePause, [name, done = std::move(done)] {
+    QTimer::singleShot(m_timings.parameterWritePause, telemetryData(), [name, done = std::move(done)] {
         MavlinkCommandUtil::requestParameter(name);
         finish(done, nimbrel::success());
     });
@@ -92,10 +94,10 @@ void MavlinkAdapter::_handleParamValue(const mavlink::ParamValue &message)
     const int received = int(record->parameters().size());
     const bool complete = record->parameterListComplete();
     const int count = message.param_count;
-    if (count == 0)
-        return printParameterError(QStringLiteral("param_count 为 0，无法计算进度"));
     if (complete)
         return;
+    if (count == 0)
+        return printParameterError(QStringLiteral("param_count 为 0，无法计算进度"));
     // Names held from an earlier list may outnumber what this aircraft announces.
     record->updateParamProgress(std::min(100, int(std::lround(received * 100.0 / count))));
     if (received + kMissingNamesAllowed >= count) {
