@@ -72,6 +72,15 @@ std::optional<int> remainingSeconds(int32_t consumedMah, std::optional<int> rema
 
 MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, QObject *parent) : ProtocolAdapter(telemetryData, parent)
 {
+    m_paramTimeoutTimer.setSingleShot(true);
+    connect(&m_paramTimeoutTimer, &QTimer::timeout, this, &MavlinkAdapter::_onParameterTimeout);
+    m_uploadTimer.setSingleShot(true);
+    connect(&m_uploadTimer, &QTimer::timeout, this, [this] { _endUpload(false); });
+}
+
+MavlinkAdapter::~MavlinkAdapter()
+{
+    _endUpload(false);
 }
 
 nimbrel::Result<void> MavlinkAdapter::init()
@@ -106,7 +115,9 @@ void MavlinkAdapter::flush()
 
 void MavlinkAdapter::dispose()
 {
+    m_paramTimeoutTimer.stop();
     m_rssiSource = RssiSource::none;
+    _endUpload(false);
 }
 
 void MavlinkAdapter::_handleMavlinkMessage(const mavlink::StoredFrame &frame)
