@@ -3,6 +3,7 @@
 #include "device_locale.h"
 #include "display_mode.h"
 #include "log_util.h"
+#include "map_cache_util.h"
 #include "storage_util.h"
 #include "system_chrome.h"
 #include "translator.h"
@@ -45,6 +46,8 @@ Result<void> _initSystemConfig()
 Result<void> _initBasicUtils()
 {
     if (auto result = StorageUtil::init(); !result)
+        return result;
+    if (auto result = MapCacheUtil::init(); !result)
         return result;
     if (auto result = nimbrel::DisplayMode::setHighRefreshRate(); !result)
         LogUtil::e(QStringLiteral("设置刷新率失败: ") + result.error());

@@ -1,9 +1,11 @@
 #include "telemetry_data.h"
 
+#include "geodesy.h"
+
 #include <QDateTime>
 #include <cmath>
 
-TelemetryData::TelemetryData(QObject *parent) : QObject(parent), m_trackPoints(new TrackPoints(this)) {}
+TelemetryData::TelemetryData(QObject *parent) : QObject(parent), m_trackPoints(new TrackModel(this)) {}
 
 const QString &TelemetryData::unknownText()
 {
@@ -20,21 +22,22 @@ const QString &TelemetryData::noGpsText()
 void TelemetryData::updatePosition(const QGeoCoordinate &position)
 {
     setPosition(position);
-    _updateTrackPoints(position);
+    _updateTrackModel(position);
 }
 
-void TelemetryData::_updateTrackPoints(const QGeoCoordinate &position)
+void TelemetryData::_updateTrackModel(const QGeoCoordinate &position)
 {
     // The count the record holds now: a GPS source that reports its satellites after the
     // position gates the track with the previous report.
     if (satelliteCount() <= 3)
         return;
-    if (m_trackPoints->isEmpty()) {
+    const int count = m_trackPoints->count();
+    if (count == 0) {
         m_trackPoints->append(position);
         return;
     }
     // Whole metres, halves away from zero: 1.5 m and more extends the track; NaN never does.
-    if (std::round(m_trackPoints->distanceFromLast(position)) > 1)
+    if (std::round(nimbrel::geo::distanceMetres(m_trackPoints->at(count - 1), position)) > 1)
         m_trackPoints->append(position);
 }
 

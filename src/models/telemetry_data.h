@@ -2,7 +2,7 @@
 
 #include "observable.h"
 #include "parameter.h"
-#include "track_points.h"
+#include "track_model.h"
 #include "waypoint.h"
 
 #include <QGeoCoordinate>
@@ -23,7 +23,7 @@ class TelemetryData : public QObject
     QML_UNCREATABLE("owned by the telemetry service")
 
     // The flight track, oldest first; extended by updatePosition.
-    Q_PROPERTY(TrackPoints *trackPoints READ trackPoints CONSTANT)
+    Q_PROPERTY(TrackModel *trackPoints READ trackPoints CONSTANT)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, position, setPosition, 0.0, 0.0)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, altitude, setAltitude, 0.0) // m; no writer
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, speed, setSpeed, 0.0)       // km/h, = groundSpeed
@@ -106,7 +106,7 @@ public:
 
     explicit TelemetryData(QObject *parent = nullptr);
 
-    TrackPoints *trackPoints() const { return m_trackPoints; }
+    TrackModel *trackPoints() const { return m_trackPoints; }
 
     // Position, then the track (appended only with more than 3 satellites, when it is the
     // first point or lies 2 m or more, rounded, from the last one).
@@ -146,8 +146,8 @@ public:
 private:
     static const QString &unknownText();
     static const QString &noGpsText();
-    void _updateTrackPoints(const QGeoCoordinate &position);
+    void _updateTrackModel(const QGeoCoordinate &position);
 
-    TrackPoints *const m_trackPoints;
+    TrackModel *const m_trackPoints;
     QHash<QString, qsizetype> m_parameterIndex;
 };

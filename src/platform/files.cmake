@@ -22,3 +22,4 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/worker.h
 )
 include(${CMAKE_CURRENT_LIST_DIR}/mavlink/files.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/map/files.cmake)

@@ -7,8 +7,8 @@
 
 class QQmlComponent;
 
-// A fresh settings store in a temporary folder, and a clean registry and router, for
-// one test case. Restores nothing global beyond those.
+// A fresh settings store and data folder in a temporary folder, and a clean registry and
+// router, for one test case. Restores nothing global beyond those.
 class TestEnvironment
 {
 public:
@@ -16,6 +16,8 @@ public:
     ~TestEnvironment();
 
     QString configDir() const { return m_dir.path(); }
+    // XDG_DATA_HOME: the application's data folder (the flight record store) lies below it.
+    QString dataHome() const { return m_dir.filePath(QStringLiteral("data")); }
     // Starts the store (StorageUtil::init) and the translation tables in `locale`.
     void openStore();
     void useLocale(const QString &locale);

@@ -79,7 +79,7 @@ private slots:
 
         TelemetryData record;
         record.updateGpsStatus(satellites);
-        QSignalSpy appended(record.trackPoints(), &TrackPoints::appended);
+        QSignalSpy appended(record.trackPoints(), &TrackModel::appended);
         QGeoCoordinate position(47.3977, 8.5456);
         for (const double step : steps) {
             if (std::isnan(step)) {
@@ -92,11 +92,8 @@ private slots:
         }
         QCOMPARE(record.trackPoints()->count(), points);
         QCOMPARE(appended.count(), points);
-        if (points > 0) {
-            const TrackPoints::Point last = record.trackPoints()->points().back();
-            QCOMPARE(appended.last().at(0).toDouble(), last.latitude);
-            QCOMPARE(appended.last().at(1).toDouble(), last.longitude);
-        }
+        if (points > 0)
+            QCOMPARE(appended.last().at(0).toInt(), points - 1);
     }
 
     void trackLengthIsGeodesic()
@@ -107,9 +104,9 @@ private slots:
         record.updatePosition(start);
         record.updatePosition(moved(start, 250));
         record.updatePosition(moved(moved(start, 250), 750.25));
-        QVERIFY(std::abs(record.trackPoints()->lengthMetres() - 1000.25) < 1e-6);
+        QCOMPARE(record.trackPoints()->lengthMetres(), 1000.0); // whole metres per segment
 
-        QSignalSpy cleared(record.trackPoints(), &TrackPoints::cleared);
+        QSignalSpy cleared(record.trackPoints(), &TrackModel::reset);
         record.clear();
         QCOMPARE(cleared.count(), 1);
         QCOMPARE(record.trackPoints()->count(), 0);
@@ -217,7 +214,7 @@ private slots:
 
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
-            if (property.metaType() == QMetaType::fromType<TrackPoints *>())
+            if (property.metaType() == QMetaType::fromType<TrackModel *>())
                 continue;
             const QVariant expected = kept.contains(property.name()) ? filled.value(property.name())
                                                                      : property.read(&initial);

@@ -1,0 +1,237 @@
+#include "map_tile_layer.h"
+
+#include "slippy_map.h"
+#include "tile_node.h"
+#include "tile_provider.h"
+#include "tile_reply.h"
+
+#include <QQuickWindow>
+#include <algorithm>
+#include <cmath>
+
+using nimbrel::map::tileSize;
+
+namespace {
+
+constexpr int maxTileZoom = 24;
+constexpr int fallbackLevels = 6; // how far up a stand-in parent may come from
+
+quint64 tileKey(int z, int x, int y)
+{
+    return (quint64(z) << 56) | (quint64(x) << 28) | quint64(y);
+}
+
+} // namespace
+
+MapTileLayer::MapTileLayer(QQuickItem *parent) : MapLayer(parent)
+{
+    setFlag(ItemHasContents);
+}
+
+MapTileLayer::~MapTileLayer()
+{
+    abortAll();
+}
+
+void MapTileLayer::setSpec(const TileLayerSpec &spec)
+{
+    if (m_spec == spec)
+        return;
+    const bool sameTiles = spec.urlTemplate == m_spec.urlTemplate && spec.subdomains == m_spec.subdomains;
+    abortAll();
+    m_failed.clear();
+    if (!sameTiles)
+        m_images.clear();
+    m_spec = spec;
+    m_provider = spec.provider ? spec.provider : std::make_shared<TileProvider>();
+    m_headers = spec.requestHeaders();
+    polish();
+    emit specChanged();
+}
+
+void MapTileLayer::cameraChanged()
+{
+    polish();
+    if (!map())
+        return;
+    m_moving = true;
+    const int token = ++m_moveToken;
+    map()->clock()->callAfter(restMs, this, [this, token] {
+        if (token != m_moveToken)
+            return;
+        m_moving = false;
+        polish();
+    });
+}
+
+void MapTileLayer::abortAll()
+{
+    const auto loading = std::exchange(m_loading, {});
+    for (TileReply *reply : loading) {
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void MapTileLayer::setPendingTiles(int count)
+{
+    if (m_pendingTiles == count)
+        return;
+    m_pendingTiles = count;
+    emit pendingTilesChanged();
+}
+
+void MapTileLayer::request(quint64 key, int z, int x, int y)
+{
+    TileReply *reply = m_provider->fetch({m_spec.tileUrl(z, x, y), m_headers}, this);
+    m_loading.insert(key, reply);
+    connect(reply, &TileReply::finished, this, [this, key, reply] { onTileFinished(key, reply); });
+    // A weak network must not keep a stored tile off the screen.
+    connect(reply, &TileReply::staleFound, this, [this, key, reply] {
+        m_images.insert(key, reply->staleImage());
+        polish();
+    });
+}
+
+void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
+{
+    if (m_loading.value(key) != reply)
+        return;
+    m_loading.remove(key);
+    reply->deleteLater();
+    if (reply->image().isNull())
+        m_failed.insert(key);
+    else
+        m_images.insert(key, reply->image());
+    polish();
+}
+
+void MapTileLayer::updatePolish()
+{
+    m_draws.clear();
+    update();
+    const std::optional<MapCamera> camera = map() ? map()->camera() : std::nullopt;
+    const int nativeMax = std::min({m_spec.maxZoom, m_spec.maxNativeZoom, maxTileZoom});
+    if (!camera || m_spec.urlTemplate.isEmpty() || camera->zoom < m_spec.minZoom || camera->zoom > m_spec.maxZoom ||
+        nativeMax < m_spec.minZoom) {
+        abortAll();
+        setPendingTiles(0);
+        return;
+    }
+    TileView view;
+    view.zoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_spec.minZoom, 0), nativeMax);
+    view.nativeMax = nativeMax;
+    view.scale = std::exp2(camera->zoom - view.zoom);
+    view.count = 1 << view.zoom;
+    view.centreX = camera->centreWorld.x * tileSize * view.count;
+    view.centreY = camera->centreWorld.y * tileSize * view.count;
+    const double halfWidth = width() / 2 / view.scale;
+    const double halfHeight = height() / 2 / view.scale;
+    view.firstX = int(std::floor((view.centreX - halfWidth) / tileSize));
+    view.lastX = int(std::ceil((view.centreX + halfWidth) / tileSize)) - 1;
+    view.firstY = std::max(0, int(std::floor((view.centreY - halfHeight) / tileSize)));
+    view.lastY = std::min(view.count - 1, int(std::ceil((view.centreY + halfHeight) / tileSize)) - 1);
+    requestTiles(view);
+    layOut(view);
+}
+
+void MapTileLayer::requestTiles(const TileView &view)
+{
+    // Visible tiles plus a ring of one, nearest the centre first.
+    struct Wanted
+    {
+        int x, y;
+        double distance;
+    };
+    std::vector<Wanted> wanted;
+    for (int y = std::max(0, view.firstY - 1); y <= std::min(view.count - 1, view.lastY + 1); ++y)
+        for (int x = view.firstX - 1; x <= view.lastX + 1; ++x)
+            wanted.push_back(
+                {x, y, std::hypot((x + 0.5) * tileSize - view.centreX, (y + 0.5) * tileSize - view.centreY)});
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Wanted &a, const Wanted &b) { return a.distance < b.distance; });
+    m_images.setCapacity(std::max<std::size_t>(minimumCachedTiles, 3 * wanted.size()));
+
+    QSet<quint64> needed;
+    int pending = 0;
+    for (const Wanted &tile : wanted) {
+        const quint64 key = tileKey(view.zoom, view.wrap(tile.x), tile.y);
+        if (needed.contains(key))
+            continue;
+        needed.insert(key);
+        if (m_images.find(key) || m_failed.contains(key))
+            continue;
+        if (!m_loading.contains(key))
+            request(key, view.zoom, view.wrap(tile.x), tile.y);
+        pending += view.isVisible(tile.x, tile.y) ? 1 : 0;
+    }
+    for (auto it = m_loading.begin(); it != m_loading.end();) {
+        if (needed.contains(it.key())) {
+            ++it;
+            continue;
+        }
+        it.value()->abort();
+        it.value()->deleteLater();
+        it = m_loading.erase(it);
+    }
+    m_failed.intersect(needed);
+    setPendingTiles(pending);
+}
+
+void MapTileLayer::layOut(const TileView &view)
+{
+    // Edges from the continuous positions, rounded to device pixels, so that
+    // neighbouring tiles meet without a seam and unscaled tiles stay sharp.
+    const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
+    const auto screenRect = [&](double x0, double y0, double x1, double y1) {
+        const double left = snap((x0 - view.centreX) * view.scale + width() / 2);
+        const double top = snap((y0 - view.centreY) * view.scale + height() / 2);
+        const double right = snap((x1 - view.centreX) * view.scale + width() / 2);
+        const double bottom = snap((y1 - view.centreY) * view.scale + height() / 2);
+        return QRectF(left, top, right - left, bottom - top);
+    };
+    const bool smooth = !m_moving;
+    const QRectF whole(0, 0, tileSize, tileSize);
+
+    std::vector<TileNode::Draw> parents, children, exact;
+    for (int y = view.firstY; y <= view.lastY; ++y) {
+        for (int x = view.firstX; x <= view.lastX; ++x) {
+            const int wrapped = view.wrap(x);
+            const QRectF target = screenRect(x * tileSize, y * tileSize, (x + 1) * tileSize, (y + 1) * tileSize);
+            const quint64 key = tileKey(view.zoom, wrapped, y);
+            if (m_images.contains(key)) {
+                exact.push_back({key, whole, target, view.scale != 1.0 && smooth});
+                continue;
+            }
+            // Stand-ins while the tile loads: loaded children above the nearest loaded parent.
+            for (int child = 0; child < 4 && view.zoom < view.nativeMax; ++child) {
+                const quint64 childKey = tileKey(view.zoom + 1, 2 * wrapped + (child & 1), 2 * y + (child >> 1));
+                if (!m_images.find(childKey))
+                    continue;
+                const double half = tileSize / 2.0;
+                const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
+                children.push_back({childKey, whole, screenRect(x0, y0, x0 + half, y0 + half), smooth});
+            }
+            for (int up = 1; up <= fallbackLevels && view.zoom - up >= std::max(m_spec.minZoom, 0); ++up) {
+                const quint64 parentKey = tileKey(view.zoom - up, wrapped >> up, y >> up);
+                if (!m_images.find(parentKey))
+                    continue;
+                const double part = double(tileSize) / (1 << up);
+                const QRectF source((wrapped % (1 << up)) * part, (y % (1 << up)) * part, part, part);
+                parents.push_back({parentKey, source, target, smooth});
+                break;
+            }
+        }
+    }
+    m_draws = std::move(parents);
+    m_draws.insert(m_draws.end(), children.begin(), children.end());
+    m_draws.insert(m_draws.end(), exact.begin(), exact.end());
+}
+
+QSGNode *MapTileLayer::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
+{
+    auto *root = node ? static_cast<TileNode *>(node) : new TileNode;
+    root->sync(window(), m_draws, [this](quint64 key) { return m_images.peek(key); });
+    return root;
+}

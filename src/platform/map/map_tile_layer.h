@@ -1,0 +1,86 @@
+#pragma once
+
+#include "lru_cache.h"
+#include "map_layer.h"
+#include "tile_layer_spec.h"
+#include "tile_node.h"
+
+#include <QHash>
+#include <QImage>
+#include <QRectF>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <vector>
+
+class TileProvider;
+class TileReply;
+
+// A raster tile layer. Tiles are asked for centre first (visible ones plus a ring around
+// them), requests for tiles that are no longer needed are aborted, and until a tile
+// arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
+// in a bounded memory cache. A tile that fails leaves the map's background and is asked
+// for again only once it has left the view and come back. Tiles drawn at another size are
+// filtered only once the camera rests: unfiltered scaling keeps software rendering fast
+// while the map moves.
+class MapTileLayer : public MapLayer
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TileLayerSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    // Visible tiles still on their way (not counting those that failed).
+    Q_PROPERTY(int pendingTiles READ pendingTiles NOTIFY pendingTilesChanged)
+
+public:
+    explicit MapTileLayer(QQuickItem *parent = nullptr);
+    ~MapTileLayer() override;
+
+    const TileLayerSpec &spec() const { return m_spec; }
+    void setSpec(const TileLayerSpec &spec);
+    int pendingTiles() const { return m_pendingTiles; }
+    std::size_t cachedTiles() const { return m_images.size(); }
+
+    static constexpr int minimumCachedTiles = 64;
+    static constexpr int restMs = 150; // without camera changes: the camera rests
+
+signals:
+    void specChanged();
+    void pendingTilesChanged();
+
+protected:
+    void cameraChanged() override;
+    void updatePolish() override;
+    QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
+
+private:
+    // The tiles of the camera's view at the zoom the tiles are taken from.
+    struct TileView
+    {
+        int zoom = 0;
+        int nativeMax = 0;
+        double scale = 1; // screen pixels per tile pixel
+        int count = 1;    // tiles across the world
+        double centreX = 0, centreY = 0; // the camera's centre in tile pixels
+        int firstX = 0, lastX = -1, firstY = 0, lastY = -1;
+        int wrap(int x) const { return ((x % count) + count) % count; }
+        bool isVisible(int x, int y) const { return x >= firstX && x <= lastX && y >= firstY && y <= lastY; }
+    };
+
+    void requestTiles(const TileView &view);
+    void layOut(const TileView &view);
+    void request(quint64 key, int z, int x, int y);
+    void onTileFinished(quint64 key, TileReply *reply);
+    void abortAll();
+    void setPendingTiles(int count);
+
+    TileLayerSpec m_spec;
+    std::shared_ptr<TileProvider> m_provider;
+    QList<std::pair<QByteArray, QByteArray>> m_headers;
+    nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
+    QHash<quint64, TileReply *> m_loading;
+    QSet<quint64> m_failed;
+    std::vector<TileNode::Draw> m_draws;
+    int m_pendingTiles = 0;
+    bool m_moving = false;
+    int m_moveToken = 0;
+};
