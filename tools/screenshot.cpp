@@ -20,6 +20,7 @@
 #include "startup.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
+#include "track_model.h"
 #include "telemetry_service.h"
 
 #include <QCommandLineParser>
@@ -110,7 +111,7 @@ bool setTelemetryField(TelemetryService *service, const QString &name, const QJs
         qCritical("no telemetry field %s", qPrintable(name));
         return false;
     }
-    if (property.metaType() == QMetaType::fromType<TrackPoints *>()) {
+    if (property.metaType() == QMetaType::fromType<TrackModel *>()) {
         for (const QJsonValue &point : value.toArray())
             record->trackPoints()->append(coordinateOf(point));
         return true;

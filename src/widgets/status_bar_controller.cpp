@@ -136,7 +136,7 @@ QColor StatusBarController::_getFlightModeColor(const QString &mode)
 
 QString StatusBarController::totalDistanceText() const
 {
-    const TrackPoints *track = m_telemetry->telemetryData()->trackPoints();
+    const TrackModel *track = m_telemetry->telemetryData()->trackPoints();
     if (track->count() < 2)
         return QStringLiteral("0.00");
     const double kilometres = track->lengthMetres() / 1000;
