@@ -1,12 +1,24 @@
 #include "attitude_ball.h"
 
+#include "attitude_ball_layer.h"
+
 #include <QPainter>
 #include <QQuickWindow>
+#include <cmath>
+#include <utility>
 
-AttitudeBall::AttitudeBall(QQuickItem *parent) : QQuickPaintedItem(parent)
+AttitudeBall::AttitudeBall(QQuickItem *parent)
+    : QQuickItem(parent),
+      m_sphereLayer(_addLayer(&AttitudeBall::_paintSphere)),
+      m_horizonLayer(_addLayer(&AttitudeBall::_paintHorizon)),
+      m_dialLayer(_addLayer(&AttitudeBall::_paintDial)),
+      m_planeLayer(_addLayer(&AttitudeBall::_paintPlane))
 {
-    setOpaquePainting(false);
-    setAntialiasing(true);
+}
+
+AttitudeBallLayer *AttitudeBall::_addLayer(void (AttitudeBall::*paint)(QPainter &))
+{
+    return new AttitudeBallLayer(this, [this, paint](QPainter &p) { (this->*paint)(p); });
 }
 
 AttitudeInputs AttitudeBall::inputs() const
@@ -27,8 +39,19 @@ int AttitudeBall::_getDeviceRotation() const
 
 void AttitudeBall::_repaintIfChanged()
 {
-    if (!m_hasPainted || AttitudeBallPainter::shouldRepaint(m_painted, inputs()))
-        update();
+    const AttitudeInputs next = inputs();
+    if (m_hasShown && !AttitudeBallPainter::shouldRepaint(m_shown, next))
+        return;
+    const bool first = !std::exchange(m_hasShown, true);
+    const AttitudeInputs was = std::exchange(m_shown, next);
+    m_horizonLayer->setRotation(std::isfinite(next.roll) ? -next.roll : 0);
+    const bool turned = AttitudeBallPainter::roseTurn(was) != AttitudeBallPainter::roseTurn(next);
+    if (first || was.pitch != next.pitch)
+        m_horizonLayer->update();
+    if (first || turned)
+        m_dialLayer->update();
+    if (first || turned || was.yaw != next.yaw || was.aircraft != next.aircraft || was.home != next.home)
+        m_planeLayer->update();
 }
 
 void AttitudeBall::itemChange(ItemChange change, const ItemChangeData &data)
@@ -41,16 +64,49 @@ void AttitudeBall::itemChange(ItemChange change, const ItemChangeData &data)
             m_windowHeight = connect(data.window, &QWindow::heightChanged, this, &AttitudeBall::_repaintIfChanged);
         }
     }
-    QQuickPaintedItem::itemChange(change, data);
+    QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        _repaintIfChanged();
 }
 
-void AttitudeBall::paint(QPainter *painter)
+void AttitudeBall::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    m_painted = inputs();
-    m_hasPainted = true;
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    const double side = std::min(width(), height());
+    for (AttitudeBallLayer *layer : {m_sphereLayer, m_horizonLayer, m_dialLayer, m_planeLayer}) {
+        layer->setSize(QSizeF(side, side));
+        layer->update();
+    }
+}
+
+void AttitudeBall::_prepare()
+{
     ++m_paintCount;
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1;
-    m_painter.paint(*painter, std::min(width(), height()), m_painted, dpr);
+    m_painter.prepare(std::min(width(), height()), window() ? window()->effectiveDevicePixelRatio() : 1);
+}
+
+void AttitudeBall::_paintSphere(QPainter &p)
+{
+    _prepare();
+    m_painter.paintSphere(p);
+}
+
+void AttitudeBall::_paintHorizon(QPainter &p)
+{
+    _prepare();
+    m_painter.paintHorizon(p, m_shown.pitch);
+}
+
+void AttitudeBall::_paintDial(QPainter &p)
+{
+    _prepare();
+    m_painter.paintDial(p, AttitudeBallPainter::roseTurn(m_shown));
+}
+
+void AttitudeBall::_paintPlane(QPainter &p)
+{
+    _prepare();
+    m_painter.paintPlane(p, m_shown);
 }
 
 double AttitudeBall::sideFor(const QString &sizeSetting)

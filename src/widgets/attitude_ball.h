@@ -2,15 +2,18 @@
 
 #include "attitude_ball_painter.h"
 
+class AttitudeBallLayer;
+
 #include <QGeoCoordinate>
 #include <QMetaObject>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The attitude ball as an item of its own layer: it repaints only when an input changes
-// visibly (AttitudeBallPainter::shouldRepaint against what it last painted), so map and
-// page repaints never repaint it. Its side is its width.
-class AttitudeBall : public QQuickPaintedItem
+// The attitude ball as layers of its own (AttitudeBallPainter's): it changes only when an
+// input changes visibly (AttitudeBallPainter::shouldRepaint against what it shows), and
+// then repaints only the layers that change. Roll turns the horizon layer without
+// painting it, so map and page repaints never repaint the ball. Its side is its width.
+class AttitudeBall : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
@@ -42,13 +45,11 @@ public:
     bool positionValid() const { return m_positionValid; }
     void setPositionValid(bool value) { assign(m_positionValid, value); }
 
-    // What the ball shows now, and what it showed at its last painting.
+    // What the inputs are now, and what the ball shows of them.
     AttitudeInputs inputs() const;
-    const AttitudeInputs &paintedInputs() const { return m_painted; }
-    // Paintings so far.
+    const AttitudeInputs &paintedInputs() const { return m_shown; }
+    // Paintings of layers so far.
     int paintCount() const { return m_paintCount; }
-
-    void paint(QPainter *painter) override;
 
     // The ball's side for the "attitudeBallSize" setting: large 180, small 120, else 150.
     Q_INVOKABLE static double sideFor(const QString &sizeSetting);
@@ -62,6 +63,7 @@ signals:
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData &data) override;
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
 
 private:
     template <typename T>
@@ -75,13 +77,20 @@ private:
     }
     void _repaintIfChanged();
     int _getDeviceRotation() const;
+    AttitudeBallLayer *_addLayer(void (AttitudeBall::*paint)(QPainter &));
+    void _prepare();
+    void _paintSphere(QPainter &p);
+    void _paintHorizon(QPainter &p);
+    void _paintDial(QPainter &p);
+    void _paintPlane(QPainter &p);
 
     double m_roll = 0, m_pitch = 0, m_yaw = 0, m_compassHeading = 0;
     QGeoCoordinate m_aircraft, m_home;
     bool m_positionValid = false;
     AttitudeBallPainter m_painter;
-    AttitudeInputs m_painted;
-    bool m_hasPainted = false;
+    AttitudeBallLayer *m_sphereLayer, *m_horizonLayer, *m_dialLayer, *m_planeLayer;
+    AttitudeInputs m_shown;
+    bool m_hasShown = false;
     int m_paintCount = 0;
     QMetaObject::Connection m_windowWidth, m_windowHeight;
 };

@@ -17,6 +17,37 @@ constexpr double kSymbolRangeMetres = 150;
 constexpr double kEarthRadiusMetres = 6378137;
 constexpr double kGlowMargin = 6;  // around the horizon glow strip, units
 constexpr double kPlaneExtent = 17; // half the chevron sprite's side, units
+constexpr double kUnbounded = 1e9;
+
+// What the ball shows of sky, ground and aircraft lies within this disc.
+double contentRadius(double size)
+{
+    return size / 2 - 4;
+}
+
+// Qt's angle, in degrees, of the point of the circle about `c` at height `y` on its right.
+double angleAtHeight(QPointF c, double radius, double y)
+{
+    return qRadiansToDegrees(std::asin((c.y() - y) / radius));
+}
+
+// The part of the disc about `c` between the lines y = `top` and y = `bottom`.
+QPainterPath discBand(QPointF c, double radius, double top, double bottom)
+{
+    top = std::max(top, c.y() - radius);
+    bottom = std::min(bottom, c.y() + radius);
+    QPainterPath band;
+    if (!(top < bottom))
+        return band;
+    const QRectF box(c.x() - radius, c.y() - radius, 2 * radius, 2 * radius);
+    const double upper = angleAtHeight(c, radius, top);
+    const double lower = angleAtHeight(c, radius, bottom);
+    band.arcMoveTo(box, upper);
+    band.arcTo(box, upper, lower - upper);
+    band.arcTo(box, 180 - lower, lower - upper);
+    band.closeSubpath();
+    return band;
+}
 
 QColor argb(QRgb value)
 {
@@ -320,14 +351,20 @@ QImage drawRose(double size, qreal dpr)
     return image;
 }
 
-QImage drawHorizonGlow(double size, qreal dpr)
+// The glow along the horizon: a 3-unit line of white at 0x50, blurred by a Gaussian of
+// one unit, as a gradient across the band of kGlowMargin either side of `y`.
+QBrush horizonGlow(double y)
 {
-    const double m = kGlowMargin;
-    return blurred(QSizeF(size + 2 * m, 2 * m), dpr, 1.0, [&](QPainter &q) {
-        q.setPen(roundPen(argb(0x50FFFFFF), 3));
-        q.drawLine(QPointF(m, m), QPointF(m + size, m));
-    });
+    QLinearGradient glow(0, y - kGlowMargin, 0, y + kGlowMargin);
+    constexpr int steps = 24;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = -kGlowMargin + 2 * kGlowMargin * i / steps;
+        const double cover = 0.5 * (std::erf((t + 1.5) / M_SQRT2) - std::erf((t - 1.5) / M_SQRT2));
+        glow.setColorAt(double(i) / steps, QColor(255, 255, 255, int(std::lround(0x50 * cover))));
+    }
+    return QBrush(glow);
 }
+
 
 // The aircraft symbol (_drawPlane), centred in its sprite.
 QImage drawPlane(qreal dpr)
@@ -357,7 +394,7 @@ QImage drawMask(double size, qreal dpr)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(Qt::white);
-    p.drawEllipse(QPointF(r, r), r - 4, r - 4);
+    p.drawEllipse(QPointF(r, r), contentRadius(size), contentRadius(size));
     return image;
 }
 
@@ -437,7 +474,7 @@ bool AttitudeBallPainter::shouldRepaint(const AttitudeInputs &painted, const Att
            || painted.deviceRotation != next.deviceRotation;
 }
 
-void AttitudeBallPainter::ensureLayers(double size, qreal dpr)
+void AttitudeBallPainter::prepare(double size, qreal dpr)
 {
     if (size == m_size && dpr == m_dpr)
         return;
@@ -446,24 +483,99 @@ void AttitudeBallPainter::ensureLayers(double size, qreal dpr)
     m_sphere = drawSphere(size, dpr);
     m_overlay = drawOverlay(size, dpr);
     m_rose = drawRose(size, dpr);
-    m_horizonGlow = drawHorizonGlow(size, dpr);
     m_plane = drawPlane(dpr);
     m_mask = drawMask(size, dpr);
-    m_layer = canvas(size, dpr);
+    m_planeLayer = QImage();
     m_sky = verticalGradient(size, {{0, 0xFF0A1A45}, {0.3, 0xFF1A3A80}, {0.6, 0xFF3060B0}, {1, 0xFF5090E0}});
     m_ground = verticalGradient(size, {{0, 0xFF7A6030}, {0.4, 0xFF5A4520}, {0.7, 0xFF403015}, {1, 0xFF302010}});
 }
 
-void AttitudeBallPainter::drawSkyAndGround(QPainter &p, double pitch) const
+void AttitudeBallPainter::paintSphere(QPainter &painter) const
 {
-    const double w = m_size;
-    const double h = m_size;
-    const double y = horizonY(pitch, h);
-    p.fillRect(QRectF(0, 0, w, y), m_sky);
-    p.fillRect(QRectF(0, y, w, h - y), m_ground);
-    p.setPen(roundPen(argb(0xE0FFFFFF), 1.8));
-    p.drawLine(QPointF(0, y), QPointF(w, y));
-    p.drawImage(QPointF(-kGlowMargin, y - kGlowMargin), m_horizonGlow);
+    painter.drawImage(QPointF(), m_sphere);
+}
+
+// Everything here is level in the frame it is drawn in, so gradients and lines take the
+// painter's fast paths; the item shows the layer turned by roll.
+void AttitudeBallPainter::paintHorizon(QPainter &p, double pitch) const
+{
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(m_size / 2, m_size / 2);
+    const double radius = contentRadius(m_size);
+    const double y = horizonY(pitch, m_size);
+    p.fillPath(discBand(c, radius, -kUnbounded, y), m_sky);
+    p.fillPath(discBand(c, radius, y, kUnbounded), m_ground);
+    const double dy = y - c.y();
+    if (std::abs(dy) < radius) {
+        const double halfChord = std::sqrt(radius * radius - dy * dy);
+        p.setPen(QPen(argb(0xE0FFFFFF), 1.8, Qt::SolidLine, Qt::FlatCap));
+        p.drawLine(QPointF(c.x() - halfChord, y), QPointF(c.x() + halfChord, y));
+        p.fillPath(discBand(c, radius, y - kGlowMargin, y + kGlowMargin), horizonGlow(y));
+    }
+    drawAttitudeScale(p);
+}
+
+void AttitudeBallPainter::paintDial(QPainter &p, double roseTurn) const
+{
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.drawImage(QPointF(), m_overlay);
+    const QPointF c(m_size / 2, m_size / 2);
+    p.translate(c);
+    p.rotate(roseTurn);
+    p.translate(-c);
+    p.drawImage(QPointF(), m_rose);
+    p.resetTransform();
+}
+
+void AttitudeBallPainter::paintPlane(QPainter &painter, const AttitudeInputs &inputs)
+{
+    const std::optional<QPointF> offset = planeOffsetFor(inputs, m_size);
+    m_planeOffset = offset.value_or(QPointF());
+    if (!offset)
+        return;
+    const double turn = roseTurn(inputs);
+    const QPointF centre = QPointF(m_size / 2, m_size / 2) + QTransform().rotate(turn).map(*offset);
+    // The turned sprite is cut to the disc in a small layer of its own, aligned to the
+    // device pixels of the mask.
+    const double side = std::ceil(2 * kPlaneExtent * M_SQRT2) + 2;
+    const QPointF corner(std::floor((centre.x() - side / 2) * m_dpr) / m_dpr,
+                         std::floor((centre.y() - side / 2) * m_dpr) / m_dpr);
+    if (m_planeLayer.isNull())
+        m_planeLayer = canvas(side, m_dpr);
+    m_planeLayer.fill(Qt::transparent);
+    QPainter p(&m_planeLayer);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    p.translate(centre - corner);
+    p.rotate(turn + finiteOrZero(inputs.yaw));
+    p.drawImage(QPointF(-kPlaneExtent, -kPlaneExtent), m_plane);
+    p.resetTransform();
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawImage(QPointF(), m_mask, QRectF(corner * m_dpr, QSizeF(side, side) * m_dpr));
+    p.end();
+    painter.drawImage(corner, m_planeLayer);
+}
+
+void AttitudeBallPainter::paint(QPainter &painter, double size, const AttitudeInputs &inputs, qreal dpr)
+{
+    if (size <= 0)
+        return;
+    prepare(size, dpr);
+    const QPointF c(size / 2, size / 2);
+    painter.save();
+    paintSphere(painter);
+    painter.translate(c);
+    painter.rotate(-finiteOrZero(inputs.roll));
+    painter.translate(-c);
+    paintHorizon(painter, inputs.pitch);
+    painter.resetTransform();
+    paintDial(painter, roseTurn(inputs));
+    paintPlane(painter, inputs);
+    painter.restore();
+}
+
+double AttitudeBallPainter::roseTurn(const AttitudeInputs &inputs)
+{
+    return inputs.deviceRotation - finiteOrZero(inputs.compassHeading);
 }
 
 void AttitudeBallPainter::drawAttitudeScale(QPainter &p) const
@@ -475,49 +587,4 @@ void AttitudeBallPainter::drawAttitudeScale(QPainter &p) const
     static const QPainterPath mark = _createArrowPath();
     for (double x : {0.3 * w, 0.7 * w})
         p.fillPath(mark.translated(x, y), argb(0xB0FFFFFF));
-}
-
-void AttitudeBallPainter::paint(QPainter &painter, double size, const AttitudeInputs &inputs, qreal dpr)
-{
-    if (size <= 0)
-        return;
-    ensureLayers(size, dpr);
-    const QPointF c(size / 2, size / 2);
-    const double roseTurn = inputs.deviceRotation - finiteOrZero(inputs.compassHeading);
-
-    m_layer.fill(Qt::transparent);
-    QPainter p(&m_layer);
-    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-    p.save();
-    p.translate(c);
-    p.rotate(-finiteOrZero(inputs.roll));
-    p.translate(-c);
-    drawSkyAndGround(p, inputs.pitch);
-    drawAttitudeScale(p);
-    p.restore();
-
-    p.drawImage(QPointF(), m_overlay);
-    p.save();
-    p.translate(c);
-    p.rotate(roseTurn);
-    p.translate(-c);
-    p.drawImage(QPointF(), m_rose);
-    p.restore();
-
-    const std::optional<QPointF> offset = planeOffsetFor(inputs, size);
-    m_planeOffset = offset.value_or(QPointF());
-    if (offset) {
-        p.translate(c);
-        p.rotate(roseTurn);
-        p.translate(*offset);
-        p.rotate(finiteOrZero(inputs.yaw));
-        p.drawImage(QPointF(-kPlaneExtent, -kPlaneExtent), m_plane);
-        p.resetTransform();
-    }
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(QPointF(), m_mask);
-    p.end();
-
-    painter.drawImage(QPointF(), m_sphere);
-    painter.drawImage(QPointF(), m_layer);
 }

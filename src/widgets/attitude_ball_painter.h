@@ -23,16 +23,24 @@ struct AttitudeInputs
     bool operator==(const AttitudeInputs &) const = default;
 };
 
-// Paints the attitude ball: an artificial horizon turned by roll and moved by pitch, a
-// heading rose turned by the ground station's compass, the home "H" at the centre and
-// the aircraft as a chevron placed by its bearing and distance from home (up to 150 m).
-// Everything that does not move (the sphere, the rings, the rose, the "H", the chevron,
-// the glows) is drawn once per size into images; a repaint only composes them.
+// Paints the attitude ball in layers: the sphere; the horizon (sky, ground, horizon line
+// and glow, the attitude scale), drawn level for the item to turn by roll; the dial (the
+// inner rings, the home "H" at the centre and the heading rose turned by the ground
+// station's compass); and the aircraft as a chevron placed by its bearing and distance
+// from home (up to 150 m). What does not move is drawn once per size into images.
 class AttitudeBallPainter
 {
 public:
-    // Paints the ball into the square of side `size` units at the painter's origin.
-    // `dpr` is the target's device pixel ratio, for the cached images.
+    // Sizes the cached images for a ball of side `size` units on a target of ratio `dpr`;
+    // the layers below paint at that size.
+    void prepare(double size, qreal dpr);
+    void paintSphere(QPainter &painter) const;
+    // Level: the caller turns the painter, or the layer, by -roll about the centre.
+    void paintHorizon(QPainter &painter, double pitch) const;
+    void paintDial(QPainter &painter, double roseTurn) const;
+    void paintPlane(QPainter &painter, const AttitudeInputs &inputs);
+
+    // The whole ball into the square of side `size` units at the painter's origin.
     void paint(QPainter &painter, double size, const AttitudeInputs &inputs, qreal dpr = 1);
     // The chevron's offset from the centre as last painted; (0, 0) without a symbol.
     QPointF planeOffset() const { return m_planeOffset; }
@@ -42,6 +50,8 @@ public:
     // device rotation at all.
     static bool shouldRepaint(const AttitudeInputs &painted, const AttitudeInputs &next);
 
+    // The rose's turn on screen, degrees clockwise: the device rotation less the compass.
+    static double roseTurn(const AttitudeInputs &inputs);
     // Pitch brought into [-90, 90] by steps of 180.
     static double wrapPitch(double pitch);
     // The horizon's y in the roll-turned frame of a square of `height` units.
@@ -54,8 +64,6 @@ public:
     static double bearing(const QGeoCoordinate &from, const QGeoCoordinate &to);
 
 private:
-    void ensureLayers(double size, qreal dpr);
-    void drawSkyAndGround(QPainter &p, double pitch) const;
     void drawAttitudeScale(QPainter &p) const;
 
     double m_size = 0;
@@ -63,10 +71,9 @@ private:
     QImage m_sphere;     // background disc and its highlight
     QImage m_overlay;    // inner rings and the centre "H"
     QImage m_rose;       // the heading rose, north up
-    QImage m_horizonGlow; // the horizon's glow, a strip centred on y = 0
     QImage m_plane;      // the chevron, centred
-    QImage m_mask;       // the clip disc, anti-aliased
-    QImage m_layer;      // the clipped content of one repaint
+    QImage m_mask;       // the content disc, anti-aliased
+    QImage m_planeLayer; // the turned chevron cut to the disc
     QBrush m_sky, m_ground;
     QPointF m_planeOffset;
 };
