@@ -107,6 +107,7 @@ Item {
                         }
                     }
                 }
+                Item { implicitWidth: 10 }
 
                 Row {
                     spacing: 12

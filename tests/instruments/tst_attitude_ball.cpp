@@ -59,6 +59,21 @@ int countIn(const QImage &image, const QRect &area, bool (*test)(QRgb))
     return count;
 }
 
+// The ball's view over the whole window, shown.
+QObject *showBallView(fixtures::Instruments &home)
+{
+    home.window()->show();
+    if (!QTest::qWaitForWindowExposed(home.window()))
+        return nullptr;
+    return home.create(R"qml(
+        AttitudeBallView {
+            property var service
+            property var settings
+            anchors.fill: parent
+            telemetryService: service
+        })qml");
+}
+
 } // namespace
 
 // The attitude ball: horizon, roll, rose and aircraft symbol where they belong, repaints
@@ -257,15 +272,7 @@ private slots:
     void theBallInTheWindowRepaintsAsThePainterSays()
     {
         fixtures::Instruments home;
-        home.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(home.window()));
-        QObject *view = home.create(R"qml(
-            AttitudeBallView {
-                property var service
-                property var settings
-                anchors.fill: parent
-                telemetryService: service
-            })qml");
+        QObject *view = showBallView(home);
         QVERIFY(view);
         auto *ball = qobject_cast<AttitudeBall *>(home.item("attitudeBall"));
         QVERIFY(ball);
@@ -298,15 +305,7 @@ private slots:
     void theBallIsDraggedOnlyByItsOwnSquare()
     {
         fixtures::Instruments home;
-        home.window()->show();
-        QVERIFY(QTest::qWaitForWindowExposed(home.window()));
-        QObject *view = home.create(R"qml(
-            AttitudeBallView {
-                property var service
-                property var settings
-                anchors.fill: parent
-                telemetryService: service
-            })qml");
+        QObject *view = showBallView(home);
         QVERIFY(view);
         const auto drag = [&](QPoint from, QPoint by) {
             QTest::mousePress(home.window(), Qt::LeftButton, {}, from);
