@@ -1,6 +1,9 @@
 list(APPEND NIMBREL_CORE_SOURCES
     widgets/openipc_floating_controller.h widgets/openipc_floating_controller.cpp
+    widgets/dialogs/main_menu_dialog.h widgets/dialogs/main_menu_dialog.cpp
     widgets/dialogs/openipc_settings_controller.h widgets/dialogs/openipc_settings_controller.cpp
+    widgets/map/map_state.h widgets/map/map_state.cpp
+    widgets/map/map_view_controller.h widgets/map/map_view_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
     widgets/FloatingTextField.qml
@@ -18,6 +21,9 @@ list(APPEND NIMBREL_VIEWS
     widgets/controls/IconButton.qml
     widgets/controls/MdIcon.qml
     widgets/controls/OutlinedButton.qml
+    widgets/dialogs/MainMenuView.qml
     widgets/dialogs/OpenIPCSettingsDialog.qml
     widgets/dialogs/UpdateDialog.qml
+    widgets/map/MapArea.qml
+    widgets/map/MapControlButton.qml
 )

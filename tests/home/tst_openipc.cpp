@@ -19,7 +19,6 @@ using nimbrel::Registry;
 
 namespace {
 
-const QUrl kFloatingWindow(QStringLiteral("qrc:/qt/qml/Nimbrel/widgets/OpenipcFloatingWindow.qml"));
 const QString kTestChannel = QStringLiteral("test/openipc_view");
 
 bool click(QQuickItem *item)
@@ -42,7 +41,6 @@ class TestOpenipc : public QObject
         TestEnvironment env;
         MainController *main = nullptr;
         OpenipcFloatingController *floating = nullptr;
-        QObject *view = nullptr;
 
         Home()
         {
@@ -51,10 +49,11 @@ class TestOpenipc : public QObject
             env.openStore();
             env.startWindow(QStringLiteral("/home"));
             env.useLocale(QStringLiteral("en_US"));
-            main = Registry::put(new MainController);
+            // The home page shows the window while its controller says so.
+            main = Registry::find<MainController>();
             main->setShowOpenIpcWindow(true);
             floating = main->openIpcFloatingController();
-            view = env.createInWindow(kFloatingWindow, {{QStringLiteral("controller"), QVariant::fromValue(floating)}});
+            QTest::qWaitForWindowActive(window());
         }
         QQuickItem *item(const QString &name) const { return env.findItem(name); }
         bool shows(const QString &name) const { return isShown(env, name); }

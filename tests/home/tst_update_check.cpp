@@ -51,7 +51,8 @@ class TestUpdateCheck : public QObject
         Home()
         {
             env.openStore();
-            env.startWindow(QStringLiteral("/home"));
+            // A window without a page: the home page would run a check of its own.
+            env.startWindow(QString());
             env.useLocale(QStringLiteral("zh_CN"));
             dialog = env.createInWindow(kUpdateDialog, {{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
         }

@@ -1,0 +1,115 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel
+import Nimbrel.Core
+
+// The home page: the status bar (across the top, or as a side panel left or right) and
+// the map stack: the map, the attitude ball, the map control buttons, the OpenIPC window
+// when it is switched on, and the parameter-download card. Until the settings are
+// loaded it shows only a busy indicator. It keeps no state of its own.
+AppPage {
+    id: page
+
+    required property MainController controller
+
+    objectName: "mainView"
+    showAppBar: false
+
+    function leave() {
+        if (page.controller.onWillPop())
+            Router.closePage(page.pageId)
+    }
+    function openMainMenu() {
+        MainMenuDialog.show(page, () => Router.push("/settings"))
+    }
+
+    Keys.onBackPressed: event => { page.leave(); event.accepted = true }
+    Keys.onEscapePressed: event => { page.leave(); event.accepted = true }
+
+    BusyIndicator {
+        objectName: "homeBusy"
+        anchors.centerIn: parent
+        running: !page.controller.isReady
+        visible: running
+    }
+
+    Loader {
+        objectName: "homeContent"
+        anchors.fill: parent
+        active: page.controller.isReady
+        sourceComponent: content
+    }
+
+    Component {
+        id: content
+
+        Item {
+            id: main
+
+            readonly property AppState appState: page.controller.appState
+            readonly property bool vertical: appState.isVerticalStatusBar
+            readonly property bool barOnLeft: appState.isStatusBarOnLeft
+
+            // The status bar goes here, built with page.controller.appState and the
+            // telemetry service; its settings button calls page.openMainMenu().
+            Item {
+                id: statusBar
+                objectName: "statusBarSlot"
+                x: main.vertical && !main.barOnLeft ? main.width - width : 0
+                width: main.vertical ? implicitWidth : main.width
+                height: main.vertical ? main.height : implicitHeight
+            }
+
+            Item {
+                id: mapStack
+                objectName: "mapStack"
+                x: main.vertical && main.barOnLeft ? statusBar.width : 0
+                y: main.vertical ? 0 : statusBar.height
+                width: main.width - (main.vertical ? statusBar.width : 0)
+                height: main.height - (main.vertical ? 0 : statusBar.height)
+                clip: true
+
+                MapArea {
+                    anchors.fill: parent
+                    controller: page.controller
+                }
+
+                // The attitude ball goes here: roll, pitch and yaw of the record, the
+                // station's compass heading, the aircraft and home positions while the
+                // position is valid, and its side from AppState.attitudeBallSize.
+
+                MapControls {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    controller: page.controller
+                }
+
+                Loader {
+                    anchors.fill: parent
+                    active: page.controller.showOpenIpcWindow
+                    sourceComponent: OpenipcFloatingWindow {
+                        controller: page.controller.openIpcFloatingController()
+                    }
+                }
+
+                ParameterLoadingProgress {
+                    objectName: "parameterProgress"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    controller: page.controller
+                }
+            }
+        }
+    }
+
+    UpdateDialog {
+        controller: page.controller
+    }
+
+    MainMenuView {
+        objectName: "mainMenu"
+    }
+}
