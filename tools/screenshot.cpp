@@ -2,16 +2,19 @@
 //   nimbrel_screenshot --route /privacy --out shot.png [--theme light|dark]
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
 //                      [--set key=json-value ...] [--link none|tcp|udp|serial]
-//                      [--scene file.qml] [--manifest file.json] [--tiles]
-//                      [--flight] [--menu]
+//                      [--scene file.qml] [--manifest file.json] [--telemetry file.json]
+//                      [--tiles] [--flight] [--menu]
 // The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --link registers
 // the link services (as the home page does) and shows the link of that kind as up.
+// --telemetry registers them too and sets fields of the live record (or of the telemetry
+// service) by property name: {"batteryVoltage": 11.4, "position": [22.54, 113.95],
+// "trackPoints": [[22.54, 113.95], ...], "isPositionValid": true}.
 // --scene loads a QML file over the page, for pieces that no route shows on its own yet;
-// it sees the home page's controller as `mainController`. --manifest hands that
-// controller an update manifest as the update check would, which shows the update
-// dialog. --tiles serves made-up topographic tiles from 127.0.0.1 to every map source.
-// --flight puts the ground station and an aircraft in flight with its track on the home
-// page; --menu opens the main menu.
+// it sees the home page's controller as `mainController` and the registered telemetry
+// service as `telemetryService`. --manifest hands that controller an update manifest as
+// the update check would, which shows the update dialog. --tiles serves made-up
+// topographic tiles from 127.0.0.1 to every map source. --flight puts the ground station
+// and an aircraft in flight with its track on the home page; --menu opens the main menu.
 #include "connection_service.h"
 #include "demo_flight.h"
 #include "location_util.h"
@@ -25,6 +28,8 @@
 #include "scripted_position_source.h"
 #include "startup.h"
 #include "storage_util.h"
+#include "telemetry_data.h"
+#include "track_model.h"
 #include "telemetry_service.h"
 #include "topo_tiles.h"
 
@@ -33,7 +38,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -73,12 +80,19 @@ void storeSetting(const QString &assignment)
     }
 }
 
-void showLink(const QString &kind)
+// The link services, registered as the home page's binding does (once).
+ConnectionState *registerLinkServices()
 {
     using nimbrel::Registry;
     auto *state = Registry::put(new ConnectionState, {.permanent = true});
     Registry::put(new TelemetryService, {.permanent = true});
     Registry::put(new ConnectionService(state), {.permanent = true});
+    return state;
+}
+
+void showLink(const QString &kind)
+{
+    ConnectionState *state = registerLinkServices();
     const QMap<QString, ConnectionType> kinds{
         {QStringLiteral("tcp"), ConnectionType::tcp},
         {QStringLiteral("udp"), ConnectionType::udp},
@@ -131,10 +145,61 @@ void showFlight(QObject *context)
         demo::fly(*telemetry, station);
 }
 
+QGeoCoordinate coordinateOf(const QJsonValue &value)
+{
+    if (value.isArray())
+        return {value[0].toDouble(), value[1].toDouble()};
+    return {value[QLatin1String("latitude")].toDouble(), value[QLatin1String("longitude")].toDouble()};
+}
+
+// Writes one field of the record, or else of the service, from its JSON value.
+bool setTelemetryField(TelemetryService *service, const QString &name, const QJsonValue &value)
+{
+    TelemetryData *record = service->telemetryData();
+    QObject *target = record->metaObject()->indexOfProperty(qPrintable(name)) >= 0 ? static_cast<QObject *>(record)
+                                                                                     : service;
+    const QMetaProperty property = target->metaObject()->property(target->metaObject()->indexOfProperty(qPrintable(name)));
+    if (!property.isValid()) {
+        qCritical("no telemetry field %s", qPrintable(name));
+        return false;
+    }
+    if (property.metaType() == QMetaType::fromType<TrackModel *>()) {
+        for (const QJsonValue &point : value.toArray())
+            record->trackPoints()->append(coordinateOf(point));
+        return true;
+    }
+    const QVariant written = property.metaType() == QMetaType::fromType<QGeoCoordinate>()
+                                 ? QVariant::fromValue(coordinateOf(value))
+                                 : value.toVariant();
+    if (!property.write(target, written)) {
+        qCritical("telemetry field %s does not take %s", qPrintable(name),
+                  qPrintable(QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))));
+        return false;
+    }
+    return true;
+}
+
+bool applyTelemetry(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical("cannot read %s", qPrintable(path));
+        return false;
+    }
+    registerLinkServices();
+    auto *service = nimbrel::Registry::find<TelemetryService>();
+    const QJsonObject fields = QJsonDocument::fromJson(file.readAll()).object();
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        if (!setTelemetryField(service, it.key(), it.value()))
+            return false;
+    return true;
+}
+
 bool loadScene(QQmlApplicationEngine &engine, QQuickWindow *window, const QString &path, MainController *main)
 {
     auto *context = new QQmlContext(engine.rootContext(), window);
     context->setContextProperty(QStringLiteral("mainController"), main);
+    context->setContextProperty(QStringLiteral("telemetryService"), nimbrel::Registry::find<TelemetryService>());
     QQmlComponent component(&engine, QUrl::fromLocalFile(path));
     QObject *scene = component.beginCreate(context);
     if (!scene) {
@@ -198,11 +263,14 @@ int main(int argc, char *argv[])
                                          QStringLiteral("file"));
     const QCommandLineOption manifestOption(QStringLiteral("manifest"), QStringLiteral("update manifest offered"),
                                             QStringLiteral("file"));
+    const QCommandLineOption telemetryOption(QStringLiteral("telemetry"), QStringLiteral("telemetry fields set"),
+                                             QStringLiteral("file"));
     const QCommandLineOption tilesOption(QStringLiteral("tiles"), QStringLiteral("made-up tiles from 127.0.0.1"));
     const QCommandLineOption flightOption(QStringLiteral("flight"), QStringLiteral("an aircraft in flight"));
     const QCommandLineOption menuOption(QStringLiteral("menu"), QStringLiteral("the main menu open"));
     parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
-                       linkOption, sceneOption, manifestOption, tilesOption, flightOption, menuOption});
+                       linkOption, sceneOption, manifestOption, telemetryOption, tilesOption, flightOption,
+                       menuOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -226,6 +294,8 @@ int main(int argc, char *argv[])
 
     if (parser.isSet(linkOption))
         showLink(parser.value(linkOption));
+    if (parser.isSet(telemetryOption) && !applyTelemetry(parser.value(telemetryOption)))
+        return 2;
 
     const QString target = parser.value(routeOption);
     auto *router = nimbrel::Router::instance();

@@ -11,6 +11,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/number_text.h platform/number_text.cpp
     platform/observable.h
     platform/outside_setting.h platform/outside_setting.cpp
+    platform/property_watch.h platform/property_watch.cpp
     platform/registry.h platform/registry.cpp
     platform/result.h
     platform/router.h platform/router.cpp

@@ -2,6 +2,8 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection_foreground_service.h services/connection_foreground_service.cpp
     services/connection_info.h services/connection_info.cpp
     services/connection_task_handler.h services/connection_task_handler.cpp
+    services/database_service.h services/database_service.cpp
+    services/flight_record_service.h services/flight_record_service.cpp
     services/connection/bluetooth_connection.h services/connection/bluetooth_connection.cpp
     services/connection/connection_interface.h services/connection/connection_interface.cpp
     services/connection/connection_service.h services/connection/connection_service.cpp

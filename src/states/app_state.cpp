@@ -57,10 +57,10 @@ AppState *AppState::instance()
     return state;
 }
 
-AppState *AppState::create(QQmlEngine *, QJSEngine *)
+AppState *AppStateSingleton::create(QQmlEngine *, QJSEngine *)
 {
-    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
-    return instance();
+    QJSEngine::setObjectOwnership(AppState::instance(), QJSEngine::CppOwnership);
+    return AppState::instance();
 }
 
 const QStringList &AppState::defaultStatusItemOrder()

@@ -6,7 +6,7 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 class QQmlEngine;
 class QJSEngine;
@@ -17,8 +17,6 @@ class QJSEngine;
 class AppState : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
     NIMBREL_OBSERVABLE_P(OnChange, QColor, trackLineColor, updateTrackLineColor, QColor::fromRgba(0xFF2196F3))
     NIMBREL_OBSERVABLE_P(OnChange, QString, trackLineWidth, updateTrackLineWidth, QStringLiteral("medium"))
@@ -50,7 +48,6 @@ public:
     explicit AppState(QObject *parent = nullptr);
 
     static AppState *instance();
-    static AppState *create(QQmlEngine *, QJSEngine *);
 
     // Loads every setting, then installs the listeners that store changes. Once only.
     void init();
@@ -70,4 +67,17 @@ private:
     static AppEnums::Language _getSystemLanguage();
 
     bool m_initialized = false;
+};
+
+// The QML singleton AppState: the application's instance. (AppState itself is default
+// constructible for tests, and QML would make a second instance of such a type.)
+struct AppStateSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(AppState)
+    QML_NAMED_ELEMENT(AppState)
+    QML_SINGLETON
+
+public:
+    static AppState *create(QQmlEngine *, QJSEngine *);
 };

@@ -1,4 +1,5 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    utils/calibration_command_util.h utils/calibration_command_util.cpp
     utils/date_format_util.h
     utils/location_stream.h utils/location_stream.cpp
     utils/location_util.h utils/location_util.cpp
@@ -6,6 +7,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     utils/map_cache_util.h utils/map_cache_util.cpp
     utils/map_util.h utils/map_util.cpp
     utils/marker_util.h utils/marker_util.cpp
+    utils/mavlink_command_util.h utils/mavlink_command_util.cpp
     utils/storage_util.h utils/storage_util.cpp
     utils/tile_service_settings.h utils/tile_service_settings.cpp
     utils/ui_util.h utils/ui_util.cpp

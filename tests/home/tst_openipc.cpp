@@ -264,7 +264,10 @@ private slots:
         QTRY_VERIFY(!home.shows(QStringLiteral("openipcExitFullScreen")));
 
         home.floating->toggleFullScreen();
-        QTRY_VERIFY(home.shows(QStringLiteral("openipcExitFullScreen")));
+        // Escape reaches the popup once it has opened and taken the focus.
+        QObject *popup = home.env.findObject(QStringLiteral("openipcFullScreen"));
+        QVERIFY(popup);
+        QTRY_VERIFY(popup->property("opened").toBool());
         QTest::keyClick(home.window(), Qt::Key_Escape);
         QTRY_VERIFY(!home.floating->isFullScreen());
     }

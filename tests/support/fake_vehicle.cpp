@@ -146,6 +146,7 @@ void FakeVehicle::setHandler(Handler handler)
 void FakeVehicle::clearReceived()
 {
     m_received.clear();
+    m_receivedBytes.clear();
 }
 
 bool FakeVehicle::waitUntil(const std::function<bool()> &condition, int timeoutMs)
@@ -157,6 +158,7 @@ bool FakeVehicle::waitUntil(const std::function<bool()> &condition, int timeoutM
 // inside the parser's callback.
 void FakeVehicle::receive(const QByteArray &bytes)
 {
+    m_receivedBytes += bytes;
     const std::size_t first = m_received.size();
     m_parser.feed(bytesOf(bytes), [this](const Frame &frame) { m_received.emplace_back(frame); });
     for (std::size_t i = first; i < m_received.size(); ++i) {

@@ -94,8 +94,9 @@ public:
     // skipped.
     void setHandler(Handler handler);
 
-    // Every frame that arrived, in order, and what the parser dropped.
+    // Every frame that arrived, in order, the bytes as they came, and what the parser dropped.
     const std::vector<nimbrel::mavlink::StoredFrame> &received() const { return m_received; }
+    const QByteArray &receivedBytes() const { return m_receivedBytes; }
     template <typename Record>
     QList<Record> receivedOf() const
     {
@@ -161,6 +162,7 @@ private:
     Handler m_handler;
     nimbrel::mavlink::Parser m_parser;
     std::vector<nimbrel::mavlink::StoredFrame> m_received;
+    QByteArray m_receivedBytes;
     QMap<int, QTimer *> m_repeats;
     int m_nextRepeat = 1;
 };

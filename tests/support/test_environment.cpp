@@ -25,6 +25,7 @@ TestEnvironment::TestEnvironment()
 {
     StorageUtil::close();
     qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
+    qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("NIMBREL_WINDOWED", "1");
     if (qEnvironmentVariableIsEmpty("NIMBREL_UPDATE_URL")) {
         m_updates.respond(404, {}, {});
@@ -72,6 +73,12 @@ QQmlApplicationEngine &TestEnvironment::startWindow(const QString &route)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     if (!MyApp(route).build(*m_engine))
         qFatal("the window did not load");
+    // Keys go to the active window only.
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(window())) {
+        quickWindow->requestActivate();
+        if (!QTest::qWaitForWindowActive(quickWindow))
+            qWarning("the test window did not become active");
+    }
     return *m_engine;
 }
 

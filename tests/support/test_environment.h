@@ -9,10 +9,10 @@
 
 class QQmlComponent;
 
-// A fresh settings store in a temporary folder, and a clean registry and router, for
-// one test case. The station reaches nothing outside: unless the test named an update
-// server, the update check asks one on 127.0.0.1 that has no manifest, and the ground
-// station's location source stays silent until the test scripts it
+// A fresh settings store and data folder in a temporary folder, and a clean registry and
+// router, for one test case. The station reaches nothing outside: unless the test named an
+// update server, the update check asks one on 127.0.0.1 that has no manifest, and the
+// ground station's location source stays silent until the test scripts it
 // (ScriptedPositionSource::latest()). Restores nothing global beyond those.
 class TestEnvironment
 {
@@ -21,6 +21,8 @@ public:
     ~TestEnvironment();
 
     QString configDir() const { return m_dir.path(); }
+    // XDG_DATA_HOME: the application's data folder (the flight record store) lies below it.
+    QString dataHome() const { return m_dir.filePath(QStringLiteral("data")); }
     // Starts the store (StorageUtil::init) and the translation tables in `locale`.
     void openStore();
     void useLocale(const QString &locale);

@@ -322,6 +322,18 @@ private slots:
         QCOMPARE(modes.count(), 2);
     }
 
+    // Readers that follow the position (the flight recorder) see the same message's height.
+    void aPositionArrivesWithItsHeight()
+    {
+        Rig rig;
+        double heightSeen = -1;
+        connect(&rig.record, &TelemetryData::positionChanged, this,
+                [&] { heightSeen = rig.record.relativeAltitude(); });
+        rig.adapter.handleRawData(mavlink(position(473977418, 85455939, 500000, 120500)));
+        rig.adapter.flush();
+        QCOMPARE(heightSeen, 120.5);
+    }
+
     void sysStatusMarksTheAdapter()
     {
         Rig rig;

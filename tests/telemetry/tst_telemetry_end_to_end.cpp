@@ -1,11 +1,8 @@
-#include "connection_service.h"
-#include "connection_state.h"
 #include "fake_vehicle.h"
-#include "registry.h"
+#include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_fixtures.h"
 #include "telemetry_service.h"
-#include "test_environment.h"
 #include "test_suite.h"
 
 #include <QTimer>
@@ -14,37 +11,6 @@ using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
 
 namespace {
-
-// The station as the home page registers it: the link state, the telemetry service and
-// the connection service, which hands each chunk of its TCP transport to the telemetry
-// service and starts protocol detection when the link comes up.
-struct Station
-{
-    TestEnvironment env;
-    ConnectionState *state = nullptr;
-    TelemetryService *service = nullptr;
-    ConnectionService *connection = nullptr;
-
-    Station()
-    {
-        env.openStore();
-        using nimbrel::Registry;
-        state = Registry::put(new ConnectionState, {.permanent = true});
-        service = Registry::put(new TelemetryService, {.permanent = true});
-        service->setTimings({.detection = 3s});
-        connection = Registry::put(new ConnectionService(state), {.permanent = true});
-    }
-
-    bool connectTo(FakeVehicle &vehicle)
-    {
-        connection->updateTcpHost(QStringLiteral("127.0.0.1"));
-        connection->updateTcpPort(QString::number(vehicle.listenTcp()));
-        bool finished = false;
-        connection->connectTcp(0, [&finished] { finished = true; });
-        return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
-            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
-    }
-};
 
 Statustext statustext(const char *text, uint8_t severity)
 {

@@ -2,7 +2,9 @@
 
 #include "console.h"
 #include "crsf_adapter.h"
+#include "flight_mode.h"
 #include "log_util.h"
+#include "mavlink_command_util.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 
@@ -182,6 +184,85 @@ void TelemetryService::setParameter(const QString &name, double value, Done done
         mavlink->setParameter(name, value, std::move(done));
 }
 
+void TelemetryService::sendSetMessageInvertCommand(Done done)
+{
+    if (_mavlinkAdapter(done)) {
+        MavlinkCommandUtil::sendSetMessageInvertCommand();
+        finish(done, nimbrel::success());
+    }
+}
+
+void TelemetryService::startAccelerometerCalibration(Done done)
+{
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->startAccelerometerCalibration(std::move(done));
+}
+
+void TelemetryService::sendAccelCalPosition(int position, Done done)
+{
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->sendAccelCalPosition(position, std::move(done));
+}
+
+bool TelemetryService::_requireAdapter(const Done &done) const
+{
+    if (m_protocolAdapter)
+        return true;
+    const QString message = QStringLiteral("未设置协议适配器");
+    LogUtil::e(message);
+    finish(done, nimbrel::Error{message, QStringLiteral("no_adapter")});
+    return false;
+}
+
+void TelemetryService::startAirspeedCalibration(Done done)
+{
+    if (!_requireAdapter(done))
+        return;
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->startAirspeedCalibration(std::move(done));
+}
+
+void TelemetryService::startBoardLevelCalibration(Done done)
+{
+    if (!_requireAdapter(done))
+        return;
+    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
+        mavlink->startBoardLevelCalibration(std::move(done));
+}
+
+void TelemetryService::setArmed(bool armed)
+{
+    if (!m_protocolAdapter)
+        return;
+    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        MavlinkCommandUtil::setArmed(armed);
+    else
+        nimbrel::print(QStringLiteral("CRSF 协议不支持设置锁定状态"));
+}
+
+void TelemetryService::setFlightMode(const QString &modeName)
+{
+    if (!m_protocolAdapter)
+        return;
+    if (!qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get())) {
+        nimbrel::print(QStringLiteral("CRSF 协议不支持设置飞行模式"));
+        return;
+    }
+    if (const int number = FlightMode::getModeNumber(modeName); number >= 0)
+        MavlinkCommandUtil::setMode(number);
+}
+
+void TelemetryService::requestWaypoints()
+{
+    if (!m_protocolAdapter) {
+        nimbrel::print(QStringLiteral("未初始化协议适配器，无法请求航点列表"));
+        return;
+    }
+    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        if (const auto sent = MavlinkCommandUtil::requestMissionList(); !sent)
+            nimbrel::print(sent.error());
+}
+
 void TelemetryService::goLocation(const QGeoCoordinate &target, Done done)
 {
     if (!m_protocolAdapter) {
@@ -209,8 +290,10 @@ void TelemetryService::uploadMission(const QList<Waypoint> &items, ProtocolAdapt
         return fail(QStringLiteral("未初始化协议适配器"));
     if (items.isEmpty())
         return fail(QStringLiteral("航点列表为空"));
-    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
-        mavlink->updateWaypoints(items);
+    auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
+    // Refused before anything is touched: the running upload sends its own items.
+    if (mavlink && !mavlink->updateWaypoints(items))
+        return fail(QStringLiteral("航点任务正在上传，请等待上传结束"));
     m_telemetryData->updateWaypoints(items, int(items.size()));
     nimbrel::print(QStringLiteral("准备上传 %1 个航点").arg(items.size()));
     m_protocolAdapter->uploadMission(std::move(done));

@@ -71,20 +71,43 @@ public:
     Q_INVOKABLE void clearData();
 
     // Vehicle operations that need the MAVLink adapter: with none selected they do
-    // nothing; with the CRSF adapter they fail and send nothing.
+    // nothing and succeed; with the CRSF adapter they fail ("wrong_adapter") and send
+    // nothing.
+    // The whole parameter list, into the record; `done` runs once the request is out.
     void requestParametersInit(Done done = {});
     void requestParameters(Done done = {});
+    // PARAM_SET, a pause, PARAM_REQUEST_READ; `done` runs after the re-read is sent.
     void setParameter(const QString &name, double value, Done done = {});
-    // Sends the aircraft to `target` at its present height above home.
+    // ATTITUDE every 100 ms.
+    void sendSetMessageInvertCommand(Done done = {});
+    void startAccelerometerCalibration(Done done = {});
+    // The position (1 to 6) the accelerometer calibration asked for is taken.
+    void sendAccelCalPosition(int position, Done done = {});
+    // As above, but without an adapter they fail ("no_adapter") and log it.
+    void startAirspeedCalibration(Done done = {});
+    void startBoardLevelCalibration(Done done = {});
+
+    // Commands sent without an answer: the next HEARTBEAT shows the outcome. No adapter:
+    // nothing; the CRSF adapter: printed, nothing sent. A mode name the ArduPlane table
+    // lacks sends nothing.
+    Q_INVOKABLE void setArmed(bool armed);
+    Q_INVOKABLE void setFlightMode(const QString &modeName);
+    // Sends the aircraft to `target` at its present height above home. No adapter:
+    // printed, success; the CRSF adapter: fails ("not_implemented").
     void goLocation(const QGeoCoordinate &target, Done done = {});
-    // Uploads `items`; the record's waypoints become them first. False on any failure.
+    // Uploads `items`; the record's waypoints become them first. False on any failure,
+    // and at once while another upload runs (which goes on untouched).
     void uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done);
+    // Asks the aircraft for its mission; the adapter downloads it item by item and the
+    // record's waypoints become it once every item has come. Nothing with the CRSF adapter.
+    Q_INVOKABLE void requestWaypoints();
 
 private:
     // One protocol detection: both decoders on throw-away records, counting chunks.
     struct Detection;
 
     MavlinkAdapter *_mavlinkAdapter(const Done &done) const;
+    bool _requireAdapter(const Done &done) const;
     void _select(std::unique_ptr<ProtocolAdapter> adapter);
     void _handleDetectionData(const QByteArray &chunk);
     void _stopDetection(const QString &protocol);

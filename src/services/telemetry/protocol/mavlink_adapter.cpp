@@ -72,6 +72,15 @@ std::optional<int> remainingSeconds(int32_t consumedMah, std::optional<int> rema
 
 MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, QObject *parent) : ProtocolAdapter(telemetryData, parent)
 {
+    m_paramTimeoutTimer.setSingleShot(true);
+    connect(&m_paramTimeoutTimer, &QTimer::timeout, this, &MavlinkAdapter::_onParameterTimeout);
+    m_uploadTimer.setSingleShot(true);
+    connect(&m_uploadTimer, &QTimer::timeout, this, [this] { _endUpload(false); });
+}
+
+MavlinkAdapter::~MavlinkAdapter()
+{
+    _endUpload(false);
 }
 
 nimbrel::Result<void> MavlinkAdapter::init()
@@ -106,7 +115,9 @@ void MavlinkAdapter::flush()
 
 void MavlinkAdapter::dispose()
 {
+    m_paramTimeoutTimer.stop();
     m_rssiSource = RssiSource::none;
+    _endUpload(false);
 }
 
 void MavlinkAdapter::_handleMavlinkMessage(const mavlink::StoredFrame &frame)
@@ -199,8 +210,9 @@ void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &
     if (std::abs(latitude) > 90 || std::abs(longitude) > 180)
         return; // no place on the globe: a broken sender, not a position
     TelemetryData *record = telemetryData();
-    record->updatePosition(QGeoCoordinate(latitude, longitude));
+    // The height first: readers that follow the position (the recorder) see this message's.
     record->updateRelativeAltitude(message.relative_alt / 1000.0);
+    record->updatePosition(QGeoCoordinate(latitude, longitude));
 }
 
 void MavlinkAdapter::_handleSysStatus(const mavlink::SysStatus &message)

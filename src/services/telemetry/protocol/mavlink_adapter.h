@@ -5,9 +5,12 @@
 #include "protocol_adapter.h"
 #include "waypoint.h"
 
+#include <QHash>
 #include <QList>
+#include <QTimer>
 #include <QVariantMap>
 #include <chrono>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -32,6 +35,8 @@ public:
     };
 
     explicit MavlinkAdapter(TelemetryData *telemetryData, QObject *parent = nullptr);
+    // A running upload ends as refused: no answer can reach this adapter any more.
+    ~MavlinkAdapter() override;
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -44,23 +49,40 @@ public:
     nimbrel::Result<void> init() override;
     void handleRawData(QByteArrayView chunk) override;
     void flush() override;
-    // Ends the adapter's claims before the service drops it (the RSSI source).
+    // Ends the adapter's claims before the service drops it: the parameter watchdog, the
+    // RSSI source and a running upload (false).
     void dispose();
 
     // A SYS_STATUS has been handled (protocol detection counts from then on).
     bool hasSysStatus() const { return m_batteryVoltage.has_value(); }
 
-    // Parameter exchange, mission exchange and commands.
+    // Parameter exchange. The values land in the record's parameter list; a download is
+    // complete when the list holds all but 50 of the names the aircraft announces, or
+    // when the watchdog ends it with at least one name held.
     void requestParameters(Done done);
+    // PARAM_REQUEST_READ, then a pause before `done` so that a series of reads is paced.
     void requestParameter(const QString &name, Done done) override;
+    // PARAM_SET with the type the aircraft announced (REAL32 when unknown), a pause, then
+    // PARAM_REQUEST_READ: the aircraft's answer puts the value it holds into the record.
     void setParameter(const QString &name, double value, Done done) override;
+
+    // Mission exchange. The mission to upload next, unless an upload runs (then false and
+    // nothing changes).
+    bool updateWaypoints(const QList<Waypoint> &items);
+    bool isUploadingMission() const { return m_isUploadingMission; }
+    // True once the aircraft accepts the mission; false when it refuses it, asks for an
+    // item beyond it, or has not acknowledged it when the upload's time is up.
+    void uploadMission(UploadDone done) override;
+
+    // Commands: MavlinkCommandUtil and CalibrationCommandUtil.
+    void goLocation(const QGeoCoordinate &target, Done done) override;
     void startMagCalibration(Done done) override;
     void acceptMagCalibration(Done done) override;
     void cancelMagCalibration(Done done) override;
-    void goLocation(const QGeoCoordinate &target, Done done) override;
-    // The mission to upload next: a copy of the list.
-    void updateWaypoints(const QList<Waypoint> &items);
-    void uploadMission(UploadDone done) override;
+    void startAccelerometerCalibration(Done done);
+    void startBoardLevelCalibration(Done done);
+    void sendAccelCalPosition(int position, Done done);
+    void startAirspeedCalibration(Done done);
 
 private:
     // Which message feeds the record's rssi; the first with a usable value keeps it.
@@ -100,6 +122,7 @@ private:
     void _handleMissionCurrent(const nimbrel::mavlink::MissionCurrent &message);
     void _handleMissionRequestInt(const nimbrel::mavlink::MissionRequestInt &message);
     void _handleMissionRequest(const nimbrel::mavlink::MissionRequest &message);
+    void _answerItemRequest(int seq, bool intForm);
     void _handleMissionAck(const nimbrel::mavlink::MissionAck &message);
     void _handleParamValue(const nimbrel::mavlink::ParamValue &message);
     void _handleParamRequestRead(const nimbrel::mavlink::ParamRequestRead &message);
@@ -112,7 +135,11 @@ private:
     void _updateRcChannels(std::span<const int, 16> channels);
     void _updateRssi(RssiSource source, int percent);
     void _refillSensorHealth(uint32_t healthBits);
-    static nimbrel::Error _notWired(const QString &operation);
+
+    void _onParameterTimeout();
+    static QString _getParameterDescription(const QString &name);
+    void _addDownloadedItem(const Waypoint &item, uint8_t missionType);
+    void _endUpload(bool accepted);
 
     static inline int s_targetSystemId = 1;
 
@@ -133,6 +160,20 @@ private:
     std::optional<int> m_remainingFlightTime;    // s, the last estimate from BATTERY_STATUS
     QVariantMap m_sensorHealth;                  // the map the record shares
 
-    QList<Waypoint> m_missionItems; // the mission buffer
-    int m_missionCount = 0;
+    QHash<QString, int> m_paramTypes;  // MAV_PARAM_TYPE by name, since the last download started
+    bool m_isLoadingParameters = false;
+    QTimer m_paramTimeoutTimer;        // the download's watchdog
+
+    QList<Waypoint> m_uploadItems;     // the items of the next or running upload
+    QList<Waypoint> m_missionItems;    // the mission last given to upload or completely downloaded
+    // The running download: its items by seq, each held once, handed over only when every
+    // seq below the count has come; the lowest seq still missing is the one asked for.
+    std::map<int, Waypoint> m_downloadItems;
+    int m_downloadCount = 0;
+    int m_nextMissingSeq = 0;
+    bool m_isDownloadingMission = false;
+    bool m_isUploadingMission = false;
+    int m_currentMissionSeq = -1;      // of the last MISSION_CURRENT
+    UploadDone m_uploadDone;           // the running upload's result, settled once
+    QTimer m_uploadTimer;              // the whole upload's time
 };

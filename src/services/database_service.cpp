@@ -1,0 +1,517 @@
+#include "database_service.h"
+
+#include "worker.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QThread>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+using nimbrel::Error;
+using nimbrel::Result;
+
+namespace {
+
+const QString kDriver = QStringLiteral("QSQLITE");
+const QString kFileName = QStringLiteral("flight_records.db");
+
+// Times are stored as milliseconds since the epoch, so a change of time zone or of
+// daylight saving time moves no record.
+const char *const kSchema[] = {
+    "CREATE TABLE IF NOT EXISTS flight_records ("
+    " id TEXT PRIMARY KEY NOT NULL,"
+    " start_time INTEGER NOT NULL,"
+    " end_time INTEGER NOT NULL,"
+    " duration_seconds INTEGER NOT NULL DEFAULT 0,"
+    " max_altitude REAL DEFAULT 0,"
+    " max_speed REAL DEFAULT 0,"
+    " total_distance REAL DEFAULT 0)",
+    // seq keeps the order in which the samples were taken.
+    "CREATE TABLE IF NOT EXISTS flight_data_points ("
+    " seq INTEGER PRIMARY KEY,"
+    " record_id TEXT NOT NULL REFERENCES flight_records(id) ON DELETE CASCADE,"
+    " timestamp INTEGER NOT NULL,"
+    " latitude REAL NOT NULL,"
+    " longitude REAL NOT NULL,"
+    " satellite_count INTEGER NOT NULL,"
+    " absolute_altitude REAL, relative_altitude REAL, ground_speed REAL, air_speed REAL,"
+    " heading REAL, pitch REAL, roll REAL, yaw REAL,"
+    " battery_voltage REAL, current REAL, battery_level INTEGER NOT NULL,"
+    " flight_mode TEXT, armed INTEGER NOT NULL, rssi INTEGER NOT NULL, link_quality INTEGER NOT NULL,"
+    " vertical_speed REAL, distance REAL)",
+    "CREATE INDEX IF NOT EXISTS flight_data_points_by_record ON flight_data_points(record_id, seq)",
+};
+
+// The sample's columns; bindSample and readSample follow this order.
+const QString kSampleColumns = QStringLiteral(
+    "timestamp, latitude, longitude, satellite_count, absolute_altitude, relative_altitude, ground_speed,"
+    " air_speed, heading, pitch, roll, yaw, battery_voltage, current, battery_level, flight_mode, armed, rssi,"
+    " link_quality, vertical_speed, distance");
+constexpr int kSampleColumnCount = 21;
+
+const QString kRecordColumns =
+    QStringLiteral("id, start_time, end_time, duration_seconds, max_altitude, max_speed, total_distance");
+
+Error sqlError(const QSqlError &error)
+{
+    return Error{error.text(), QStringLiteral("sql")};
+}
+
+Error errorOf(const Result<void> &result)
+{
+    return Error{result.error(), result.code()};
+}
+
+// SQLite keeps a NaN as NULL; it comes back as NaN.
+double realOf(const QVariant &value)
+{
+    return value.isNull() ? std::numeric_limits<double>::quiet_NaN() : value.toDouble();
+}
+
+QDateTime timeOf(const QVariant &value)
+{
+    return QDateTime::fromMSecsSinceEpoch(value.toLongLong());
+}
+
+// Local times of many samples: the system's zone is asked once per quarter of an hour
+// (every zone's offset changes on quarter-hour instants) rather than once per sample.
+class SampleTimes
+{
+public:
+    QDateTime of(const QVariant &value)
+    {
+        const qint64 msecs = value.toLongLong();
+        const qint64 quarter = msecs / kQuarterMs;
+        if (quarter != m_quarter) {
+            m_quarter = quarter;
+            m_offset = QDateTime::fromMSecsSinceEpoch(msecs).offsetFromUtc();
+        }
+        return QDateTime::fromMSecsSinceEpoch(msecs, Qt::OffsetFromUTC, m_offset);
+    }
+
+private:
+    static constexpr qint64 kQuarterMs = 15 * 60 * 1000;
+    qint64 m_quarter = std::numeric_limits<qint64>::min();
+    int m_offset = 0;
+};
+
+// Binds the record id, then the sample's columns.
+void bindSample(QSqlQuery &query, const QString &id, const FlightDataPoint &point)
+{
+    int i = 0;
+    query.bindValue(i++, id);
+    query.bindValue(i++, point.timestamp.toMSecsSinceEpoch());
+    query.bindValue(i++, point.position.latitude());
+    query.bindValue(i++, point.position.longitude());
+    query.bindValue(i++, point.satelliteCount);
+    query.bindValue(i++, point.absoluteAltitude);
+    query.bindValue(i++, point.relativeAltitude);
+    query.bindValue(i++, point.groundSpeed);
+    query.bindValue(i++, point.airSpeed);
+    query.bindValue(i++, point.heading);
+    query.bindValue(i++, point.pitch);
+    query.bindValue(i++, point.roll);
+    query.bindValue(i++, point.yaw);
+    query.bindValue(i++, point.batteryVoltage);
+    query.bindValue(i++, point.current);
+    query.bindValue(i++, point.batteryLevel);
+    query.bindValue(i++, point.flightMode);
+    query.bindValue(i++, point.armed);
+    query.bindValue(i++, point.rssi);
+    query.bindValue(i++, point.linkQuality);
+    query.bindValue(i++, point.verticalSpeed);
+    query.bindValue(i++, point.distance);
+}
+
+FlightDataPoint readSample(const QSqlQuery &query, SampleTimes &times)
+{
+    int i = 0;
+    FlightDataPoint point;
+    point.timestamp = times.of(query.value(i++));
+    const double latitude = query.value(i++).toDouble();
+    point.position = QGeoCoordinate(latitude, query.value(i++).toDouble());
+    point.satelliteCount = query.value(i++).toInt();
+    point.absoluteAltitude = realOf(query.value(i++));
+    point.relativeAltitude = realOf(query.value(i++));
+    point.groundSpeed = realOf(query.value(i++));
+    point.airSpeed = realOf(query.value(i++));
+    point.heading = realOf(query.value(i++));
+    point.pitch = realOf(query.value(i++));
+    point.roll = realOf(query.value(i++));
+    point.yaw = realOf(query.value(i++));
+    point.batteryVoltage = realOf(query.value(i++));
+    point.current = realOf(query.value(i++));
+    point.batteryLevel = query.value(i++).toInt();
+    point.flightMode = query.value(i++).toString();
+    point.armed = query.value(i++).toBool();
+    point.rssi = query.value(i++).toInt();
+    point.linkQuality = query.value(i++).toInt();
+    point.verticalSpeed = realOf(query.value(i++));
+    point.distance = realOf(query.value(i++));
+    return point;
+}
+
+FlightRecord readRecord(const QSqlQuery &query)
+{
+    FlightRecord record;
+    record.id = query.value(0).toString();
+    record.startTime = timeOf(query.value(1));
+    record.endTime = timeOf(query.value(2));
+    record.durationSeconds = query.value(3).toInt();
+    record.maxAltitude = realOf(query.value(4));
+    record.maxSpeed = realOf(query.value(5));
+    record.totalDistance = realOf(query.value(6));
+    return record;
+}
+
+QString nextConnectionName()
+{
+    static int count = 0;
+    return QStringLiteral("nimbrel.flight_records.%1").arg(++count);
+}
+
+Result<void> exec(QSqlQuery &query)
+{
+    if (!query.exec())
+        return sqlError(query.lastError());
+    return nimbrel::success();
+}
+
+Result<void> exec(QSqlDatabase &database, const QString &statement)
+{
+    QSqlQuery query(database);
+    if (!query.exec(statement))
+        return sqlError(query.lastError());
+    return nimbrel::success();
+}
+
+// Copies what the log holds into the database file, through a connection of the calling
+// thread's own; a writer on another connection goes on meanwhile.
+Result<void> checkpoint(const QString &path)
+{
+    const QString name =
+        QStringLiteral("nimbrel.flight_records.checkpoint.%1").arg(quintptr(QThread::currentThreadId()));
+    Result<void> result = nimbrel::success();
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, name);
+        database.setDatabaseName(path);
+        result = database.open() ? exec(database, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))
+                                 : sqlError(database.lastError());
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return result;
+}
+
+// A queued write and how it ended; told once the transaction has ended.
+struct Outcome
+{
+    DatabaseService::Done done;
+    Result<void> result;
+};
+
+} // namespace
+
+DatabaseService::DatabaseService(QObject *parent) : QObject(parent), m_connectionName(nextConnectionName())
+{
+    m_flushTimer.setSingleShot(true);
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { (void)flush(); });
+}
+
+DatabaseService::~DatabaseService()
+{
+    (void)flush();
+    _close();
+}
+
+QString DatabaseService::databasePath()
+{
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return folder.isEmpty() ? QString() : folder + QLatin1Char('/') + kFileName;
+}
+
+void DatabaseService::onInit()
+{
+    (void)init();
+}
+
+Result<void> DatabaseService::init()
+{
+    if (isInitialized())
+        return nimbrel::success();
+    if (!QSqlDatabase::isDriverAvailable(kDriver))
+        return Error{QStringLiteral("no SQLite driver for the flight record store")};
+    const QString path = databasePath();
+    if (path.isEmpty())
+        return Error{QStringLiteral("no data folder for the flight record store")};
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        return Error{QStringLiteral("cannot create the data folder %1").arg(folder)};
+    if (auto opened = _open(path); !opened) {
+        _close();
+        return opened;
+    }
+    m_path = path;
+    setIsInitialized(true);
+    return nimbrel::success();
+}
+
+Result<void> DatabaseService::ensureInitialized()
+{
+    return isInitialized() ? nimbrel::success() : init();
+}
+
+QSqlDatabase DatabaseService::_database() const
+{
+    return QSqlDatabase::database(m_connectionName, false);
+}
+
+Result<void> DatabaseService::_open(const QString &path)
+{
+    QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, m_connectionName);
+    database.setDatabaseName(path);
+    if (!database.open())
+        return sqlError(database.lastError());
+    // A file that is not a database, or one of a newer schema, is left as it is.
+    QSqlQuery version(database);
+    if (!version.exec(QStringLiteral("PRAGMA user_version")) || !version.next())
+        return sqlError(version.lastError());
+    const int schema = version.value(0).toInt();
+    version.finish();
+    if (schema > kSchemaVersion)
+        return Error{QStringLiteral("the flight record store %1 has schema %2, newer than this version reads (%3)")
+                         .arg(path)
+                         .arg(schema)
+                         .arg(kSchemaVersion)};
+    for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
+        if (auto result = exec(database, QString::fromLatin1(pragma)); !result)
+            return result;
+    if (schema == kSchemaVersion)
+        return nimbrel::success();
+    if (!database.transaction())
+        return sqlError(database.lastError());
+    for (const char *statement : kSchema)
+        if (auto result = exec(database, QString::fromLatin1(statement)); !result) {
+            database.rollback();
+            return result;
+        }
+    if (auto result = exec(database, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)); !result) {
+        database.rollback();
+        return result;
+    }
+    if (!database.commit())
+        return sqlError(database.lastError());
+    return nimbrel::success();
+}
+
+void DatabaseService::_close()
+{
+    if (!QSqlDatabase::contains(m_connectionName))
+        return;
+    _database().close();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    setIsInitialized(false);
+}
+
+Result<void> DatabaseService::createFlightRecord(const QString &id, const QDateTime &startTime)
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened)
+        return opened;
+    QSqlQuery query(_database());
+    query.prepare(QStringLiteral("INSERT INTO flight_records (id, start_time, end_time) VALUES (?, ?, ?)"));
+    query.bindValue(0, id);
+    query.bindValue(1, startTime.toMSecsSinceEpoch());
+    query.bindValue(2, startTime.toMSecsSinceEpoch());
+    return exec(query);
+}
+
+void DatabaseService::updateFlightMetadata(const QString &id, const QDateTime &endTime, int durationSeconds,
+                                           double maxAltitude, double maxSpeed, double totalDistance, Done done)
+{
+    if (auto opened = ensureInitialized(); !opened) {
+        if (done)
+            done(opened);
+        return;
+    }
+    auto queued = std::find_if(m_pendingStatistics.begin(), m_pendingStatistics.end(),
+                               [&id](const PendingStatistics &pending) { return pending.id == id; });
+    if (queued == m_pendingStatistics.end())
+        queued = m_pendingStatistics.insert(queued, PendingStatistics{.id = id});
+    queued->endTime = endTime;
+    queued->durationSeconds = durationSeconds;
+    queued->maxAltitude = maxAltitude;
+    queued->maxSpeed = maxSpeed;
+    queued->totalDistance = totalDistance;
+    queued->dones.push_back(std::move(done));
+    _scheduleFlush();
+}
+
+void DatabaseService::insertDataPoint(const QString &id, const FlightDataPoint &point, Done done)
+{
+    if (auto opened = ensureInitialized(); !opened) {
+        if (done)
+            done(opened);
+        return;
+    }
+    m_pendingSamples.push_back({id, point, std::move(done)});
+    if (int(m_pendingSamples.size()) >= m_timings.batchSize)
+        (void)flush();
+    else
+        _scheduleFlush();
+}
+
+int DatabaseService::pendingWrites() const
+{
+    return int(m_pendingSamples.size() + m_pendingStatistics.size());
+}
+
+void DatabaseService::_scheduleFlush()
+{
+    if (!m_flushTimer.isActive())
+        m_flushTimer.start(m_timings.flushInterval);
+}
+
+Result<void> DatabaseService::flush()
+{
+    m_flushTimer.stop();
+    if (m_pendingSamples.empty() && m_pendingStatistics.empty())
+        return nimbrel::success();
+    const std::vector<PendingSample> samples = std::exchange(m_pendingSamples, {});
+    const std::vector<PendingStatistics> statistics = std::exchange(m_pendingStatistics, {});
+    // One outcome per queued write: the samples, then every caller of each statistics write.
+    std::vector<Outcome> outcomes;
+    outcomes.reserve(samples.size() + statistics.size());
+    for (const PendingSample &sample : samples)
+        outcomes.push_back({sample.done, nimbrel::success()});
+    for (const PendingStatistics &pending : statistics)
+        for (const Done &done : pending.dones)
+            outcomes.push_back({done, nimbrel::success()});
+
+    const Result<void> result = [&]() -> Result<void> {
+        if (auto opened = ensureInitialized(); !opened)
+            return opened;
+        QSqlDatabase database = _database();
+        if (!database.transaction())
+            return sqlError(database.lastError());
+        auto outcome = outcomes.begin();
+        QSqlQuery insert(database);
+        insert.prepare(QStringLiteral("INSERT INTO flight_data_points (record_id, %1) VALUES (?%2)")
+                           .arg(kSampleColumns, QStringLiteral(", ?").repeated(kSampleColumnCount)));
+        for (const PendingSample &sample : samples) {
+            bindSample(insert, sample.id, sample.point);
+            (outcome++)->result = exec(insert);
+        }
+        QSqlQuery update(database);
+        update.prepare(QStringLiteral("UPDATE flight_records SET end_time = ?, duration_seconds = ?,"
+                                      " max_altitude = ?, max_speed = ?, total_distance = ? WHERE id = ?"));
+        for (const PendingStatistics &pending : statistics) {
+            update.bindValue(0, pending.endTime.toMSecsSinceEpoch());
+            update.bindValue(1, pending.durationSeconds);
+            update.bindValue(2, pending.maxAltitude);
+            update.bindValue(3, pending.maxSpeed);
+            update.bindValue(4, pending.totalDistance);
+            update.bindValue(5, pending.id);
+            Result<void> updated = exec(update);
+            if (updated && update.numRowsAffected() == 0)
+                updated = Error{QStringLiteral("no flight record %1").arg(pending.id), QStringLiteral("not_found")};
+            for (std::size_t i = 0; i < pending.dones.size(); ++i)
+                (outcome++)->result = updated;
+        }
+        insert.finish();
+        update.finish();
+        if (!database.commit()) {
+            const Error error = sqlError(database.lastError());
+            database.rollback();
+            return error;
+        }
+        return nimbrel::success();
+    }();
+
+    if (result && ++m_transactionsSinceCheckpoint >= m_timings.checkpointEvery)
+        _checkpointInBackground();
+    for (Outcome &outcome : outcomes) {
+        if (!result)
+            outcome.result = result; // nothing of the queue reached the disk
+        if (outcome.done)
+            outcome.done(outcome.result);
+    }
+    return result;
+}
+
+// SQLite would otherwise copy the log on the GUI thread, in the commit that fills it:
+// milliseconds to tens of milliseconds of disk syncs, every few minutes of flight.
+void DatabaseService::_checkpointInBackground()
+{
+    if (m_checkpointing)
+        return;
+    m_checkpointing = true;
+    m_transactionsSinceCheckpoint = 0;
+    nimbrel::runInWorker(this, [path = m_path] { return checkpoint(path); },
+                         [this](const Result<void> &) { m_checkpointing = false; });
+}
+
+Result<QList<FlightRecord>> DatabaseService::getAllFlightRecords(int offset, int limit)
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened)
+        return errorOf(opened);
+    QSqlQuery query(_database());
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM flight_records ORDER BY start_time DESC, rowid DESC LIMIT ? OFFSET ?")
+                      .arg(kRecordColumns));
+    query.bindValue(0, limit < 0 ? -1 : limit);
+    query.bindValue(1, std::max(offset, 0));
+    if (auto result = exec(query); !result)
+        return errorOf(result);
+    QList<FlightRecord> records;
+    while (query.next())
+        records.append(readRecord(query));
+    return records;
+}
+
+Result<std::optional<FlightRecord>> DatabaseService::getFlightRecord(const QString &id)
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened)
+        return errorOf(opened);
+    QSqlDatabase database = _database();
+    QSqlQuery head(database);
+    head.prepare(QStringLiteral("SELECT %1 FROM flight_records WHERE id = ?").arg(kRecordColumns));
+    head.bindValue(0, id);
+    if (auto result = exec(head); !result)
+        return errorOf(result);
+    if (!head.next())
+        return std::optional<FlightRecord>();
+    FlightRecord record = readRecord(head);
+    head.finish();
+
+    QSqlQuery samples(database);
+    samples.setForwardOnly(true);
+    samples.prepare(QStringLiteral("SELECT %1 FROM flight_data_points WHERE record_id = ? ORDER BY seq")
+                        .arg(kSampleColumns));
+    samples.bindValue(0, id);
+    if (auto result = exec(samples); !result)
+        return errorOf(result);
+    SampleTimes times;
+    while (samples.next())
+        record.points.append(readSample(samples, times));
+    return std::optional<FlightRecord>(std::move(record));
+}
+
+Result<void> DatabaseService::deleteFlightRecord(const QString &id)
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened)
+        return opened;
+    QSqlQuery query(_database());
+    query.prepare(QStringLiteral("DELETE FROM flight_records WHERE id = ?"));
+    query.bindValue(0, id);
+    return exec(query);
+}

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "flight_data_point.h"
+#include "flight_record.h"
+#include "observable.h"
+#include "result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QSqlDatabase;
+
+// The flight record store: an SQLite file "flight_records.db" in the application's data
+// folder. Every operation opens the database first when it is not open yet; a failed
+// opening is the operation's error, touches no file it could not read, and the next
+// operation tries again. Samples and statistics are queued and written together in one
+// transaction, at the latest after Timings::flushInterval; every other operation writes
+// the queue first, so the store carries out the operations in the order they came. The
+// written-ahead log is copied into the file (with its disk syncs) on a worker thread of
+// its own connection. GUI thread only.
+class DatabaseService : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("registered by the home page's binding")
+
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isInitialized, setIsInitialized, false)
+
+public:
+    // Completes a queued write once it is on disk (or has failed); exactly once.
+    using Done = std::function<void(const nimbrel::Result<void> &)>;
+
+    struct Timings
+    {
+        std::chrono::milliseconds flushInterval{1000}; // the longest a queued write waits
+        int batchSize = 100;                          // queued samples that are written at once
+        int checkpointEvery = 50;                     // transactions between two log copies
+    };
+
+    static constexpr int kSchemaVersion = 1;
+
+    explicit DatabaseService(QObject *parent = nullptr);
+    // Writes what is queued and closes the database.
+    ~DatabaseService() override;
+
+    void setTimings(const Timings &timings) { m_timings = timings; }
+
+    // The database file in the application's data folder (resolved on every call, so it
+    // follows XDG_DATA_HOME).
+    static QString databasePath();
+
+    // Registry step: the first opening; its failure is left to the next operation.
+    void onInit();
+    nimbrel::Result<void> init();
+    nimbrel::Result<void> ensureInitialized();
+
+    // An empty record: no samples, statistics 0, starting and ending at `startTime`.
+    nimbrel::Result<void> createFlightRecord(const QString &id, const QDateTime &startTime);
+    // Queued: replaces the record's statistics; of several queued for one record, the last stays.
+    void updateFlightMetadata(const QString &id, const QDateTime &endTime, int durationSeconds, double maxAltitude,
+                              double maxSpeed, double totalDistance, Done done = {});
+    // Queued: appends the sample to the record, every field kept.
+    void insertDataPoint(const QString &id, const FlightDataPoint &point, Done done = {});
+    // Writes the queue now, in one transaction; each queued write learns its own outcome.
+    // The error is the one that stopped the whole queue (no store, no transaction).
+    nimbrel::Result<void> flush();
+    int pendingWrites() const;
+    // A copy of the log into the file runs on its worker.
+    bool isCheckpointing() const { return m_checkpointing; }
+
+    // Newest first (by start time), without samples: `limit` records from `offset`, or
+    // all of them for a negative limit.
+    nimbrel::Result<QList<FlightRecord>> getAllFlightRecords(int offset = 0, int limit = -1);
+    // The record with all its samples in the order they were taken; none when no record
+    // has this id.
+    nimbrel::Result<std::optional<FlightRecord>> getFlightRecord(const QString &id);
+    // Removes the record and its samples; removing an absent record succeeds.
+    nimbrel::Result<void> deleteFlightRecord(const QString &id);
+
+private:
+    struct PendingSample
+    {
+        QString id;
+        FlightDataPoint point;
+        Done done;
+    };
+    struct PendingStatistics
+    {
+        QString id{};
+        QDateTime endTime{};
+        int durationSeconds = 0;
+        double maxAltitude = 0;
+        double maxSpeed = 0;
+        double totalDistance = 0;
+        std::vector<Done> dones{};
+    };
+
+    QSqlDatabase _database() const;
+    nimbrel::Result<void> _open(const QString &path);
+    void _close();
+    void _scheduleFlush();
+    void _checkpointInBackground();
+    nimbrel::Result<void> _writeSamples(std::vector<PendingSample> &samples, QSqlDatabase &database);
+    nimbrel::Result<void> _writeStatistics(std::vector<PendingStatistics> &statistics, QSqlDatabase &database);
+
+    Timings m_timings;
+    const QString m_connectionName;
+    QString m_path;
+    bool m_checkpointing = false;
+    int m_transactionsSinceCheckpoint = 0;
+    std::vector<PendingSample> m_pendingSamples;
+    std::vector<PendingStatistics> m_pendingStatistics;
+    QTimer m_flushTimer;
+};

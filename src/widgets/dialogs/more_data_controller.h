@@ -1,0 +1,59 @@
+#pragma once
+
+#include "variant_list_model.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+class TelemetryService;
+
+namespace nimbrel {
+class PropertyWatch;
+}
+
+// The more-data dialog: the whole live record as eight cards of labelled tiles (position,
+// GPS, flight state, battery, system, sensors, performance, environment), several of them
+// coloured by thresholds, followed while the dialog is open. It only reads.
+class MoreDataController : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    Q_PROPERTY(TelemetryService *telemetryService READ telemetryService WRITE setTelemetryService NOTIFY
+                   telemetryServiceChanged)
+    // The cards in order: key, title, icon, sensors (the chip card), tiles (a model of
+    // key, label, value, icon, valueColor, copyText; chips: key, label, healthy, status,
+    // icon, valueColor).
+    Q_PROPERTY(VariantListModel *sections READ sections CONSTANT)
+
+public:
+    explicit MoreDataController(QObject *parent = nullptr);
+
+    TelemetryService *telemetryService() const { return m_telemetry; }
+    void setTelemetryService(TelemetryService *service);
+    VariantListModel *sections() const { return m_sections; }
+    // The tiles of card `index`, as the card shows them.
+    VariantListModel *tiles(int index) const { return m_tiles.value(index); }
+
+    static QString _getSectionIcon(const QString &key);
+    // Green, orange, red: above `green`, above `orange`, else (or below them when
+    // `above` is false). Not a number is red.
+    static QColor thresholdColor(double value, double green, double orange, bool above);
+
+    // Puts the coordinate of tile `key` ("data.longitude" or "data.latitude") on the
+    // clipboard in full and gives the text copied; empty for any other key.
+    Q_INVOKABLE QString copyCoordinate(const QString &key) const;
+
+signals:
+    void telemetryServiceChanged();
+
+private:
+    void _render();
+
+    QPointer<TelemetryService> m_telemetry;
+    nimbrel::PropertyWatch *m_watch;
+    VariantListModel *m_sections;
+    QList<VariantListModel *> m_tiles;
+};

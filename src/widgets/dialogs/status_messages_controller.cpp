@@ -1,0 +1,81 @@
+#include "status_messages_controller.h"
+
+#include "property_watch.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+#include "variant_list_model.h"
+
+#include <QDateTime>
+
+StatusMessagesController::StatusMessagesController(QObject *parent)
+    : QObject(parent),
+      m_watch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_messages(new VariantListModel({"text", "severity", "icon", "color", "time"}, this))
+{
+}
+
+void StatusMessagesController::setTelemetryService(TelemetryService *service)
+{
+    if (service == m_telemetry)
+        return;
+    m_telemetry = service;
+    m_watch->watch(service ? service->telemetryData() : nullptr, {"statusMessages"});
+    _render();
+    emit telemetryServiceChanged();
+}
+
+QString StatusMessagesController::_getSeverityIcon(int severity)
+{
+    switch (severity) {
+    case 0: return QStringLiteral("emergency");      // EMERGENCY
+    case 1: return QStringLiteral("warning_amber");  // ALERT
+    case 2:                                          // CRITICAL
+    case 3: return QStringLiteral("error");          // ERROR
+    case 4:                                          // WARNING
+    case 5: return QStringLiteral("info");           // NOTICE
+    case 6: return QStringLiteral("check_circle");   // INFO
+    default: return QStringLiteral("bug_report");    // DEBUG and anything else
+    }
+}
+
+QColor StatusMessagesController::_getStatusTextColor(int severity)
+{
+    switch (severity) {
+    case 0:
+    case 1: return QColor::fromRgba(0xFFF44336);
+    case 2:
+    case 3: return QColor::fromRgba(0xFFFF9800);
+    case 4:
+    case 5: return QColor::fromRgba(0xFFFBC02D);
+    case 6: return QColor::fromRgba(0xFF4CAF50);
+    default: return QColor::fromRgba(0xFF2196F3);
+    }
+}
+
+QString StatusMessagesController::timeText(qint64 msecsSinceEpoch)
+{
+    return QDateTime::fromMSecsSinceEpoch(msecsSinceEpoch).toString(QStringLiteral("HH:mm:ss"));
+}
+
+void StatusMessagesController::clear()
+{
+    if (m_telemetry)
+        m_telemetry->telemetryData()->setStatusMessages({});
+}
+
+void StatusMessagesController::_render()
+{
+    QList<QVariantMap> rows;
+    if (m_telemetry) {
+        for (const QVariant &entry : m_telemetry->telemetryData()->statusMessages()) {
+            const QVariantMap message = entry.toMap();
+            const int severity = message.value(QStringLiteral("severity")).toInt();
+            rows << QVariantMap{{QStringLiteral("text"), message.value(QStringLiteral("text")).toString()},
+                                {QStringLiteral("severity"), severity},
+                                {QStringLiteral("icon"), _getSeverityIcon(severity)},
+                                {QStringLiteral("color"), _getStatusTextColor(severity)},
+                                {QStringLiteral("time"), timeText(message.value(QStringLiteral("timestamp")).toLongLong())}};
+        }
+    }
+    m_messages->setRows(rows);
+}

@@ -1,0 +1,354 @@
+#include "status_bar_controller.h"
+
+#include "app_state.h"
+#include "app_theme.h"
+#include "flight_dialogs.h"
+#include "number_text.h"
+#include "property_watch.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+#include "translator.h"
+#include "variant_list_model.h"
+
+#include <cmath>
+
+using nimbrel::NumberText::fixed;
+
+namespace {
+
+QColor argb(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
+const ThemeData &theme()
+{
+    return AppTheme::instance()->current();
+}
+
+// The record fields the bar shows.
+const QByteArrayList kRecordFields{
+    "batteryVoltage", "usedMah",   "current",       "groundSpeed",   "airSpeed", "relativeAltitude",
+    "absoluteAltitude", "distance", "throttle",     "windDirection", "windSpeed", "verticalSpeed",
+    "heading",        "pitch",     "roll",          "satelliteCount", "rssi",    "linkQuality",
+    "armed",          "flightMode",
+};
+const QByteArrayList kSettings{"isVerticalStatusBar", "useGroundSpeed", "useRelativeAltitude", "useRssi",
+                               "batteryCells"};
+
+} // namespace
+
+StatusBarController::StatusBarController(QObject *parent)
+    : QObject(parent),
+      m_recordWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_trackWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_settingsWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_items(new VariantListModel(
+          {"key", "icon", "label", "value", "unit", "iconColor", "valueColor", "tappable"}, this))
+{
+    connect(AppTheme::instance(), &AppTheme::themeChanged, this, &StatusBarController::_render);
+    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, this,
+            &StatusBarController::_render);
+    _render();
+}
+
+void StatusBarController::setTelemetryService(TelemetryService *service)
+{
+    if (service == m_telemetry)
+        return;
+    m_telemetry = service;
+    TelemetryData *record = service ? service->telemetryData() : nullptr;
+    m_recordWatch->watch(record, kRecordFields);
+    m_trackWatch->watch(record ? record->trackPoints() : nullptr, {"count"});
+    _render();
+    emit telemetryServiceChanged();
+}
+
+void StatusBarController::setAppState(AppState *state)
+{
+    if (state == m_appState)
+        return;
+    m_appState = state;
+    m_settingsWatch->watch(state, kSettings);
+    _render();
+    emit appStateChanged();
+}
+
+bool StatusBarController::vertical() const
+{
+    return m_appState && m_appState->isVerticalStatusBar();
+}
+
+QColor StatusBarController::_getStatusColor(double value, double t1, double t2, bool reversed)
+{
+    const bool dark = AppTheme::instance()->dark();
+    const QColor good = dark ? argb(0xFF8BC34A) : theme().primary;
+    const QColor warning = dark ? argb(0xFFFFC107) : theme().secondary;
+    if (std::isnan(value))
+        return theme().error;
+    if (reversed ? value <= t1 : value >= t1)
+        return good;
+    if (reversed ? value <= t2 : value >= t2)
+        return warning;
+    return theme().error;
+}
+
+QString StatusBarController::_getFlightModeIcon(const QString &mode)
+{
+    const QString name = mode.toLower();
+    if (name == QLatin1String("stabilize"))
+        return QStringLiteral("control_camera");
+    if (name == QLatin1String("althold") || name == QLatin1String("alt hold"))
+        return QStringLiteral("height");
+    if (name == QLatin1String("loiter"))
+        return QStringLiteral("location_searching");
+    if (name == QLatin1String("rtl"))
+        return QStringLiteral("home");
+    if (name == QLatin1String("auto"))
+        return QStringLiteral("auto_mode");
+    if (name == QLatin1String("guided"))
+        return QStringLiteral("assistant_navigation");
+    if (name == QLatin1String("land"))
+        return QStringLiteral("flight_land");
+    return QStringLiteral("flight_takeoff");
+}
+
+QColor StatusBarController::_getFlightModeColor(const QString &mode)
+{
+    const QString name = mode.toLower();
+    const bool dark = AppTheme::instance()->dark();
+    if (name == QLatin1String("stabilize"))
+        return dark ? argb(0xFF03A9F4) : theme().primary;
+    if (name == QLatin1String("althold") || name == QLatin1String("alt hold"))
+        return argb(dark ? 0xFF4DB6AC : 0xFF00796B);
+    if (name == QLatin1String("loiter"))
+        return dark ? argb(0xFF8BC34A) : theme().primary;
+    if (name == QLatin1String("rtl"))
+        return dark ? argb(0xFFFFC107) : theme().secondary;
+    if (name == QLatin1String("auto"))
+        return argb(dark ? 0xFFE040FB : 0xFF7B1FA2);
+    if (name == QLatin1String("guided"))
+        return argb(dark ? 0xFF536DFE : 0xFF3949AB);
+    if (name == QLatin1String("land"))
+        return theme().error;
+    return theme().primary;
+}
+
+QString StatusBarController::totalDistanceText() const
+{
+    const TrackModel *track = m_telemetry->telemetryData()->trackPoints();
+    if (track->count() < 2)
+        return QStringLiteral("0.00");
+    const double kilometres = track->lengthMetres() / 1000;
+    return fixed(kilometres, kilometres < 10 ? 2 : 1);
+}
+
+QList<StatusItemData> StatusBarController::_generateStatusItems() const
+{
+    if (!m_telemetry || !m_appState)
+        return {};
+    const TelemetryData &d = *m_telemetry->telemetryData();
+    const AppState &s = *m_appState;
+    const int cells = s.batteryCells();
+    const double cellVoltage = cells > 0 ? d.batteryVoltage() / cells : std::nan("");
+    const QColor batteryColor = _getStatusColor(d.batteryVoltage(), 12.0, 11.2);
+    const QColor cellColor = _getStatusColor(cellVoltage, 3.8, 3.5);
+    const QColor currentColor = _getStatusColor(d.current(), 10.0, 20.0, true);
+    const double climb = d.verticalSpeed();
+    const auto item = [](const char *key, const char *labelKey, QString value, const char *unit, QString icon,
+                         QColor iconColor, std::optional<QColor> valueColor = {}, bool tappable = false) {
+        return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(QString::fromLatin1(labelKey)),
+                              std::move(value), QString::fromUtf8(unit), iconColor, valueColor, tappable};
+    };
+    return {
+        item("battery_voltage", "status.voltage", fixed(d.batteryVoltage(), 1), "V", QStringLiteral("battery_full"),
+             batteryColor, batteryColor),
+        item("battery_cell", "status.cell", fixed(cellVoltage, 2), "V", QStringLiteral("battery_4_bar"), cellColor,
+             cellColor, true),
+        item("battery_used", "status.used", QString::number(d.usedMah()), "mah",
+             QStringLiteral("battery_charging_full"), theme().primary),
+        item("battery_current", "status.current", fixed(d.current(), 1), "A", QStringLiteral("electric_bolt"),
+             currentColor, currentColor),
+        item("speed", "status.speed", fixed(s.useGroundSpeed() ? d.groundSpeed() : d.airSpeed(), 1), "km/h",
+             s.useGroundSpeed() ? QStringLiteral("speed") : QStringLiteral("air"), theme().secondary, {}, true),
+        item("altitude", "status.alt",
+             fixed(s.useRelativeAltitude() ? d.relativeAltitude() : d.absoluteAltitude(), 1), "m",
+             s.useRelativeAltitude() ? QStringLiteral("height") : QStringLiteral("terrain"), theme().primary, {},
+             true),
+        item("distance", "status.distance", fixed(d.distance(), 0), "m", QStringLiteral("social_distance"),
+             argb(0xFF9C27B0)),
+        item("total_distance", "status.total", totalDistanceText(), "km", QStringLiteral("route"), argb(0xFF673AB7)),
+        item("throttle", "status.throttle", QString::number(d.throttle()), "%", QStringLiteral("speed"),
+             argb(0xFFFF9800)),
+        item("wind_direction", "status.wind_dir", fixed(d.windDirection(), 0), "°", QStringLiteral("explore"),
+             argb(0xFF00BCD4)),
+        item("wind_speed", "status.wind_speed", fixed(d.windSpeed(), 1), "m/s", QStringLiteral("air"),
+             argb(0xFF607D8B)),
+        // A blank before a climb keeps the digits from jumping when the sign comes and goes.
+        item("vertical_speed", "status.vspeed", (climb >= 0 ? QStringLiteral(" ") : QString()) + fixed(climb, 1),
+             "m/s", QStringLiteral("trending_up"), argb(0xFF009688)),
+        item("heading", "status.heading", fixed(d.heading(), 0), "°", QStringLiteral("compass_calibration"),
+             argb(0xFF3F51B5)),
+        item("pitch", "status.pitch", fixed(d.pitch(), 1), "°", QStringLiteral("swap_vert"), argb(0xFFFF5722)),
+        item("roll", "status.roll", fixed(d.roll(), 1), "°", QStringLiteral("swap_horiz"), argb(0xFF9C27B0)),
+    };
+}
+
+StatusItemData StatusBarController::_buildGpsItem() const
+{
+    const int satellites = m_telemetry->telemetryData()->satelliteCount();
+    const QColor color = _getStatusColor(satellites, 10, 6);
+    return {QStringLiteral("gps"),
+            QStringLiteral("satellite_alt"),
+            QStringLiteral("GPS"),
+            QString::number(satellites),
+            vertical() ? QString() : nimbrel::tr(QStringLiteral("flight.satellites")),
+            color,
+            color};
+}
+
+StatusItemData StatusBarController::_buildRcSignalItem() const
+{
+    const TelemetryData &d = *m_telemetry->telemetryData();
+    const int signal = m_appState->useRssi() ? d.rssi() : d.linkQuality();
+    const QColor color = _getStatusColor(signal, 80, 60);
+    return {QStringLiteral("rc"),
+            QStringLiteral("signal_cellular_alt"),
+            vertical() ? QStringLiteral("RC") : nimbrel::tr(QStringLiteral("status.rc")),
+            QString::number(signal),
+            QStringLiteral("%"),
+            color,
+            color,
+            true};
+}
+
+StatusItemData StatusBarController::_buildArmItem() const
+{
+    const bool armed = m_telemetry->telemetryData()->armed();
+    const QColor color = argb(armed ? 0xFF4CAF50 : 0xFFF44336);
+    return {QStringLiteral("arm"),
+            armed ? QStringLiteral("lock_open") : QStringLiteral("lock_outline"),
+            nimbrel::tr(QStringLiteral("status.state")),
+            nimbrel::tr(armed ? QStringLiteral("status.unlocked") : QStringLiteral("status.locked")),
+            {},
+            color,
+            color,
+            true};
+}
+
+StatusItemData StatusBarController::_buildModeItem() const
+{
+    const QString mode = m_telemetry->telemetryData()->flightMode();
+    const QColor color = _getFlightModeColor(mode);
+    return {QStringLiteral("mode"), _getFlightModeIcon(mode), nimbrel::tr(QStringLiteral("status.mode")), mode, {}, color,
+            color, true};
+}
+
+QVariantMap StatusBarController::row(const StatusItemData &item) const
+{
+    return {{QStringLiteral("key"), item.key},
+            {QStringLiteral("icon"), item.icon},
+            {QStringLiteral("label"), item.label},
+            {QStringLiteral("value"), item.value},
+            {QStringLiteral("unit"), item.unit},
+            {QStringLiteral("iconColor"), item.iconColor},
+            {QStringLiteral("valueColor"), item.valueColor.value_or(m_style.valueColor)},
+            {QStringLiteral("tappable"), item.tappable}};
+}
+
+void StatusBarController::_render()
+{
+    const bool panel = vertical();
+    const StatusItemStyle style = panel ? StatusItemStyle::integrated(true, 12, 16) : StatusItemStyle::integrated(false);
+    bool changed = style != m_style;
+    m_style = style;
+
+    QList<QVariantMap> rows;
+    for (const StatusItemData &item : _generateStatusItems())
+        rows << row(item);
+    m_items->setRows(rows);
+
+    const bool ready = m_telemetry && m_appState;
+    const auto update = [&](QVariantMap &slot, QVariantMap next) {
+        if (slot != next) {
+            slot = std::move(next);
+            changed = true;
+        }
+    };
+    update(m_gps, ready ? row(_buildGpsItem()) : QVariantMap());
+    update(m_rc, ready ? row(_buildRcSignalItem()) : QVariantMap());
+    update(m_arm, ready ? row(_buildArmItem()) : QVariantMap());
+    update(m_mode, ready ? row(_buildModeItem()) : QVariantMap());
+    if (changed || panel != m_vertical) {
+        m_vertical = panel;
+        emit renderedChanged();
+    }
+}
+
+void StatusBarController::tap(const QString &key)
+{
+    if (key == QLatin1String("settings")) {
+        emit menuRequested();
+        return;
+    }
+    if (!m_telemetry || !m_appState)
+        return;
+    const TelemetryData &d = *m_telemetry->telemetryData();
+    const QString protocol = m_telemetry->currentProtocol();
+    QPointer<TelemetryService> service = m_telemetry;
+    if (key == QLatin1String("rc")) {
+        FlightDialogs::showRcSignalSelector(
+            d.linkQuality(), [this](bool useRssi) { _onRssiSwitchChanged(useRssi); }, d.rssi(), m_appState->useRssi(),
+            this);
+    } else if (key == QLatin1String("battery_cell")) {
+        FlightDialogs::showCellsSelector(
+            m_appState->batteryCells(), [this](int cells) { _onBatteryCellsChanged(cells); }, this);
+    } else if (key == QLatin1String("speed")) {
+        FlightDialogs::showSpeedSelector([this](bool ground) { _onGroundSpeedSwitchChanged(ground); },
+                                         m_appState->useGroundSpeed(), d.airSpeed(), d.groundSpeed(), this);
+    } else if (key == QLatin1String("altitude")) {
+        FlightDialogs::showAltitudeSelector([this](bool relative) { _onAltitudeSwitchChanged(relative); },
+                                            m_appState->useRelativeAltitude(), d.absoluteAltitude(),
+                                            d.relativeAltitude(), this);
+    } else if (key == QLatin1String("arm")) {
+        FlightDialogs::showArmDialog(
+            protocol, d.armed(),
+            [service](bool armed) {
+                if (service)
+                    service->setArmed(armed);
+            },
+            this);
+    } else if (key == QLatin1String("mode")) {
+        FlightDialogs::showModeSelector(
+            d.flightMode(), protocol,
+            [service](const QString &mode) {
+                if (service)
+                    service->setFlightMode(mode);
+            },
+            this);
+    }
+}
+
+void StatusBarController::_onRssiSwitchChanged(bool useRssi)
+{
+    if (m_appState)
+        m_appState->updateUseRssi(useRssi);
+}
+
+void StatusBarController::_onBatteryCellsChanged(int cells)
+{
+    if (m_appState)
+        m_appState->updateBatteryCells(cells);
+}
+
+void StatusBarController::_onGroundSpeedSwitchChanged(bool useGroundSpeed)
+{
+    if (m_appState)
+        m_appState->updateUseGroundSpeed(useGroundSpeed);
+}
+
+void StatusBarController::_onAltitudeSwitchChanged(bool useRelativeAltitude)
+{
+    if (m_appState)
+        m_appState->updateUseRelativeAltitude(useRelativeAltitude);
+}

@@ -1,0 +1,273 @@
+#include "calibration_command_util.h"
+#include "known_frames.h"
+#include "loopback_rig.h"
+#include "mavlink_command_util.h"
+#include "message_log.h"
+#include "test_suite.h"
+
+#include <QTest>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace nimbrel::mavlink;
+
+namespace {
+
+// The autopilot of system `sysid` speaks, so that commands address it.
+void autopilotOf(LoopbackRig &rig, uint8_t sysid)
+{
+    rig.aircraft(Heartbeat{.type = 1, .autopilot = 3, .custom_mode = 5, .system_status = 4}, sysid, 1);
+    QCOMPARE(MavlinkAdapter::targetSystemId(), int(sysid));
+}
+
+} // namespace
+
+class TestCommands : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void knownAnswerFrames_data()
+    {
+        QTest::addColumn<int>("index");
+        for (std::size_t i = 0; i < knownFrames().size(); ++i)
+            QTest::newRow(knownFrames()[i].name) << int(i);
+    }
+
+    // Each command leaves as exactly one frame, byte for byte.
+    void knownAnswerFrames()
+    {
+        QFETCH(int, index);
+        const KnownFrame &known = knownFrames()[std::size_t(index)];
+        LoopbackRig rig;
+        rig.selectMavlink();
+        autopilotOf(rig, 1);
+        rig.link->written.clear();
+        known.send(*rig.service);
+        QCOMPARE(rig.link->written, QList<QByteArray>{known.bytes()});
+    }
+
+    // The target follows the last frame of an autopilot (component 1), whichever system;
+    // a telemetry radio's frame changes nothing.
+    void theTargetFollowsTheLastAutopilotFrame()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        autopilotOf(rig, 7);
+        rig.aircraft(RadioStatus{.rssi = 200, .remrssi = 190}, 9, 68);
+        rig.link->written.clear();
+        rig.service->setArmed(true);
+        QCOMPARE(rig.link->written,
+                 QList<QByteArray>{QByteArray::fromHex("fd21000000ff004c00000000803f0098a546000000000000000000000000"
+                                                       "000000000000000090010700006be7")});
+        autopilotOf(rig, 1);
+        rig.link->written.clear();
+        rig.service->setArmed(true);
+        QCOMPARE(rig.link->written, QList<QByteArray>{knownFrames()[0].bytes()});
+    }
+
+    void printedLines()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        autopilotOf(rig, 1);
+        rig.aircraft(GlobalPositionInt{.lat = 473000000, .lon = 85000000, .relative_alt = 120000});
+        MessageLog log("nimbrel.console");
+        const auto succeeds = [](nimbrel::Result<void> result) { QVERIFY(result.ok()); };
+        const Waypoint item(5, QGeoCoordinate(47.398, 8.546), 100, 16, 0, 2, 0, 0, true, false);
+        rig.service->goLocation(QGeoCoordinate(47.3977418, 8.5455939), succeeds);
+        rig.service->sendAccelCalPosition(3, succeeds);
+        rig.service->startAirspeedCalibration(succeeds);
+        rig.service->protocolAdapter()->startMagCalibration(succeeds);
+        QVERIFY(MavlinkCommandUtil::sendMissionItemInt(item, 2));
+        QVERIFY(MavlinkCommandUtil::sendMissionItem(item, 3));
+        QCOMPARE(log.messages(), (QStringList{
+                                     "已发送COMMAND_INT: command=192, x=473977418, y=85455939, z=120.0",
+                                     "position=3",
+                                     "发送加速度计校准姿态位置: 3",
+                                     "开始空速校准",
+                                     "开始磁罗盘校准",
+                                     "发送航点(INT): seq=2, command=16",
+                                     "发送 MISSION_ITEM_INT 消息: 50 字节",
+                                     "发送航点(非INT): seq=3, command=16",
+                                     "发送 MISSION_ITEM 消息: 50 字节",
+                                 }));
+    }
+
+    // Without a link nothing is sent and nothing fails; the lines that say what was
+    // meant to go out are still printed.
+    void nothingIsSentWithoutALink_data()
+    {
+        QTest::addColumn<bool>("serviceRegistered");
+        QTest::newRow("link dropped") << true;
+        QTest::newRow("no connection service") << false;
+    }
+
+    void nothingIsSentWithoutALink()
+    {
+        QFETCH(bool, serviceRegistered);
+        LoopbackRig rig;
+        rig.selectMavlink();
+        QPointer<LoopbackLink> link = rig.link;
+        rig.connection->setConnection(nullptr);
+        if (!serviceRegistered)
+            nimbrel::Registry::remove<ConnectionService>();
+        MessageLog log("nimbrel.console");
+        for (const KnownFrame &known : knownFrames())
+            known.send(*rig.service);
+        QVERIFY(!link || link->written.isEmpty());
+        QVERIFY(log.startingWith(QStringLiteral("发送")).filter(QStringLiteral("失败")).isEmpty());
+        QVERIFY(log.messages().contains(QStringLiteral("开始空速校准")));
+        QVERIFY(log.messages().contains(QStringLiteral("已发送COMMAND_INT: command=192, x=1, y=-1, z=0.0")));
+    }
+
+    // What would be cut or read as another name or place by the aircraft is not sent.
+    void unsendableInputIsRefused_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("printed");
+        const struct
+        {
+            const char *name;
+            const char *printed;
+        } rows[] = {
+            {"parameter name of 17 characters", "发送参数设置失败: 参数名无效: SERIAL1_PROTOCOLX"},
+            {"parameter name with a space", "发送参数请求失败: 参数名无效: THR MAX"},
+            {"parameter name beyond ASCII", "发送参数设置失败: 参数名无效: THR_MÄX"},
+            {"empty parameter name", "发送参数请求失败: 参数名无效: "},
+            {"go-to beyond the pole", "发送COMMAND_INT命令失败: 位置无效"},
+            {"go-to to no number", "发送COMMAND_INT命令失败: 位置无效"},
+        };
+        for (int i = 0; i < int(std::size(rows)); ++i)
+            QTest::newRow(rows[i].name) << i << QString::fromUtf8(rows[i].printed);
+    }
+
+    void unsendableInputIsRefused()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, printed);
+        const std::function<void()> sends[] = {
+            [] { MavlinkCommandUtil::setParameter(QStringLiteral("SERIAL1_PROTOCOLX"), 2, 1); },
+            [] { MavlinkCommandUtil::requestParameter(QStringLiteral("THR MAX")); },
+            [] { MavlinkCommandUtil::setParameter(QStringLiteral("THR_MÄX"), 9, 1); },
+            [] { MavlinkCommandUtil::requestParameter(QString()); },
+            [] { MavlinkCommandUtil::goLocation(QGeoCoordinate(90.5, 8), 100); },
+            [] { MavlinkCommandUtil::goLocation(QGeoCoordinate(std::numeric_limits<double>::quiet_NaN(), 8), 100); },
+        };
+        LoopbackRig rig;
+        MessageLog log("nimbrel.console");
+        sends[index]();
+        QCOMPARE(log.messages(), QStringList{printed});
+        QVERIFY(rig.link->written.isEmpty());
+    }
+
+    void missionItemsOffTheGlobeAreErrors()
+    {
+        LoopbackRig rig;
+        const Waypoint far(1, QGeoCoordinate(47, 181), 100, 16, 0, 0, 0, 0, false, true);
+        const auto asInt = MavlinkCommandUtil::sendMissionItemInt(far, 1);
+        const auto asDegrees = MavlinkCommandUtil::sendMissionItem(far, 1);
+        QVERIFY(!asInt && !asDegrees);
+        QCOMPARE(asInt.error(), QStringLiteral("位置无效"));
+        QVERIFY(!MavlinkCommandUtil::sendMissionItemInt(Waypoint(70000, {47, 8}, 0, 16, 0, 0, 0, 0, false, true), 70000));
+        QVERIFY(!MavlinkCommandUtil::sendMissionCount(65536));
+        QVERIFY(rig.link->written.isEmpty());
+    }
+
+    // A write the transport refuses is printed by the send, then by the operation, and
+    // reaches the calibration page.
+    void calibrationFailuresArePrintedTwiceAndPassedOn_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QStringList>("printed");
+        QTest::newRow("accelerometer") << 0 << QStringList{"发送校准命令失败: 写入失败", "发送校准命令错误: 写入失败"};
+        QTest::newRow("position") << 1
+                                  << QStringList{"position=2", "发送校准命令失败: 写入失败",
+                                                 "发送加速度计校准姿态位置命令错误: 写入失败"};
+        QTest::newRow("airspeed") << 2 << QStringList{"发送校准命令失败: 写入失败", "发送空速校准命令错误: 写入失败"};
+        QTest::newRow("compass start") << 3 << QStringList{"发送校准命令失败: 写入失败", "发送磁罗盘校准命令错误: 写入失败"};
+        QTest::newRow("compass accept") << 4 << QStringList{"发送校准命令失败: 写入失败"};
+    }
+
+    void calibrationFailuresArePrintedTwiceAndPassedOn()
+    {
+        QFETCH(int, index);
+        QFETCH(QStringList, printed);
+        using Operation = std::function<void(LoopbackRig &, ProtocolAdapter::Done)>;
+        const Operation operations[] = {
+            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->startAccelerometerCalibration(done); },
+            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->sendAccelCalPosition(2, done); },
+            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->startAirspeedCalibration(done); },
+            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->startMagCalibration(done); },
+            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->acceptMagCalibration(done); },
+        };
+        LoopbackRig rig;
+        rig.selectMavlink();
+        rig.link->failure = QStringLiteral("写入失败");
+        MessageLog log("nimbrel.console");
+        std::optional<nimbrel::Result<void>> result;
+        operations[index](rig, [&](nimbrel::Result<void> r) { result = std::move(r); });
+        QVERIFY(result && !result->ok());
+        QCOMPARE(result->error(), QStringLiteral("写入失败"));
+        QCOMPARE(log.messages(), printed);
+    }
+
+    // The operations by selected adapter: none, CRSF.
+    void operationsWithoutTheMavlinkAdapter()
+    {
+        LoopbackRig rig;
+        std::vector<nimbrel::Result<void>> results;
+        const auto keep = [&](nimbrel::Result<void> r) { results.push_back(std::move(r)); };
+        {
+            MessageLog log("nimbrel.console");
+            rig.service->setArmed(true);
+            rig.service->setFlightMode(QStringLiteral("FBWA"));
+            rig.service->sendSetMessageInvertCommand(keep);
+            rig.service->startAccelerometerCalibration(keep);
+            rig.service->sendAccelCalPosition(1, keep);
+            rig.service->requestWaypoints();
+            QCOMPARE(log.messages(), QStringList{"未初始化协议适配器，无法请求航点列表"});
+        }
+        QCOMPARE(results.size(), std::size_t(3));
+        QVERIFY(std::ranges::all_of(results, &nimbrel::Result<void>::ok));
+        for (auto operation : {&TelemetryService::startAirspeedCalibration, &TelemetryService::startBoardLevelCalibration}) {
+            results.clear();
+            QTest::ignoreMessage(QtCriticalMsg, "未设置协议适配器");
+            (rig.service->*operation)(keep);
+            QCOMPARE(results.size(), std::size_t(1));
+            QCOMPARE(results[0].error(), QStringLiteral("未设置协议适配器"));
+        }
+        QCOMPARE(rig.service->selectedAdapter(), nullptr);
+
+        QVERIFY(rig.service->setAdapter(QStringLiteral("crsf")));
+        results.clear();
+        {
+            MessageLog log("nimbrel.console");
+            rig.service->setArmed(false);
+            rig.service->setFlightMode(QStringLiteral("RTL"));
+            rig.service->requestWaypoints();
+            QCOMPARE(log.messages(), (QStringList{"CRSF 协议不支持设置锁定状态", "CRSF 协议不支持设置飞行模式"}));
+        }
+        rig.service->sendSetMessageInvertCommand(keep);
+        rig.service->startAccelerometerCalibration(keep);
+        rig.service->sendAccelCalPosition(1, keep);
+        rig.service->startAirspeedCalibration(keep);
+        rig.service->startBoardLevelCalibration(keep);
+        QCOMPARE(results.size(), std::size_t(5));
+        QVERIFY(std::ranges::all_of(results, [](const auto &r) { return r.code() == QStringLiteral("wrong_adapter"); }));
+        QVERIFY(rig.link->written.isEmpty());
+    }
+
+    void aModeOutsideTheTableSendsNothing()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        rig.service->setFlightMode(QStringLiteral("fbwa")); // names are case-sensitive
+        rig.service->setFlightMode(QStringLiteral("UNKNOWN"));
+        QVERIFY(rig.link->written.isEmpty());
+    }
+};
+
+NIMBREL_TEST_CLASS(TestCommands)
+#include "tst_commands.moc"

@@ -1,0 +1,211 @@
+#include "fake_vehicle.h"
+#include "known_frames.h"
+#include "mavlink_adapter.h"
+#include "station.h"
+#include "telemetry_data.h"
+#include "test_suite.h"
+
+#include <QTest>
+#include <cmath>
+
+using namespace nimbrel::mavlink;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kArduPlaneCount = 1406;
+
+// ArduPlane's list in size and kinds: names up to 16 characters, integer and real types.
+QList<FakeVehicle::Parameter> arduPlaneParameters()
+{
+    static const uint8_t types[] = {2, 4, 6, 9}; // INT8, INT16, INT32, REAL32
+    QList<FakeVehicle::Parameter> parameters;
+    for (int i = 0; i < kArduPlaneCount - 1; ++i)
+        parameters.append({QStringLiteral("PRM%1_%2").arg(i).arg(QLatin1StringView("ABCDEFGHIJ")).left(16),
+                           float(i) / 4, types[i % 4]});
+    parameters.append({QStringLiteral("THR_MAX"), 75, 2});
+    return parameters;
+}
+
+// Home, then three items as the planner numbers them.
+QList<Waypoint> plan()
+{
+    return {
+        Waypoint(0, {47.3977418, 8.5455939}, 0, 16, 0, 0, 0, 0, false, true),
+        Waypoint(1, {47.3991, 8.5472}, 100, 22, 15, 0, 0, std::nan(""), false, true),
+        Waypoint(2, {47.4003, 8.5449}, 120, 16, 0, 2, 0, 0, false, true),
+        Waypoint(3, {47.398, 8.546}, 80, 21, 0, 0, 0, 0, false, true),
+    };
+}
+
+// An aircraft that speaks enough for the station to recognise MAVLink at once.
+void startTelemetry(FakeVehicle &vehicle)
+{
+    vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5,
+                                   .system_status = 4, .mavlink_version = 3});
+    vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+}
+
+bool mavlinkSelected(Station &station)
+{
+    return QTest::qWaitFor([&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); }, 5000);
+}
+
+} // namespace
+
+class TestExchangesEndToEnd : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The detection's request brings the whole list: lost values are not asked for
+    // again, repeats count once, and the list is complete by the rule of 50.
+    void theParameterListArrives_data()
+    {
+        QTest::addColumn<QSet<int>>("lost");
+        QTest::addColumn<QSet<int>>("duplicated");
+        QTest::newRow("all 1406") << QSet<int>{} << QSet<int>{};
+        QSet<int> lost, duplicated;
+        for (int i = 0; i < 40; ++i) {
+            lost << i * 31 + 7;
+            duplicated << i * 29 + 3;
+        }
+        QTest::newRow("40 lost, 40 repeated") << lost << duplicated;
+    }
+
+    void theParameterListArrives()
+    {
+        QFETCH(QSet<int>, lost);
+        QFETCH(QSet<int>, duplicated);
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        vehicle.setParameterLoss(lost, duplicated);
+        Station station;
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+
+        TelemetryData *record = station.service->telemetryData();
+        const int expected = kArduPlaneCount - int(lost.size());
+        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), expected, 10000);
+        QVERIFY(record->parameterListComplete());
+        QCOMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
+        QCOMPARE(record->parameters().last().name, QStringLiteral("THR_MAX"));
+        QCOMPARE(record->parameters().last().value, 75.0);
+        QCOMPARE(record->parameters().at(5).value, 1.25);
+    }
+
+    // A write goes out with the aircraft's own type and comes back as its new value.
+    void aWriteChangesWhatTheAircraftReports()
+    {
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        Station station({.detection = 3s, .mavlink = {.parameterWritePause = 50ms}});
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+        TelemetryData *record = station.service->telemetryData();
+        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), 10000);
+        const qsizetype at = record->parameterIndex(QStringLiteral("THR_MAX"));
+        QCOMPARE(record->parameters().at(at).value, 75.0);
+
+        vehicle.clearReceived();
+        bool written = false;
+        station.service->setParameter(QStringLiteral("THR_MAX"), 80, [&](nimbrel::Result<void> r) { written = r.ok(); });
+        QTRY_VERIFY(written);
+        QTRY_COMPARE(vehicle.receivedOf<ParamRequestRead>().size(), 1);
+        QCOMPARE(vehicle.receivedOf<ParamSet>().size(), 1);
+        QCOMPARE(vehicle.receivedOf<ParamSet>()[0].param_type, uint8_t(2));
+        QCOMPARE(vehicle.parameters().last().value, 80.0f);
+        QTRY_COMPARE(record->parameters().at(at).value, 80.0);
+        QCOMPARE(record->parameters().size(), kArduPlaneCount);
+    }
+
+    // What goes up comes down again; the aircraft asks as ArduPilot does (MISSION_REQUEST,
+    // answered in degrees as 32-bit floats) or with MISSION_REQUEST_INT.
+    void aMissionGoesUpAndComesDown_data()
+    {
+        QTest::addColumn<bool>("legacy");
+        QTest::newRow("MISSION_REQUEST_INT") << false;
+        QTest::newRow("MISSION_REQUEST, as ArduPilot") << true;
+    }
+
+    void aMissionGoesUpAndComesDown()
+    {
+        QFETCH(bool, legacy);
+        FakeVehicle vehicle;
+        vehicle.setItemRequest(legacy ? FakeVehicle::ItemRequest::Legacy : FakeVehicle::ItemRequest::Int);
+        Station station;
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+
+        std::optional<bool> accepted;
+        station.service->uploadMission(plan(), [&](bool value) { accepted = value; });
+        QTRY_VERIFY(accepted);
+        QVERIFY(*accepted);
+        QCOMPARE(vehicle.uploadedMission().size(), 4);
+
+        TelemetryData *record = station.service->telemetryData();
+        record->updateWaypoints({}, 0);
+        vehicle.setMission(vehicle.uploadedMission());
+        station.service->requestWaypoints();
+        QTRY_COMPARE(record->waypoints().size(), 4);
+        QCOMPARE(record->waypointCount(), 4);
+        QTRY_COMPARE(vehicle.receivedOf<MissionAck>().size(), 1);
+        const QList<Waypoint> downloaded = record->waypoints();
+        const QList<Waypoint> sentPlan = plan();
+        if (!legacy) {
+            QCOMPARE(downloaded, sentPlan);
+            return;
+        }
+        // Degrees as 32-bit floats lose what lies below a metre; the rest is exact.
+        for (int i = 0; i < 4; ++i) {
+            const Waypoint &sent = sentPlan[i];
+            const Waypoint &got = downloaded[i];
+            QVERIFY(std::abs(got.position().latitude() - sent.position().latitude()) < 1e-5);
+            QVERIFY(std::abs(got.position().longitude() - sent.position().longitude()) < 1e-5);
+            const Waypoint same(got.seq(), sent.position(), got.altitude(), got.command(), got.param1(), got.param2(),
+                                got.param3(), got.param4(), got.current(), got.autocontinue());
+            QCOMPARE(same, sent);
+        }
+    }
+
+    void aRefusedMissionGivesFalse()
+    {
+        FakeVehicle vehicle;
+        vehicle.setItemRequest(FakeVehicle::ItemRequest::Legacy);
+        vehicle.setMissionAckType(5); // MAV_MISSION_INVALID
+        Station station;
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+        std::optional<bool> accepted;
+        station.service->uploadMission(plan(), [&](bool value) { accepted = value; });
+        QTRY_VERIFY(accepted);
+        QVERIFY(!*accepted);
+    }
+
+    // Every command over the TCP link, byte for byte, to the autopilot that spoke last.
+    void commandFramesReachTheAircraft()
+    {
+        FakeVehicle vehicle;
+        Station station;
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+        QTRY_COMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
+        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        for (const KnownFrame &known : knownFrames()) {
+            vehicle.clearReceived();
+            known.send(*station.service);
+            const QByteArray expected = known.bytes();
+            QVERIFY2(QTest::qWaitFor([&] { return vehicle.receivedBytes().size() >= expected.size(); }, 5000),
+                     known.name);
+            QVERIFY2(vehicle.receivedBytes() == expected, known.name);
+        }
+    }
+};
+
+NIMBREL_TEST_CLASS(TestExchangesEndToEnd)
+#include "tst_exchanges_end_to_end.moc"

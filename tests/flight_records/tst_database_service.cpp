@@ -1,0 +1,403 @@
+#include "database_service.h"
+#include "raw_store.h"
+#include "registry.h"
+#include "test_environment.h"
+#include "test_suite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+using namespace std::chrono_literals;
+using nimbrel::Result;
+
+namespace {
+
+const QDateTime kStart{QDate(2024, 5, 1), QTime(10, 0)};
+
+FlightDataPoint sample(int index)
+{
+    FlightDataPoint point;
+    point.timestamp = kStart.addMSecs(100 * index);
+    point.position = QGeoCoordinate(47.3977418 + index * 1e-6, 8.5455939 - index * 1e-6);
+    point.satelliteCount = 12;
+    point.absoluteAltitude = 588.25 + index;
+    point.relativeAltitude = 120.5 + index;
+    point.groundSpeed = 72.125;
+    point.airSpeed = 75.5;
+    point.heading = 271.5;
+    point.pitch = -2.25;
+    point.roll = 15.75;
+    point.yaw = -88.5;
+    point.batteryVoltage = 16.45;
+    point.current = 12.3;
+    point.batteryLevel = 81;
+    point.flightMode = QStringLiteral("AUTO");
+    point.armed = true;
+    point.rssi = 67;
+    point.linkQuality = 98;
+    point.verticalSpeed = -0.75;
+    point.distance = 1234.5;
+    return point;
+}
+
+// The outcome a queued write reported, once it did.
+struct Outcome
+{
+    std::optional<Result<void>> result;
+    int calls = 0;
+    DatabaseService::Done done()
+    {
+        return [this](const Result<void> &r) {
+            result = r;
+            ++calls;
+        };
+    }
+};
+
+// A store on the test's data folder, writing its queue only when asked.
+struct StoreRig
+{
+    TestEnvironment env;
+    std::unique_ptr<DatabaseService> store = make();
+
+    static std::unique_ptr<DatabaseService> make(DatabaseService::Timings timings = {.flushInterval = 1h,
+                                                                                     .batchSize = 1000})
+    {
+        auto store = std::make_unique<DatabaseService>();
+        store->setTimings(timings);
+        return store;
+    }
+    void create(const QString &id, const QDateTime &start = kStart) { QVERIFY(store->createFlightRecord(id, start)); }
+};
+
+} // namespace
+
+class TestDatabaseService : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The file is made in the data folder with the schema, and a second opening (the
+    // next start of the program) finds what the first stored.
+    void storeLivesInTheDataFolderAndOutlivesItsService()
+    {
+        StoreRig rig;
+        QVERIFY(!rig.store->isInitialized());
+        QVERIFY(rig.store->init());
+        QVERIFY(rig.store->isInitialized());
+        const QString path = DatabaseService::databasePath();
+        QVERIFY(path.startsWith(rig.env.dataHome()));
+        QVERIFY(path.endsWith(QStringLiteral("/flight_records.db")));
+        QVERIFY(QFile::exists(path));
+        rig.create(QStringLiteral("a"));
+        rig.store->insertDataPoint(QStringLiteral("a"), sample(0));
+        rig.store.reset(); // writes its queue
+
+        RawStore raw(path);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), DatabaseService::kSchemaVersion);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 1);
+
+        rig.store = StoreRig::make();
+        auto again = rig.store->getFlightRecord(QStringLiteral("a"));
+        QVERIFY(again && again.value());
+        QCOMPARE(again.value()->points, QList<FlightDataPoint>{sample(0)});
+    }
+
+    // Every field of every sample comes back unchanged and in the order taken, NaN and an
+    // empty mode included; the record's statistics are those of its last update.
+    void samplesAndStatisticsRoundTrip()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("flight"));
+        QList<FlightDataPoint> points;
+        for (int i = 0; i < 250; ++i) {
+            FlightDataPoint point = sample(i);
+            if (i == 7)
+                point.airSpeed = std::numeric_limits<double>::quiet_NaN();
+            if (i == 8)
+                point.flightMode.clear();
+            points.append(point);
+            rig.store->insertDataPoint(QStringLiteral("flight"), point);
+            if (i == 100)
+                QVERIFY(rig.store->flush()); // two transactions
+        }
+        rig.store->updateFlightMetadata(QStringLiteral("flight"), kStart.addSecs(10), 9, 1.0, 2.0, 3.0);
+        rig.store->updateFlightMetadata(QStringLiteral("flight"), kStart.addSecs(25), 24, 130.5, 80.25, 512.75);
+
+        auto loaded = rig.store->getFlightRecord(QStringLiteral("flight"));
+        QVERIFY(loaded && loaded.value());
+        const FlightRecord &record = *loaded.value();
+        QCOMPARE(record.id, QStringLiteral("flight"));
+        QCOMPARE(record.startTime, kStart);
+        QCOMPARE(record.endTime, kStart.addSecs(25));
+        QCOMPARE(record.durationSeconds, 24);
+        QCOMPARE(record.maxAltitude, 130.5);
+        QCOMPARE(record.maxSpeed, 80.25);
+        QCOMPARE(record.totalDistance, 512.75);
+        QCOMPARE(record.points.size(), points.size());
+        QVERIFY(std::isnan(record.points.at(7).airSpeed));
+        QCOMPARE(record.points, points);
+    }
+
+    void emptyStoreAndUnknownRecord()
+    {
+        StoreRig rig;
+        auto all = rig.store->getAllFlightRecords();
+        QVERIFY(all);
+        QVERIFY(all.value().isEmpty());
+        auto none = rig.store->getFlightRecord(QStringLiteral("nothing"));
+        QVERIFY(none);
+        QVERIFY(!none.value().has_value());
+        QVERIFY(rig.store->deleteFlightRecord(QStringLiteral("nothing")));
+    }
+
+    // Newest first; a created record starts and ends at the given start, statistics 0.
+    void recordsListNewestFirstWithoutSamples()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("old"), kStart);
+        rig.create(QStringLiteral("new"), kStart.addDays(1));
+        rig.create(QStringLiteral("mid"), kStart.addSecs(60));
+        rig.store->insertDataPoint(QStringLiteral("new"), sample(0));
+        auto all = rig.store->getAllFlightRecords();
+        QVERIFY(all);
+        QStringList ids;
+        for (const FlightRecord &record : all.value()) {
+            ids << record.id;
+            QVERIFY(record.points.isEmpty());
+        }
+        QCOMPARE(ids, (QStringList{"new", "mid", "old"}));
+        const FlightRecord &old = all.value().at(2);
+        QCOMPARE(old.endTime, kStart);
+        QCOMPARE(old.durationSeconds, 0);
+        QCOMPARE(old.totalDistance, 0.0);
+
+        auto slice = rig.store->getAllFlightRecords(1, 1);
+        QVERIFY(slice);
+        QCOMPARE(slice.value().size(), 1);
+        QCOMPARE(slice.value().constFirst().id, QStringLiteral("mid"));
+    }
+
+    // Values reach SQL only as bound parameters: an id made of SQL stays an id.
+    void idsAreDataNotSql()
+    {
+        StoreRig rig;
+        const QString id = QStringLiteral("x'); DROP TABLE flight_records; --\"");
+        rig.create(id);
+        rig.store->insertDataPoint(id, sample(1));
+        auto loaded = rig.store->getFlightRecord(id);
+        QVERIFY(loaded && loaded.value());
+        QCOMPARE(loaded.value()->points.size(), 1);
+        QVERIFY(rig.store->deleteFlightRecord(id));
+        QVERIFY(!rig.store->getFlightRecord(id).value().has_value());
+    }
+
+    // Deleting a record removes its samples with it.
+    void deleteRemovesTheSamples()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("gone"));
+        rig.create(QStringLiteral("kept"));
+        for (int i = 0; i < 3; ++i) {
+            rig.store->insertDataPoint(QStringLiteral("gone"), sample(i));
+            rig.store->insertDataPoint(QStringLiteral("kept"), sample(i));
+        }
+        QVERIFY(rig.store->deleteFlightRecord(QStringLiteral("gone")));
+        RawStore raw(DatabaseService::databasePath());
+        QCOMPARE(raw.count(QStringLiteral("flight_records")), 1);
+        QCOMPARE(raw.value(QStringLiteral("SELECT COUNT(*) FROM flight_data_points WHERE record_id = ?"),
+                           {QStringLiteral("kept")})
+                     .toInt(),
+                 3);
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 3);
+    }
+
+    // Queued writes wait for the batch: nothing is on disk before it, all of it after,
+    // and each write is told its outcome once, when its transaction has ended.
+    void samplesAreWrittenInBatches()
+    {
+        StoreRig rig;
+        rig.store = StoreRig::make({.flushInterval = 1h, .batchSize = 3});
+        rig.create(QStringLiteral("f"));
+        RawStore raw(DatabaseService::databasePath());
+        Outcome first, second, third;
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(0), first.done());
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(1), second.done());
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 0);
+        QCOMPARE(first.calls, 0);
+        QCOMPARE(rig.store->pendingWrites(), 2);
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(2), third.done());
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 3);
+        for (const Outcome *outcome : {&first, &second, &third}) {
+            QCOMPARE(outcome->calls, 1);
+            QVERIFY(*outcome->result);
+        }
+        QCOMPARE(rig.store->pendingWrites(), 0);
+    }
+
+    // A queue that is not full is written by the flush timer.
+    void flushTimerWritesTheQueue()
+    {
+        StoreRig rig;
+        rig.store = StoreRig::make({.flushInterval = 1ms, .batchSize = 1000});
+        rig.create(QStringLiteral("f"));
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(0));
+        rig.store->updateFlightMetadata(QStringLiteral("f"), kStart.addSecs(3), 3, 1, 2, 3);
+        RawStore raw(DatabaseService::databasePath());
+        QTRY_COMPARE(raw.count(QStringLiteral("flight_data_points")), 1);
+        QCOMPARE(raw.value(QStringLiteral("SELECT duration_seconds FROM flight_records")).toInt(), 3);
+        QCOMPARE(rig.store->pendingWrites(), 0);
+    }
+
+    // The log is copied into the database file by a worker: the file alone (as a copy
+    // without its log) then holds what was written.
+    void logIsCopiedIntoTheFileOffTheGuiThread()
+    {
+        StoreRig rig;
+        rig.store = StoreRig::make({.flushInterval = 1h, .batchSize = 1000, .checkpointEvery = 2});
+        rig.create(QStringLiteral("f"));
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(0));
+        QVERIFY(rig.store->flush());
+        QVERIFY(!rig.store->isCheckpointing());
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(1));
+        QVERIFY(rig.store->flush());
+        QVERIFY(rig.store->isCheckpointing());
+        QTRY_VERIFY(!rig.store->isCheckpointing());
+
+        const QString copy = rig.env.configDir() + QStringLiteral("/copy.db");
+        QVERIFY(QFile::copy(DatabaseService::databasePath(), copy));
+        RawStore raw(copy);
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 2);
+    }
+
+    // Statistics updates of one record that wait together become one write of the last
+    // values; every caller still hears the outcome.
+    void queuedStatisticsKeepTheLast()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("f"));
+        Outcome a, b;
+        rig.store->updateFlightMetadata(QStringLiteral("f"), kStart.addSecs(1), 1, 10, 20, 30, a.done());
+        rig.store->updateFlightMetadata(QStringLiteral("f"), kStart.addSecs(2), 2, 11, 21, 31, b.done());
+        QCOMPARE(rig.store->pendingWrites(), 1);
+        QVERIFY(rig.store->flush());
+        QCOMPARE(a.calls, 1);
+        QCOMPARE(b.calls, 1);
+        QVERIFY(*a.result && *b.result);
+        const FlightRecord record = *rig.store->getFlightRecord(QStringLiteral("f")).value();
+        QCOMPARE(record.durationSeconds, 2);
+        QCOMPARE(record.maxAltitude, 11.0);
+        QCOMPARE(record.totalDistance, 31.0);
+    }
+
+    // A write that cannot be carried out fails alone; the rest of its batch is stored.
+    void aFailedWriteFailsAlone()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("f"));
+        Outcome good, orphan, missing;
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(0), good.done());
+        rig.store->insertDataPoint(QStringLiteral("no such record"), sample(1), orphan.done());
+        rig.store->updateFlightMetadata(QStringLiteral("no such record"), kStart, 1, 1, 1, 1, missing.done());
+        QVERIFY(rig.store->flush());
+        QVERIFY(*good.result);
+        QVERIFY(!*orphan.result);
+        QVERIFY2(orphan.result->error().contains(QStringLiteral("FOREIGN KEY")), qPrintable(orphan.result->error()));
+        QVERIFY(!*missing.result);
+        QCOMPARE(missing.result->code(), QStringLiteral("not_found"));
+        QCOMPARE(rig.store->getFlightRecord(QStringLiteral("f")).value()->points.size(), 1);
+    }
+
+    // What stands in the way of opening: every operation fails with the cause, queued
+    // writes at once, and the file found there is left exactly as it was.
+    void unopenableStoreFailsEveryOperation_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // of the database file; empty: the folder is a file
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("data folder is a file") << QByteArray() << QStringLiteral("cannot create the data folder");
+        QTest::newRow("not a database") << QByteArray(8192, 'x') << QStringLiteral("not a database");
+    }
+    void unopenableStoreFailsEveryOperation()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QString, cause);
+        StoreRig rig;
+        const QString path = DatabaseService::databasePath();
+        const QString blocked = contents.isEmpty() ? QFileInfo(path).absolutePath() : path;
+        QVERIFY(QDir().mkpath(QFileInfo(blocked).absolutePath()));
+        {
+            QFile file(blocked);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(contents);
+        }
+
+        const auto check = [&](const Result<void> &result) {
+            QVERIFY(!result);
+            QVERIFY2(result.error().contains(cause), qPrintable(result.error()));
+        };
+        rig.store->onInit();
+        QVERIFY(!rig.store->isInitialized());
+        check(rig.store->ensureInitialized());
+        check(rig.store->createFlightRecord(QStringLiteral("f"), kStart));
+        Outcome queued;
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(0), queued.done());
+        QCOMPARE(queued.calls, 1);
+        check(*queued.result);
+        rig.store->updateFlightMetadata(QStringLiteral("f"), kStart, 0, 0, 0, 0, queued.done());
+        check(*queued.result);
+        QCOMPARE(rig.store->pendingWrites(), 0);
+        auto all = rig.store->getAllFlightRecords();
+        QVERIFY(!all);
+        QVERIFY(!rig.store->getFlightRecord(QStringLiteral("f")));
+        check(rig.store->deleteFlightRecord(QStringLiteral("f")));
+        QVERIFY(!rig.store->isInitialized());
+
+        QFile file(blocked);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), contents);
+    }
+
+    // Once the cause is gone, the next operation opens the store, with no restart.
+    void openingIsRetriedByTheNextOperation()
+    {
+        StoreRig rig;
+        const QString folder = QFileInfo(DatabaseService::databasePath()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(!rig.store->init());
+        QVERIFY(QFile::remove(folder));
+        QVERIFY(rig.store->createFlightRecord(QStringLiteral("f"), kStart));
+        QVERIFY(rig.store->isInitialized());
+    }
+
+    // A store written by a newer version is not read and not changed.
+    void newerSchemaIsLeftAlone()
+    {
+        StoreRig rig;
+        QVERIFY(rig.store->init());
+        rig.create(QStringLiteral("f"));
+        rig.store.reset();
+        {
+            RawStore raw(DatabaseService::databasePath());
+            QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = 2")));
+        }
+        rig.store = StoreRig::make();
+        auto all = rig.store->getAllFlightRecords();
+        QVERIFY(!all);
+        QVERIFY2(all.error().contains(QStringLiteral("schema 2")), qPrintable(all.error()));
+        RawStore raw(DatabaseService::databasePath());
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(raw.count(QStringLiteral("flight_records")), 1);
+    }
+};
+
+NIMBREL_TEST_CLASS(TestDatabaseService)
+#include "tst_database_service.moc"

@@ -1,0 +1,207 @@
+#include "connection_service.h"
+#include "connection_state.h"
+#include "fake_vehicle.h"
+#include "flight_dialogs.h"
+#include "flight_mode.h"
+#include "instrument_fixtures.h"
+#include "registry.h"
+#include "test_suite.h"
+#include "ui_util.h"
+
+#include <QSignalSpy>
+
+using namespace nimbrel::mavlink;
+using namespace std::chrono_literals;
+
+namespace {
+
+// The home page's status bar on a station linked over TCP to a fake ArduPlane.
+struct Cockpit
+{
+    fixtures::Instruments home;
+    FakeVehicle vehicle;
+    ConnectionState *state = nullptr;
+    ConnectionService *connection = nullptr;
+    int heartbeat = 0; // the aircraft's repeated HEARTBEAT
+
+    Cockpit()
+    {
+        using nimbrel::Registry;
+        home.service->setTimings({.detection = 300ms});
+        state = Registry::put(new ConnectionState, {.permanent = true});
+        connection = Registry::put(new ConnectionService(state), {.permanent = true});
+        home.create(fixtures::kStatusBar);
+    }
+
+    bool connect()
+    {
+        connection->updateTcpHost(QStringLiteral("127.0.0.1"));
+        connection->updateTcpPort(QString::number(vehicle.listenTcp()));
+        bool finished = false;
+        connection->connectTcp(0, [&finished] { finished = true; });
+        return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
+               && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+    }
+
+    // The aircraft speaks until the station has chosen MAVLink.
+    bool flyMavlink(bool armed = false)
+    {
+        heartbeat = vehicle.sendEvery(10, Heartbeat{.type = 1, .autopilot = 3, .base_mode = uint8_t(armed ? 0x81 : 0x01),
+                                                    .custom_mode = 0, .system_status = 4, .mavlink_version = 3});
+        vehicle.sendEvery(10, SysStatus{.voltage_battery = 16420, .battery_remaining = 64});
+        return QTest::qWaitFor([&] { return home.service->currentProtocol() == QLatin1String("mavlink"); }, 5000)
+               && QTest::qWaitFor([&] { return home.record()->armed() == armed; }, 5000);
+    }
+
+    // Taps a status-bar tile and then a tile or button of the dialog it opens (not of one
+    // still fading out).
+    bool tapThenChoose(const QString &tile, const QString &choice)
+    {
+        QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
+        if (!fixtures::click(home.item(QStringLiteral("statusTile_") + tile)) || opened.isEmpty())
+            return false;
+        const int dialogId = opened.constLast().at(0).toInt();
+        QQuickItem *target = nullptr;
+        QTest::qWaitFor([&] { return (target = inDialog(dialogId, choice)) != nullptr; }, 2000);
+        return fixtures::click(target);
+    }
+
+    QQuickItem *inDialog(int dialogId, const QString &name) const
+    {
+        for (QObject *object : home.window()->contentItem()->findChildren<QObject *>()) {
+            if (!object->inherits("QQuickPopup") || object->property("dialogId").toInt() != dialogId)
+                continue;
+            return findIn(object->property("contentItem").value<QQuickItem *>(), name);
+        }
+        return nullptr;
+    }
+
+    static QQuickItem *findIn(QQuickItem *item, const QString &name)
+    {
+        if (!item || item->objectName() == name)
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *found = findIn(child, name))
+                return found;
+        return nullptr;
+    }
+
+    QList<CommandLong> commands() const { return vehicle.receivedOf<CommandLong>(); }
+};
+
+#if __has_include("mavlink_command_util.h")
+constexpr bool kCommandsWired = true;
+#else
+constexpr bool kCommandsWired = false;
+#endif
+
+} // namespace
+
+// Arming, disarming and mode changes from the status bar, as the aircraft receives them.
+class TestFlightCommands : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<Cockpit> m_cockpit; // one link for the whole mode table
+
+private slots:
+    void init()
+    {
+        if (!kCommandsWired)
+            QSKIP("the MAVLink command builders are not wired into this build yet");
+    }
+
+    void armingAndDisarmingAreConfirmedFirst()
+    {
+        Cockpit cockpit;
+        QVERIFY(cockpit.connect());
+        QVERIFY(cockpit.flyMavlink(false));
+
+        QVERIFY(fixtures::click(cockpit.home.item("statusTile_arm")));
+        QTRY_VERIFY(cockpit.home.item("armDialogAction"));
+        QCOMPARE(cockpit.home.item("armDialogAction")->property("text").toString(), "ARM");
+        QVERIFY(cockpit.commands().isEmpty()); // nothing before the confirmation
+        QVERIFY(fixtures::click(cockpit.home.item("armDialogAction")));
+        QVERIFY(cockpit.vehicle.waitFor<CommandLong>());
+        const CommandLong arm = cockpit.commands().constFirst();
+        QCOMPARE(arm.command, 400);
+        QCOMPARE(arm.param1, 1.f);
+        QCOMPARE(arm.param2, 21196.f);
+        QCOMPARE(arm.target_system, 1);
+        QCOMPARE(arm.target_component, 0);
+        const auto &frame = cockpit.vehicle.received().back();
+        QCOMPARE(frame.header().sysid, 255);
+        QCOMPARE(frame.header().compid, 0);
+        QTRY_VERIFY(!cockpit.home.item("armDialogAction"));
+
+        // The aircraft reports itself armed; cancelling the disarm sends nothing.
+        cockpit.vehicle.stopSending(cockpit.heartbeat);
+        cockpit.vehicle.sendEvery(10, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81, .system_status = 4,
+                                                .mavlink_version = 3});
+        QTRY_VERIFY(cockpit.home.record()->armed());
+        QVERIFY(cockpit.tapThenChoose("arm", "armDialogCancel"));
+        QTRY_VERIFY(!cockpit.home.item("armDialogAction"));
+        QVERIFY(cockpit.tapThenChoose("arm", "armDialogAction"));
+        QVERIFY(cockpit.vehicle.waitFor<CommandLong>(2));
+        const QList<CommandLong> commands = cockpit.commands();
+        QCOMPARE(commands.size(), 2);
+        QCOMPARE(commands.at(1).command, 400);
+        QCOMPARE(commands.at(1).param1, 0.f);
+        QCOMPARE(commands.at(1).param2, 21196.f);
+    }
+
+    void eachModeOfTheArduPlaneTableGoesOutAsDoSetMode_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("number");
+        for (const FlightDialogs::ModeSection &section : FlightDialogs::modeSections())
+            for (int number : section.modes)
+                QTest::newRow(qPrintable(FlightMode::getMavlinkModeName(number)))
+                    << FlightMode::getMavlinkModeName(number) << number;
+    }
+    void eachModeOfTheArduPlaneTableGoesOutAsDoSetMode()
+    {
+        if (!m_cockpit) {
+            m_cockpit = std::make_unique<Cockpit>();
+            QVERIFY(m_cockpit->connect());
+            QVERIFY(m_cockpit->flyMavlink());
+        }
+        QFETCH(QString, mode);
+        QFETCH(int, number);
+        const qsizetype before = m_cockpit->commands().size();
+        QVERIFY(m_cockpit->tapThenChoose("mode", "modeTile_" + mode));
+        QVERIFY(m_cockpit->vehicle.waitFor<CommandLong>(int(before) + 1));
+        const CommandLong sent = m_cockpit->commands().constLast();
+        QCOMPARE(sent.command, 176);
+        QCOMPARE(sent.param1, 1.f);
+        QCOMPARE(sent.param2, float(number));
+    }
+    void cleanupTestCase() { m_cockpit.reset(); }
+
+    void overCrsfNothingIsSentAndNothingBreaks()
+    {
+        Cockpit cockpit;
+        QVERIFY(cockpit.connect());
+        QVERIFY(cockpit.home.service->setAdapter(QStringLiteral("crsf")));
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+
+        QVERIFY(fixtures::click(cockpit.home.item("statusTile_arm")));
+        QTRY_VERIFY(cockpit.home.shows("noticeTitle"));
+        QVERIFY(!cockpit.home.item("armDialogAction"));
+        QVERIFY(cockpit.tapThenChoose("mode", "modeTile_RTL"));
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(2).toString(), "Current protocol does not support mode change");
+        cockpit.home.service->setArmed(true);
+        cockpit.home.service->setFlightMode(QStringLiteral("RTL"));
+
+        // Back on MAVLink, the first command the aircraft gets is the one sent now.
+        QVERIFY(cockpit.home.service->setAdapter(QStringLiteral("mavlink")));
+        cockpit.home.service->setFlightMode(QStringLiteral("Loiter"));
+        QVERIFY(cockpit.vehicle.waitFor<CommandLong>());
+        QCOMPARE(cockpit.commands().size(), 1);
+        QCOMPARE(cockpit.commands().constFirst().param2, 12.f);
+    }
+};
+
+NIMBREL_TEST_CLASS(TestFlightCommands)
+#include "tst_flight_commands.moc"

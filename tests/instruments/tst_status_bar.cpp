@@ -1,0 +1,462 @@
+#include "app_state.h"
+#include "app_theme.h"
+#include "flight_dialogs.h"
+#include "instrument_fixtures.h"
+#include "status_bar_controller.h"
+#include "status_item_style.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+#include "test_environment.h"
+#include "test_suite.h"
+
+#include <QSignalSpy>
+#include <cmath>
+
+namespace {
+
+enum class Level { good, warning, critical };
+
+QColor levelColour(Level level, bool dark)
+{
+    switch (level) {
+    case Level::good: return QColor::fromRgba(dark ? 0xFF8BC34A : 0xFF2196F3);
+    case Level::warning: return QColor::fromRgba(dark ? 0xFFFFC107 : 0xFF64B5F6);
+    case Level::critical: return QColor::fromRgba(0xFFE53935);
+    }
+    return {};
+}
+
+// The bar's controller on a record and settings of its own, in English.
+struct Bar
+{
+    TestEnvironment env;
+    TelemetryService service;
+    AppState settings;
+    StatusBarController controller;
+
+    explicit Bar(bool dark = false, const QString &locale = QStringLiteral("en_US"))
+    {
+        AppTheme::instance()->setDark(dark);
+        env.useLocale(locale);
+        controller.setTelemetryService(&service);
+        controller.setAppState(&settings);
+    }
+    ~Bar() { AppTheme::instance()->setDark(false); }
+
+    TelemetryData &record() { return *service.telemetryData(); }
+    StatusItemData item(const QString &key) const
+    {
+        for (const StatusItemData &item : controller._generateStatusItems())
+            if (item.key == key)
+                return item;
+        return {};
+    }
+    // The item as the view gets it, by key (items and indicators alike).
+    QVariantMap row(const QString &key) const
+    {
+        for (const QVariantMap &row : controller.items()->rows())
+            if (row.value("key") == key)
+                return row;
+        for (const QVariantMap &row : {controller.gpsItem(), controller.rcItem(), controller.armItem(), controller.modeItem()})
+            if (row.value("key") == key)
+                return row;
+        return {};
+    }
+};
+
+} // namespace
+
+// The status bar's read-outs: their order, formats, units, icons and threshold colours,
+// and what a tap on each does.
+class TestStatusBar : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fifteenItemsInTheirFixedOrder()
+    {
+        Bar bar;
+        bar.settings.setStatusItemOrder({"roll", "pitch"}); // plays no part
+        QStringList keys;
+        for (const StatusItemData &item : bar.controller._generateStatusItems())
+            keys << item.key;
+        QCOMPARE(keys, (QStringList{"battery_voltage", "battery_cell", "battery_used", "battery_current", "speed",
+                                    "altitude", "distance", "total_distance", "throttle", "wind_direction",
+                                    "wind_speed", "vertical_speed", "heading", "pitch", "roll"}));
+        QCOMPARE(bar.controller.items()->count(), 15);
+    }
+
+    void eachItemShowsItsFieldWithItsFormatAndUnit_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("tappable");
+        QTest::newRow("voltage") << "battery_voltage" << "VOL" << "15.5" << "V" << "battery_full" << false;
+        QTest::newRow("cell voltage, 4 cells") << "battery_cell" << "CELL" << "3.87" << "V" << "battery_4_bar" << true;
+        QTest::newRow("used") << "battery_used" << "USED" << "1480" << "mah" << "battery_charging_full" << false;
+        QTest::newRow("current") << "battery_current" << "CUR" << "12.6" << "A" << "electric_bolt" << false;
+        QTest::newRow("ground speed") << "speed" << "SPD" << "64.8" << "km/h" << "speed" << true;
+        QTest::newRow("relative altitude") << "altitude" << "ALT" << "123.5" << "m" << "height" << true;
+        QTest::newRow("distance") << "distance" << "DIST" << "0" << "m" << "social_distance" << false;
+        QTest::newRow("total distance") << "total_distance" << "TOTAL" << "0.00" << "km" << "route" << false;
+        QTest::newRow("throttle") << "throttle" << "THR" << "56" << "%" << "speed" << false;
+        QTest::newRow("wind direction") << "wind_direction" << "WDIR" << "-136" << "°" << "explore" << false;
+        QTest::newRow("wind speed") << "wind_speed" << "WSPD" << "4.2" << "m/s" << "air" << false;
+        QTest::newRow("climb") << "vertical_speed" << "VSPD" << " 1.6" << "m/s" << "trending_up" << false;
+        QTest::newRow("heading") << "heading" << "HDG" << "58" << "°" << "compass_calibration" << false;
+        QTest::newRow("pitch") << "pitch" << "PCH" << "8.5" << "°" << "swap_vert" << false;
+        QTest::newRow("roll") << "roll" << "RLL" << "-25.0" << "°" << "swap_horiz" << false;
+    }
+    void eachItemShowsItsFieldWithItsFormatAndUnit()
+    {
+        Bar bar;
+        TelemetryData &d = bar.record();
+        d.updateBatteryVoltage(15.48);
+        d.setUsedMah(1480);
+        d.updateBatteryCurrent(12.6);
+        d.updateSpeed(64.8, 58.3);
+        d.updateAltitude(162.4, 123.456);
+        d.updateThrottle(56);
+        d.updateWind(4.2, -135.5);
+        d.updateVerticalSpeed(1.6);
+        d.updateHeading(58.4);
+        d.updatePitch(8.5);
+        d.updateRoll(-25.0);
+        QFETCH(QString, key);
+        const QVariantMap row = bar.row(key);
+        QTEST(row.value("label").toString(), "label");
+        QTEST(row.value("value").toString(), "value");
+        QTEST(row.value("unit").toString(), "unit");
+        QTEST(row.value("icon").toString(), "icon");
+        QTEST(row.value("tappable").toBool(), "tappable");
+    }
+
+    void thresholdColours_data()
+    {
+        QTest::addColumn<QString>("field"); // the record field set
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("key"); // the item or indicator coloured
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("dark");
+        const auto row = [](const char *name, const char *field, double value, const char *key, Level level) {
+            for (bool dark : {false, true})
+                QTest::addRow("%s, %s", name, dark ? "dark" : "light")
+                    << QString::fromLatin1(field) << value << QString::fromLatin1(key) << int(level) << dark;
+        };
+        row("battery 12.0", "batteryVoltage", 12.0, "battery_voltage", Level::good);
+        row("battery 11.99", "batteryVoltage", 11.99, "battery_voltage", Level::warning);
+        row("battery 11.2", "batteryVoltage", 11.2, "battery_voltage", Level::warning);
+        row("battery 11.19", "batteryVoltage", 11.19, "battery_voltage", Level::critical);
+        row("battery not a number", "batteryVoltage", std::nan(""), "battery_voltage", Level::critical);
+        row("cell 16.8 V over 4", "batteryVoltage", 16.8, "battery_cell", Level::good);
+        row("cell 14.4 V over 4", "batteryVoltage", 14.4, "battery_cell", Level::warning);
+        row("cell 13.9 V over 4", "batteryVoltage", 13.9, "battery_cell", Level::critical);
+        row("current 10.0", "current", 10.0, "battery_current", Level::good);
+        row("current 10.1", "current", 10.1, "battery_current", Level::warning);
+        row("current 20.0", "current", 20.0, "battery_current", Level::warning);
+        row("current 20.1", "current", 20.1, "battery_current", Level::critical);
+        row("satellites 10", "satelliteCount", 10, "gps", Level::good);
+        row("satellites 9", "satelliteCount", 9, "gps", Level::warning);
+        row("satellites 6", "satelliteCount", 6, "gps", Level::warning);
+        row("satellites 5", "satelliteCount", 5, "gps", Level::critical);
+        row("RSSI 80", "rssi", 80, "rc", Level::good);
+        row("RSSI 79", "rssi", 79, "rc", Level::warning);
+        row("RSSI 60", "rssi", 60, "rc", Level::warning);
+        row("RSSI 59", "rssi", 59, "rc", Level::critical);
+    }
+    void thresholdColours()
+    {
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        QFETCH(QString, key);
+        QFETCH(int, level);
+        QFETCH(bool, dark);
+        Bar bar(dark);
+        bar.record().setProperty(field.toLatin1(), value);
+        const QVariantMap row = bar.row(key);
+        const QColor expected = levelColour(Level(level), dark);
+        QCOMPARE(row.value("iconColor").value<QColor>(), expected);
+        QCOMPARE(row.value("valueColor").value<QColor>(), expected);
+    }
+
+    void withoutALinkTheItemsShowTheInitialRecord()
+    {
+        Bar bar;
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "0.0");
+        QCOMPARE(bar.row("battery_cell").value("value").toString(), "0.00");
+        QCOMPARE(bar.row("battery_cell").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
+        QCOMPARE(bar.row("mode").value("value").toString(), "UNKNOWN");
+        QCOMPARE(bar.row("mode").value("icon").toString(), "flight_takeoff");
+        QCOMPARE(bar.row("mode").value("valueColor").value<QColor>(), QColor::fromRgba(0xFF2196F3));
+        QCOMPARE(bar.row("arm").value("value").toString(), "LOCKED");
+        QCOMPARE(bar.row("arm").value("icon").toString(), "lock_outline");
+        QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), QColor::fromRgba(0xFFF44336));
+        QCOMPARE(bar.row("gps").value("value").toString(), "0");
+        QCOMPARE(bar.row("gps").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
+    }
+
+    void theCellVoltageFollowsTheCellSetting()
+    {
+        Bar bar;
+        bar.record().updateBatteryVoltage(25.2);
+        bar.settings.updateBatteryCells(6);
+        QCOMPARE(bar.row("battery_cell").value("value").toString(), "4.20");
+        // A stored count of no cells shows no number rather than an infinite voltage.
+        bar.settings.updateBatteryCells(0);
+        QCOMPARE(bar.row("battery_cell").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
+        QVERIFY(bar.row("battery_cell").value("value").toString() != "inf");
+    }
+
+    void aClimbIsPrecededByABlank_data()
+    {
+        QTest::addColumn<double>("climb");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("level") << 0.0 << " 0.0";
+        QTest::newRow("climbing") << 1.5 << " 1.5";
+        QTest::newRow("sinking") << -1.5 << "-1.5";
+        QTest::newRow("sinking slowly") << -0.26 << "-0.3";
+    }
+    void aClimbIsPrecededByABlank()
+    {
+        QFETCH(double, climb);
+        Bar bar;
+        bar.record().updateVerticalSpeed(climb);
+        QTEST(bar.row("vertical_speed").value("value").toString(), "text");
+    }
+
+    void theSwitchesChooseWhatSpeedAltitudeAndSignalShow()
+    {
+        Bar bar;
+        TelemetryData &d = bar.record();
+        d.updateSpeed(72.0, 61.2);
+        d.updateAltitude(480.0, 61.25);
+        d.updateSignal(91, 47);
+        bar.settings.updateUseGroundSpeed(false);
+        bar.settings.updateUseRelativeAltitude(false);
+        bar.settings.updateUseRssi(false);
+        QCOMPARE(bar.row("speed").value("value").toString(), "61.2");
+        QCOMPARE(bar.row("speed").value("icon").toString(), "air");
+        QCOMPARE(bar.row("altitude").value("value").toString(), "480.0");
+        QCOMPARE(bar.row("altitude").value("icon").toString(), "terrain");
+        // Link quality with the same rule and the same label.
+        QCOMPARE(bar.row("rc").value("value").toString(), "47");
+        QCOMPARE(bar.row("rc").value("label").toString(), "RC");
+        QCOMPARE(bar.row("rc").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
+    }
+
+    void theTotalDistanceIsTheTrackInKilometres()
+    {
+        Bar bar;
+        TelemetryData &d = bar.record();
+        d.updateGpsStatus(12);
+        d.updatePosition({22.5430, 113.9510});
+        QCOMPARE(bar.row("total_distance").value("value").toString(), "0.00");
+        d.updatePosition({22.5430, 113.9544}); // about 350 m east
+        QCOMPARE(bar.row("total_distance").value("value").toString(), "0.35");
+        d.updatePosition({22.6500, 113.9544}); // about 11.8 km north
+        QCOMPARE(bar.row("total_distance").value("value").toString(), "12.2");
+    }
+
+    void theIndicatorsFollowTheForm()
+    {
+        Bar bar(false, QStringLiteral("zh_CN"));
+        bar.record().updateGpsStatus(14);
+        QCOMPARE(bar.row("gps").value("label").toString(), "GPS");
+        QCOMPARE(bar.row("gps").value("unit").toString(), "颗");
+        QCOMPARE(bar.row("rc").value("label").toString(), "RC");
+        QCOMPARE(bar.controller.style(), StatusItemStyle::integrated(false));
+        bar.settings.updateStatusBarOrientation(true);
+        QVERIFY(bar.controller.vertical());
+        QCOMPARE(bar.row("gps").value("unit").toString(), QString());
+        QCOMPARE(bar.row("rc").value("label").toString(), "RC");
+        QCOMPARE(bar.controller.style().iconSize, 16);
+        QCOMPARE(bar.controller.style().valueFontSize, 13);
+    }
+
+    void armAndModeIndicators_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<QRgb>("colour");
+        QTest::newRow("STABILIZE light") << "STABILIZE" << false << "control_camera" << QRgb(0xFF2196F3);
+        QTest::newRow("STABILIZE dark") << "STABILIZE" << true << "control_camera" << QRgb(0xFF03A9F4);
+        QTest::newRow("ALT HOLD light") << "ALT HOLD" << false << "height" << QRgb(0xFF00796B);
+        QTest::newRow("AltHold dark") << "AltHold" << true << "height" << QRgb(0xFF4DB6AC);
+        QTest::newRow("Loiter light") << "Loiter" << false << "location_searching" << QRgb(0xFF2196F3);
+        QTest::newRow("LOITER dark") << "LOITER" << true << "location_searching" << QRgb(0xFF8BC34A);
+        QTest::newRow("RTL light") << "RTL" << false << "home" << QRgb(0xFF64B5F6);
+        QTest::newRow("rtl dark") << "rtl" << true << "home" << QRgb(0xFFFFC107);
+        QTest::newRow("Auto light") << "Auto" << false << "auto_mode" << QRgb(0xFF7B1FA2);
+        QTest::newRow("AUTO dark") << "AUTO" << true << "auto_mode" << QRgb(0xFFE040FB);
+        QTest::newRow("Guided light") << "Guided" << false << "assistant_navigation" << QRgb(0xFF3949AB);
+        QTest::newRow("Guided dark") << "Guided" << true << "assistant_navigation" << QRgb(0xFF536DFE);
+        QTest::newRow("LAND") << "LAND" << false << "flight_land" << QRgb(0xFFE53935);
+        QTest::newRow("QLOITER is another mode") << "QLOITER" << false << "flight_takeoff" << QRgb(0xFF2196F3);
+        QTest::newRow("Loiter to QLand is another mode") << "Loiter to QLand" << true << "flight_takeoff"
+                                                          << QRgb(0xFF42A5F5);
+    }
+    void armAndModeIndicators()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, dark);
+        Bar bar(dark);
+        bar.record().updateFlightMode(mode);
+        bar.record().updateArmed(true);
+        const QVariantMap row = bar.row("mode");
+        QCOMPARE(row.value("value").toString(), mode); // as the record has it, untranslated
+        QTEST(row.value("icon").toString(), "icon");
+        QTEST(row.value("iconColor").value<QColor>().rgba(), "colour");
+        QTEST(row.value("valueColor").value<QColor>().rgba(), "colour");
+        QCOMPARE(bar.row("arm").value("value").toString(), "UNLOCKED");
+        QCOMPARE(bar.row("arm").value("icon").toString(), "lock_open");
+        QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), QColor::fromRgba(0xFF4CAF50));
+    }
+
+    void onlyTheRowsThatChangeAreRenderedAgain()
+    {
+        Bar bar;
+        QSignalSpy changed(bar.controller.items(), &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(bar.controller.items(), &QAbstractItemModel::modelReset);
+        bar.record().updateRoll(12.0);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 14);
+        bar.record().updateRoll(12.01); // the same text
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(reset.size(), 0);
+        // A theme change recolours what depends on it.
+        AppTheme::instance()->setDark(true);
+        QCOMPARE(bar.row("battery_used").value("iconColor").value<QColor>(), QColor::fromRgba(0xFF42A5F5));
+        QCOMPARE(bar.row("roll").value("valueColor").value<QColor>(), QColor::fromRgba(0xFFE0E0E0));
+    }
+
+    void onlyTheTilesWithASelectorReactToATap_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("kind"); // -1: nothing opens
+        for (const char *key : {"battery_voltage", "battery_used", "battery_current", "distance", "total_distance",
+                                "throttle", "wind_direction", "wind_speed", "vertical_speed", "heading", "pitch",
+                                "roll", "gps"})
+            QTest::newRow(key) << QString::fromLatin1(key) << -1;
+        QTest::newRow("battery_cell") << "battery_cell" << int(FlightDialogs::Kind::cellsSelector);
+        QTest::newRow("speed") << "speed" << int(FlightDialogs::Kind::speedSelector);
+        QTest::newRow("altitude") << "altitude" << int(FlightDialogs::Kind::altitudeSelector);
+        QTest::newRow("rc") << "rc" << int(FlightDialogs::Kind::rcSignalSelector);
+        QTest::newRow("arm") << "arm" << int(FlightDialogs::Kind::armDialog);
+        QTest::newRow("mode") << "mode" << int(FlightDialogs::Kind::modeSelector);
+    }
+    void onlyTheTilesWithASelectorReactToATap()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, kind);
+        Bar bar;
+        bar.service.setAdapter(QStringLiteral("mavlink"));
+        QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
+        QSignalSpy menu(&bar.controller, &StatusBarController::menuRequested);
+        bar.controller.tap(key);
+        QCOMPARE(opened.size(), kind < 0 ? 0 : 1);
+        if (kind >= 0)
+            QCOMPARE(opened.first().at(1).value<FlightDialogs::Kind>(), FlightDialogs::Kind(kind));
+        QCOMPARE(menu.size(), 0);
+        bar.controller.tap(QStringLiteral("settings"));
+        QCOMPARE(menu.size(), 1);
+    }
+
+    void selectorChoicesGoToTheSettings()
+    {
+        Bar bar;
+        QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
+        const auto chooseIn = [&](const char *key, const QVariant &choice) {
+            bar.controller.tap(QString::fromLatin1(key));
+            FlightDialogs::instance()->choose(opened.takeLast().at(0).toInt(), choice);
+        };
+        chooseIn("battery_cell", 6);
+        chooseIn("speed", false);
+        chooseIn("altitude", false);
+        chooseIn("rc", false);
+        QCOMPARE(bar.settings.batteryCells(), 6);
+        QVERIFY(!bar.settings.useGroundSpeed());
+        QVERIFY(!bar.settings.useRelativeAltitude());
+        QVERIFY(!bar.settings.useRssi());
+    }
+
+    void theIntegratedStyle_data()
+    {
+        QTest::addColumn<bool>("vertical");
+        QTest::addColumn<int>("fontSize"); // 0: none given
+        QTest::addColumn<int>("iconSize");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QList<int>>("sizes"); // icon, label, value
+        QTest::addColumn<QRgb>("label");
+        QTest::addColumn<QRgb>("value");
+        QTest::newRow("horizontal, light") << false << 0 << 0 << false << QList<int>{12, 10, 12} << QRgb(0xFF757575)
+                                           << QRgb(0xFF212121);
+        QTest::newRow("vertical, dark") << true << 0 << 0 << true << QList<int>{10, 9, 10} << QRgb(0xFFBDBDBD)
+                                        << QRgb(0xFFE0E0E0);
+        QTest::newRow("the panel's sizes") << true << 12 << 16 << false << QList<int>{16, 12, 13} << QRgb(0xFF757575)
+                                           << QRgb(0xFF212121);
+    }
+    void theIntegratedStyle()
+    {
+        QFETCH(bool, vertical);
+        QFETCH(int, fontSize);
+        QFETCH(int, iconSize);
+        QFETCH(bool, dark);
+        AppTheme::instance()->setDark(dark);
+        const StatusItemStyle style = StatusItemStyle::integrated(vertical, fontSize ? std::optional(fontSize) : std::nullopt,
+                                                                  iconSize ? std::optional(iconSize) : std::nullopt);
+        AppTheme::instance()->setDark(false);
+        QTEST((QList<int>{style.iconSize, style.labelFontSize, style.valueFontSize}), "sizes");
+        QTEST(style.labelColor.rgba(), "label");
+        QTEST(style.valueColor.rgba(), "value");
+        QCOMPARE(style.backgroundColor.alpha(), 0);
+        QCOMPARE(style.borderWidth, 0.0);
+        QCOMPARE((QList<double>{style.paddingLeft, style.paddingTop, style.paddingRight, style.paddingBottom}),
+                 (QList<double>{8, 4, 8, 4}));
+        QCOMPARE(style.width, 0.0);
+        QCOMPARE(style.valueFontWeight, 500);
+    }
+
+    // The view: tiles in both forms, from the controller.
+    void theBarInTheWindowShowsEveryTileInEitherForm()
+    {
+        fixtures::Instruments home;
+        home.record()->updateBatteryVoltage(15.48);
+        QObject *root = home.create(fixtures::kStatusBar);
+        QVERIFY(root);
+        QTRY_VERIFY(home.shows("statusBarStrip"));
+        QCOMPARE(home.all("statusItemValue").size(), 15 + 4);
+        QQuickItem *voltage = home.item("statusTile_battery_voltage");
+        QVERIFY(voltage);
+        QVERIFY(!voltage->isEnabled());
+        QVERIFY(home.item("statusTile_battery_cell")->isEnabled());
+        QCOMPARE(voltage->findChild<QQuickItem *>("statusItemValue")->property("text").toString(), "15.5");
+        // The unit beside the value in the strip, joined to it in the panel.
+        QCOMPARE(voltage->findChild<QQuickItem *>("statusItemUnit")->property("text").toString(), "V");
+
+        home.settings.updateStatusBarOrientation(true);
+        QTRY_VERIFY(home.shows("statusBarPanel"));
+        QQuickItem *panelVoltage = home.item("statusTile_battery_voltage");
+        QCOMPARE(panelVoltage->findChild<QQuickItem *>("statusItemValue")->property("text").toString(), "15.5 V");
+        QCOMPARE(home.item("statusBarPanel")->width(), home.window()->width() * 0.35);
+
+        QSignalSpy menu(home.item("statusBar"), SIGNAL(menuRequested()));
+        QVERIFY(fixtures::click(home.item("statusBarSettings")));
+        QCOMPARE(menu.size(), 1);
+    }
+
+    void theBarsDefaultSettingsAreTheApplications()
+    {
+        fixtures::Instruments home;
+        QObject *bar = home.create(R"qml(
+            StatusBar { property var service; property var settings; telemetryService: service })qml");
+        QVERIFY(bar);
+        QCOMPARE(bar->property("appState").value<AppState *>(), AppState::instance());
+    }
+};
+
+NIMBREL_TEST_CLASS(TestStatusBar)
+#include "tst_status_bar.moc"

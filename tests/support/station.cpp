@@ -1,0 +1,25 @@
+#include "station.h"
+
+#include "registry.h"
+
+#include <QTest>
+
+Station::Station(const TelemetryService::Timings &timings)
+{
+    env.openStore();
+    using nimbrel::Registry;
+    state = Registry::put(new ConnectionState, {.permanent = true});
+    service = Registry::put(new TelemetryService, {.permanent = true});
+    service->setTimings(timings);
+    connection = Registry::put(new ConnectionService(state), {.permanent = true});
+}
+
+bool Station::connectTo(FakeVehicle &vehicle)
+{
+    connection->updateTcpHost(QStringLiteral("127.0.0.1"));
+    connection->updateTcpPort(QString::number(vehicle.listenTcp()));
+    bool finished = false;
+    connection->connectTcp(0, [&finished] { finished = true; });
+    return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
+        && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The instruments with the altitude dialog open.
+InstrumentsScene {
+    open: "altitude"
+}

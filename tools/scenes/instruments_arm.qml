@@ -1,0 +1,6 @@
+import QtQuick
+
+// The instruments with the arm dialog open.
+InstrumentsScene {
+    open: "arm"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The instruments with the mode dialog open.
+InstrumentsScene {
+    open: "mode"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The instruments with the rc dialog open.
+InstrumentsScene {
+    open: "rc"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+
+// The instruments with the speed dialog open.
+InstrumentsScene {
+    open: "speed"
+}
