@@ -50,14 +50,15 @@ AppPage {
             readonly property bool vertical: appState.isVerticalStatusBar
             readonly property bool barOnLeft: appState.isStatusBarOnLeft
 
-            // The status bar goes here, built with page.controller.appState and the
-            // telemetry service; its settings button calls page.openMainMenu().
-            Item {
+            StatusBar {
                 id: statusBar
-                objectName: "statusBarSlot"
                 x: main.vertical && !main.barOnLeft ? main.width - width : 0
                 width: main.vertical ? implicitWidth : main.width
                 height: main.vertical ? main.height : implicitHeight
+                z: 1
+                telemetryService: page.controller.telemetryService
+                appState: main.appState
+                onMenuRequested: page.openMainMenu()
             }
 
             Item {
@@ -74,15 +75,20 @@ AppPage {
                     controller: page.controller
                 }
 
-                // The attitude ball goes here: roll, pitch and yaw of the record, the
-                // station's compass heading, the aircraft and home positions while the
-                // position is valid, and its side from AppState.attitudeBallSize.
+                AttitudeBallView {
+                    anchors.fill: parent
+                    telemetryService: page.controller.telemetryService
+                    homePosition: page.controller.mapController.mapState.homePosition
+                    side: page.controller.attitudeBallSide(main.appState.attitudeBallSize)
+                }
 
                 MapControls {
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
                     anchors.margins: 16
                     controller: page.controller
+                    onStatusMessagesRequested: statusMessages.open()
+                    onMoreDataRequested: moreData.open()
                 }
 
                 Loader {
@@ -101,6 +107,16 @@ AppPage {
                     anchors.margins: 16
                     controller: page.controller
                 }
+            }
+
+            StatusMessagesDialog {
+                id: statusMessages
+                telemetryService: page.controller.telemetryService
+            }
+
+            MoreDataDialog {
+                id: moreData
+                telemetryService: page.controller.telemetryService
             }
         }
     }

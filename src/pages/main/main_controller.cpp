@@ -68,7 +68,20 @@ void MainController::_initConnectionListener()
         if (!m_connectionState->isConnected())
             telemetry->clearData();
     });
-    // PENDING-EXCHANGES
+    TelemetryData *record = telemetry->telemetryData();
+    m_linkListeners << connect(record, &TelemetryData::parameterListCompleteChanged, this, [telemetry, record] {
+        if (record->parameterListComplete())
+            telemetry->sendSetMessageInvertCommand();
+    });
+}
+
+int MainController::attitudeBallSide(const QString &size)
+{
+    if (size == QLatin1String("large"))
+        return 180;
+    if (size == QLatin1String("small"))
+        return 120;
+    return 150;
 }
 
 std::optional<VersionInfo> MainController::_versionInfo() const

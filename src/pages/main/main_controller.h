@@ -46,6 +46,8 @@ public:
     void onClose();
     // The home page asks before it is left; it may always be.
     Q_INVOKABLE bool onWillPop() const { return true; }
+    // The attitude ball's side for the "attitudeBallSize" setting: large, small, or else medium.
+    Q_INVOKABLE static int attitudeBallSide(const QString &size);
 
     MapViewController *mapController() const { return m_mapController; }
     TelemetryService *telemetryService() const { return m_telemetryService; }

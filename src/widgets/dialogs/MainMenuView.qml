@@ -106,8 +106,7 @@ Dialog {
 
                 background: Rectangle {
                     radius: 12
-                    color: AppTheme.dark ? AppTheme.current.surfaceContainerHighest
-                                         : AppTheme.alpha(AppTheme.current.primary, 5)
+                    color: AppTheme.alpha(AppTheme.current.primary, AppTheme.dark ? 10 : 5)
                     opacity: cell.tileEnabled ? 1 : 0.7
                     border.width: 1
                     border.color: tile.hovered ? AppTheme.alpha(AppTheme.current.primary, 50)
