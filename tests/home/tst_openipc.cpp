@@ -11,6 +11,7 @@
 #include "storage_util.h"
 #include "system_chrome.h"
 #include "test_environment.h"
+#include "test_suite.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -403,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpenipc)
+NIMBREL_TEST_CLASS(TestOpenipc)
 #include "tst_openipc.moc"

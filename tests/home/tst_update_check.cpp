@@ -4,6 +4,7 @@
 #include "main_controller.h"
 #include "message_log.h"
 #include "test_environment.h"
+#include "test_suite.h"
 #include "ui_util.h"
 #include "update_check.h"
 #include "url_launcher.h"
@@ -418,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpdateCheck)
+NIMBREL_TEST_CLASS(TestUpdateCheck)
 #include "tst_update_check.moc"

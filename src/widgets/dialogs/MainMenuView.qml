@@ -68,91 +68,106 @@ Dialog {
         }
     }
 
-    contentItem: GridView {
+    // Seven tiles: a plain grid in a flickable, every tile made at once.
+    contentItem: Flickable {
         id: grid
         objectName: "mainMenuGrid"
 
-        implicitHeight: Math.ceil(count / dialog.columns) * cellHeight
+        readonly property real cellWidth: width / dialog.columns
+        readonly property real cellHeight: cellWidth / MainMenuDialog.tileAspectRatio
+
+        implicitHeight: cells.implicitHeight
+        contentHeight: cells.implicitHeight
         clip: true
         interactive: contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
-        cellWidth: width / dialog.columns
-        cellHeight: cellWidth / MainMenuDialog.tileAspectRatio
-        model: MainMenuDialog.tiles(dialog.connected)
 
         ScrollIndicator.vertical: ScrollIndicator {}
 
-        delegate: Item {
-            id: cell
+        Grid {
+            id: cells
+            width: grid.width
+            columns: dialog.columns
 
-            required property var modelData
-            readonly property bool tileEnabled: !modelData.gated || dialog.parametersLoaded
+            Repeater {
+                model: MainMenuDialog.tiles(dialog.connected)
 
-            objectName: "mainMenuTile_" + modelData.id
-            width: grid.cellWidth
-            height: grid.cellHeight
+                Item {
+                    id: cell
 
-            AbstractButton {
-                id: tile
-                anchors.fill: parent
-                anchors.margins: 4
-                hoverEnabled: true
-                focusPolicy: Qt.NoFocus
+                    required property var modelData
+                    readonly property bool tileEnabled: !modelData.gated || dialog.parametersLoaded
 
-                onClicked: {
-                    dialog.close()
-                    MainMenuDialog.activate(cell.modelData.id)
-                }
+                    width: grid.cellWidth
+                    height: grid.cellHeight
 
-                background: Rectangle {
-                    radius: 12
-                    color: AppTheme.alpha(AppTheme.current.primary, AppTheme.dark ? 10 : 5)
-                    opacity: cell.tileEnabled ? 1 : 0.7
-                    border.width: 1
-                    border.color: tile.hovered ? AppTheme.alpha(AppTheme.current.primary, 50)
-                                               : AppTheme.alpha(AppTheme.current.primary, AppTheme.dark ? 20 : 10)
+                    AbstractButton {
+                        id: tile
 
-                    Rectangle {
+                        readonly property bool tileEnabled: cell.tileEnabled
+
+                        objectName: "mainMenuTile_" + cell.modelData.id
                         anchors.fill: parent
-                        radius: parent.radius
-                        color: AppTheme.current.primary
-                        opacity: tile.down ? 0.12 : 0
-                    }
-                }
+                        anchors.margins: 4
+                        hoverEnabled: true
+                        focusPolicy: Qt.NoFocus
 
-                contentItem: RowLayout {
-                    spacing: 10
-                    opacity: cell.tileEnabled ? 1 : 0.5
-
-                    MdIcon {
-                        Layout.leftMargin: 12
-                        name: cell.modelData.icon
-                        size: 20
-                        color: AppTheme.current.primary
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        Layout.rightMargin: 10
-                        spacing: 2
-
-                        Text {
-                            Layout.fillWidth: true
-                            text: qsTr(cell.modelData.title)
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            font.pixelSize: 14
-                            font.weight: Font.DemiBold
-                            color: AppTheme.current.text
+                        onClicked: {
+                            dialog.close()
+                            MainMenuDialog.activate(cell.modelData.id)
                         }
-                        Text {
-                            objectName: "subtitle"
-                            Layout.fillWidth: true
-                            text: qsTr(cell.modelData.subtitle)
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            font.pixelSize: 11
-                            color: AppTheme.current.textSecondary
+
+                        background: Rectangle {
+                            radius: 12
+                            color: AppTheme.alpha(AppTheme.current.primary, AppTheme.dark ? 10 : 5)
+                            opacity: cell.tileEnabled ? 1 : 0.7
+                            border.width: 1
+                            border.color: tile.hovered ? AppTheme.alpha(AppTheme.current.primary, 50)
+                                                       : AppTheme.alpha(AppTheme.current.primary, AppTheme.dark ? 20 : 10)
+
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                color: AppTheme.current.primary
+                                opacity: tile.down ? 0.12 : 0
+                            }
+                        }
+
+                        contentItem: RowLayout {
+                            spacing: 10
+                            opacity: cell.tileEnabled ? 1 : 0.5
+
+                            MdIcon {
+                                Layout.leftMargin: 12
+                                name: cell.modelData.icon
+                                size: 20
+                                color: AppTheme.current.primary
+                            }
+                            ColumnLayout {
+                                Layout.fillWidth: true
+                                Layout.rightMargin: 10
+                                spacing: 2
+
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: qsTr(cell.modelData.title)
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 14
+                                    font.weight: Font.DemiBold
+                                    color: AppTheme.current.text
+                                }
+                                Text {
+                                    objectName: "subtitle"
+                                    Layout.fillWidth: true
+                                    text: qsTr(cell.modelData.subtitle)
+                                    textFormat: Text.PlainText
+                                    elide: Text.ElideRight
+                                    maximumLineCount: 1
+                                    font.pixelSize: 11
+                                    color: AppTheme.current.textSecondary
+                                }
+                            }
                         }
                     }
                 }
