@@ -1,6 +1,8 @@
 #include "routes.h"
 
 #include "connection_service.h"
+#include "main_binding.h"
+#include "main_controller.h"
 #include "openipc_view_controller.h"
 #include "registry.h"
 
@@ -54,16 +56,28 @@ RouteEntry openipcView()
     return entry;
 }
 
+// The home page: its binding registers the services of the whole process and the page's
+// controller, which the view is handed.
+RouteEntry home()
+{
+    RouteEntry entry = page(QStringLiteral("/home"), QStringLiteral("pages/main/MainView.qml"));
+    entry.binding = MainBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<MainController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    return entry;
+}
+
 } // namespace
 
 const QList<RouteEntry> &AppPages::routes()
 {
     static const QList<RouteEntry> table = [] {
-        RouteEntry home = placeholder(QStringLiteral("/home"), QStringLiteral("Nimbrel"));
         RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/PrivacyPolicyView.qml"));
         privacy.refusesBack = true;
         return QList<RouteEntry>{
-            home,
+            home(),
             placeholder(QStringLiteral("/settings"), QStringLiteral("settings.title"),
                         {
                             connectionSettings(),

@@ -3,27 +3,38 @@
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
 //                      [--set key=json-value ...] [--link none|tcp|udp|serial]
 //                      [--scene file.qml] [--manifest file.json] [--telemetry file.json]
+//                      [--tiles] [--flight] [--menu]
 // The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --link registers
 // the link services (as the home page does) and shows the link of that kind as up.
 // --telemetry registers them too and sets fields of the live record (or of the telemetry
 // service) by property name: {"batteryVoltage": 11.4, "position": [22.54, 113.95],
 // "trackPoints": [[22.54, 113.95], ...], "isPositionValid": true}.
 // --scene loads a QML file over the page, for pieces that no route shows on its own yet;
-// it sees a home-page controller as `mainController` and the registered telemetry service
-// (or null) as `telemetryService`. --manifest hands that controller an update manifest as
-// the update check would, and asks for the update dialog.
+// it sees the home page's controller as `mainController` and the registered telemetry
+// service as `telemetryService`. --manifest hands that controller an update manifest as
+// the update check would, which shows the update dialog. --tiles serves made-up
+// topographic tiles from 127.0.0.1 to every map source. --flight puts the ground station
+// and an aircraft in flight with its track on the home page; --menu opens the main menu.
 #include "connection_service.h"
+#include "demo_flight.h"
+#include "location_util.h"
+#include "loopback_tile_server.h"
 #include "main_controller.h"
+#include "main_menu_dialog.h"
+#include "map_tile_layer.h"
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
+#include "scripted_position_source.h"
 #include "startup.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 #include "track_model.h"
 #include "telemetry_service.h"
+#include "topo_tiles.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonDocument>
@@ -91,6 +102,47 @@ void showLink(const QString &kind)
         return;
     state->setConnectionType(kinds.value(kind));
     state->setIsConnected(true);
+}
+
+// Repeater delegates are not QObject children of the page, so the items are walked.
+bool tilesPending(QQuickItem *item)
+{
+    if (auto *layer = qobject_cast<MapTileLayer *>(item); layer && layer->pendingTiles() > 0)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), tilesPending);
+}
+
+// Every tile host points at a loopback server of made-up topographic tiles.
+void serveTiles(LoopbackTileServer &server)
+{
+    server.setHandler([](const LoopbackTileServer::Request &request) {
+        const auto png = topo::tileForTarget(request.target);
+        return png ? LoopbackTileServer::Answer{200, "image/png", *png}
+                   : LoopbackTileServer::Answer{404, "text/plain", "no such tile"};
+    });
+    if (!server.listen())
+        qFatal("the tile server does not listen");
+    const QByteArray origin = server.origin().toUtf8();
+    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR"})
+        qputenv(host, origin);
+}
+
+// The ground station's fix once the map asks for it, and the aircraft around it.
+void showFlight(QObject *context)
+{
+    const QGeoCoordinate station(39.9042, 116.4074);
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, station] {
+        ScriptedPositionSource *source = ScriptedPositionSource::latest();
+        if (!source || !source->isStarted())
+            return;
+        poll->deleteLater();
+        source->deliver(station);
+    });
+    poll->start(20);
+    if (auto *telemetry = nimbrel::Registry::find<TelemetryService>())
+        demo::fly(*telemetry, station);
 }
 
 QGeoCoordinate coordinateOf(const QJsonValue &value)
@@ -213,8 +265,12 @@ int main(int argc, char *argv[])
                                             QStringLiteral("file"));
     const QCommandLineOption telemetryOption(QStringLiteral("telemetry"), QStringLiteral("telemetry fields set"),
                                              QStringLiteral("file"));
+    const QCommandLineOption tilesOption(QStringLiteral("tiles"), QStringLiteral("made-up tiles from 127.0.0.1"));
+    const QCommandLineOption flightOption(QStringLiteral("flight"), QStringLiteral("an aircraft in flight"));
+    const QCommandLineOption menuOption(QStringLiteral("menu"), QStringLiteral("the main menu open"));
     parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
-                       linkOption, sceneOption, manifestOption, telemetryOption});
+                       linkOption, sceneOption, manifestOption, telemetryOption, tilesOption, flightOption,
+                       menuOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -224,11 +280,11 @@ int main(int argc, char *argv[])
         return 1;
     for (const QString &assignment : parser.values(setOption))
         storeSetting(assignment);
-    // As the home page does on entry, so that scenes see the chosen settings.
-    if (parser.isSet(sceneOption))
-        AppState::instance()->init();
+    LoopbackTileServer tiles;
+    if (parser.isSet(tilesOption))
+        serveTiles(tiles);
+    LocationUtil::setSourceFactory(ScriptedPositionSource::factory());
 
-    MainController main;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))
         return 1;
@@ -251,13 +307,26 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
-    if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), &main))
+    auto *main = nimbrel::Registry::find<MainController>();
+    if (parser.isSet(flightOption))
+        showFlight(&app);
+    if (parser.isSet(menuOption))
+        MainMenuDialog::instance()->show(window, [] {});
+    if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), main))
         return 2;
-    if (parser.isSet(manifestOption) && !offerManifest(main, parser.value(manifestOption)))
+    if (parser.isSet(manifestOption) && (!main || !offerManifest(*main, parser.value(manifestOption))))
         return 2;
-    QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
+    // After the wait, once every map has its visible tiles (10 s at most).
+    QTimer grab;
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&grab, &QTimer::timeout, &app, [&] {
+        if (tilesPending(window->contentItem()) && waited.elapsed() < 10000)
+            return;
+        grab.stop();
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);
     });
+    QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] { grab.start(50); });
     return app.exec();
 }

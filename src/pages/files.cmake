@@ -1,4 +1,5 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    pages/main/main_binding.h pages/main/main_binding.cpp
     pages/main/main_controller.h pages/main/main_controller.cpp
     pages/openipc_view_page/openipc_view_controller.h pages/openipc_view_page/openipc_view_controller.cpp
     pages/privacy/privacy_controller.h pages/privacy/privacy_controller.cpp
@@ -7,6 +8,9 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/usb_test_page/usb_test_controller.h pages/usb_test_page/usb_test_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
+    pages/main/MainView.qml
+    pages/main/MapControls.qml
+    pages/main/ParameterLoadingProgress.qml
     pages/openipc_view_page/OpenipcViewPage.qml
     pages/placeholder/PlaceholderView.qml
     pages/privacy/PrivacyPolicyView.qml

@@ -1,6 +1,8 @@
 list(APPEND NIMBREL_CORE_SOURCES
     utils/calibration_command_util.h utils/calibration_command_util.cpp
     utils/date_format_util.h
+    utils/location_stream.h utils/location_stream.cpp
+    utils/location_util.h utils/location_util.cpp
     utils/log_util.h utils/log_util.cpp
     utils/map_cache_util.h utils/map_cache_util.cpp
     utils/map_util.h utils/map_util.cpp

@@ -107,6 +107,8 @@ Item {
             id: drag
             property point origin
             target: null
+            // The attitude ball's drag below must not take a drag of the window over.
+            grabPermissions: PointerHandler.CanTakeOverFromAnything
             onActiveChanged: if (active) origin = root.controller.position
             onTranslationChanged: {
                 if (active)

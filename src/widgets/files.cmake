@@ -8,9 +8,12 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/status_item_style.h widgets/status_item_style.cpp
     widgets/variant_list_model.h widgets/variant_list_model.cpp
     widgets/dialogs/flight_dialogs.h widgets/dialogs/flight_dialogs.cpp
+    widgets/dialogs/main_menu_dialog.h widgets/dialogs/main_menu_dialog.cpp
     widgets/dialogs/more_data_controller.h widgets/dialogs/more_data_controller.cpp
     widgets/dialogs/openipc_settings_controller.h widgets/dialogs/openipc_settings_controller.cpp
     widgets/dialogs/status_messages_controller.h widgets/dialogs/status_messages_controller.cpp
+    widgets/map/map_state.h widgets/map/map_state.cpp
+    widgets/map/map_view_controller.h widgets/map/map_view_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
     widgets/AttitudeBallView.qml
@@ -36,6 +39,7 @@ list(APPEND NIMBREL_VIEWS
     widgets/dialogs/ChoiceDialog.qml
     widgets/dialogs/ChoiceTile.qml
     widgets/dialogs/FlightDialogHost.qml
+    widgets/dialogs/MainMenuView.qml
     widgets/dialogs/ModeTile.qml
     widgets/dialogs/MoreDataDialog.qml
     widgets/dialogs/NumberTile.qml
@@ -44,4 +48,6 @@ list(APPEND NIMBREL_VIEWS
     widgets/dialogs/OptionsDialog.qml
     widgets/dialogs/StatusMessagesDialog.qml
     widgets/dialogs/UpdateDialog.qml
+    widgets/map/MapArea.qml
+    widgets/map/MapControlButton.qml
 )

@@ -11,6 +11,7 @@
 #include "storage_util.h"
 #include "system_chrome.h"
 #include "test_environment.h"
+#include "test_suite.h"
 
 #include <QQuickWindow>
 #include <QTest>
@@ -19,7 +20,6 @@ using nimbrel::Registry;
 
 namespace {
 
-const QUrl kFloatingWindow(QStringLiteral("qrc:/qt/qml/Nimbrel/widgets/OpenipcFloatingWindow.qml"));
 const QString kTestChannel = QStringLiteral("test/openipc_view");
 
 bool click(QQuickItem *item)
@@ -42,7 +42,6 @@ class TestOpenipc : public QObject
         TestEnvironment env;
         MainController *main = nullptr;
         OpenipcFloatingController *floating = nullptr;
-        QObject *view = nullptr;
 
         Home()
         {
@@ -51,10 +50,11 @@ class TestOpenipc : public QObject
             env.openStore();
             env.startWindow(QStringLiteral("/home"));
             env.useLocale(QStringLiteral("en_US"));
-            main = Registry::put(new MainController);
+            // The home page shows the window while its controller says so.
+            main = Registry::find<MainController>();
             main->setShowOpenIpcWindow(true);
             floating = main->openIpcFloatingController();
-            view = env.createInWindow(kFloatingWindow, {{QStringLiteral("controller"), QVariant::fromValue(floating)}});
+            QTest::qWaitForWindowActive(window());
         }
         QQuickItem *item(const QString &name) const { return env.findItem(name); }
         bool shows(const QString &name) const { return isShown(env, name); }
@@ -404,5 +404,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestOpenipc)
+NIMBREL_TEST_CLASS(TestOpenipc)
 #include "tst_openipc.moc"

@@ -4,6 +4,7 @@
 #include "main_controller.h"
 #include "message_log.h"
 #include "test_environment.h"
+#include "test_suite.h"
 #include "ui_util.h"
 #include "update_check.h"
 #include "url_launcher.h"
@@ -51,7 +52,8 @@ class TestUpdateCheck : public QObject
         Home()
         {
             env.openStore();
-            env.startWindow(QStringLiteral("/home"));
+            // A window without a page: the home page would run a check of its own.
+            env.startWindow(QString());
             env.useLocale(QStringLiteral("zh_CN"));
             dialog = env.createInWindow(kUpdateDialog, {{QStringLiteral("controller"), QVariant::fromValue(&controller)}});
         }
@@ -417,5 +419,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestUpdateCheck)
+NIMBREL_TEST_CLASS(TestUpdateCheck)
 #include "tst_update_check.moc"

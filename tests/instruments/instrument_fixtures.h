@@ -26,7 +26,8 @@ struct Instruments
     {
         AppTheme::instance()->setDark(false);
         env.openStore();
-        env.startWindow(QStringLiteral("/home"));
+        // A window without a page: the home page would register its own services and bar.
+        env.startWindow(QString());
         env.useLocale(locale);
         service = nimbrel::Registry::put(new TelemetryService, {.permanent = true});
     }

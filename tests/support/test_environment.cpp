@@ -1,9 +1,11 @@
 #include "test_environment.h"
 
 #include "app_translations.h"
+#include "location_util.h"
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
+#include "scripted_position_source.h"
 #include "storage_util.h"
 #include "translator.h"
 
@@ -25,6 +27,12 @@ TestEnvironment::TestEnvironment()
     qputenv("XDG_CONFIG_HOME", m_dir.path().toUtf8());
     qputenv("XDG_DATA_HOME", dataHome().toUtf8());
     qputenv("NIMBREL_WINDOWED", "1");
+    if (qEnvironmentVariableIsEmpty("NIMBREL_UPDATE_URL")) {
+        m_updates.respond(404, {}, {});
+        m_updateUrl = m_updates.url().toUtf8();
+        qputenv("NIMBREL_UPDATE_URL", m_updateUrl);
+    }
+    LocationUtil::setSourceFactory(ScriptedPositionSource::factory());
     nimbrel::Registry::reset();
     nimbrel::Router::instance()->reset();
 }
@@ -35,6 +43,8 @@ TestEnvironment::~TestEnvironment()
     nimbrel::Router::instance()->reset();
     nimbrel::Registry::reset();
     StorageUtil::close();
+    if (!m_updateUrl.isEmpty() && qgetenv("NIMBREL_UPDATE_URL") == m_updateUrl)
+        qunsetenv("NIMBREL_UPDATE_URL");
 }
 
 void TestEnvironment::openStore()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "http_test_server.h"
+
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -8,7 +10,10 @@
 class QQmlComponent;
 
 // A fresh settings store and data folder in a temporary folder, and a clean registry and
-// router, for one test case. Restores nothing global beyond those.
+// router, for one test case. The station reaches nothing outside: unless the test named an
+// update server, the update check asks one on 127.0.0.1 that has no manifest, and the
+// ground station's location source stays silent until the test scripts it
+// (ScriptedPositionSource::latest()). Restores nothing global beyond those.
 class TestEnvironment
 {
 public:
@@ -41,5 +46,7 @@ private:
     QObject *create(QQmlComponent &component, const QVariantMap &properties);
 
     QTemporaryDir m_dir;
+    HttpTestServer m_updates;
+    QByteArray m_updateUrl; // set by this environment, empty when the test named one
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

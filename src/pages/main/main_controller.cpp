@@ -3,16 +3,22 @@
 #include "app_info.h"
 #include "log_util.h"
 #include "registry.h"
+#include "storage_util.h"
+#include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
 #include "update_check.h"
 #include "url_launcher.h"
 #include "wake_lock.h"
 
+#include <QJSEngine>
+
 using nimbrel::Registry;
 
 MainController::MainController(QObject *parent) : QObject(parent)
 {
+    m_mapController = Registry::put(new MapViewController);
+    m_connectionState = Registry::find<ConnectionState>();
     m_appState = Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
     // Registered now, under the home page, so that it is released with the home page.
     Registry::lazyPut<OpenipcFloatingController>([] { return new OpenipcFloatingController; });
@@ -21,12 +27,61 @@ MainController::MainController(QObject *parent) : QObject(parent)
 void MainController::onInit()
 {
     nimbrel::WakeLock::enable();
+    if (const auto ready = _initServices(); !ready) {
+        LogUtil::e(QStringLiteral("服务初始化失败: ") + ready.error());
+        return;
+    }
+    _initConnectionListener();
     checkForUpdates();
 }
 
 void MainController::onClose()
 {
     nimbrel::WakeLock::disable();
+    for (const QMetaObject::Connection &listener : std::as_const(m_linkListeners))
+        disconnect(listener);
+    m_linkListeners.clear();
+}
+
+nimbrel::Result<void> MainController::_initServices()
+{
+    LogUtil::i(QStringLiteral("正在初始化服务..."));
+    if (!StorageUtil::isOpen())
+        return nimbrel::Error{QStringLiteral("the settings store is not open")};
+    m_appState->init();
+    auto *telemetry = Registry::find<TelemetryService>();
+    if (!telemetry || !m_connectionState)
+        return nimbrel::Error{QStringLiteral("the link services are not registered")};
+    Q_ASSERT_X(!m_telemetryService, "MainController", "telemetryService is written once");
+    m_telemetryService = telemetry;
+    emit telemetryServiceChanged();
+    setIsReady(true);
+    setIsMapReady(true);
+    LogUtil::i(QStringLiteral("所有服务初始化完成"));
+    return nimbrel::success();
+}
+
+void MainController::_initConnectionListener()
+{
+    TelemetryService *telemetry = m_telemetryService;
+    m_linkListeners << connect(m_connectionState, &ConnectionState::isConnectedChanged, this, [this, telemetry] {
+        if (!m_connectionState->isConnected())
+            telemetry->clearData();
+    });
+    TelemetryData *record = telemetry->telemetryData();
+    m_linkListeners << connect(record, &TelemetryData::parameterListCompleteChanged, this, [telemetry, record] {
+        if (record->parameterListComplete())
+            telemetry->sendSetMessageInvertCommand();
+    });
+}
+
+int MainController::attitudeBallSide(const QString &size)
+{
+    if (size == QLatin1String("large"))
+        return 180;
+    if (size == QLatin1String("small"))
+        return 120;
+    return 150;
 }
 
 std::optional<VersionInfo> MainController::_versionInfo() const
@@ -81,5 +136,9 @@ void MainController::toggleOpenIpcWindow()
 
 OpenipcFloatingController *MainController::openIpcFloatingController() const
 {
-    return Registry::find<OpenipcFloatingController>();
+    // The registry owns it; QML would otherwise collect an object an invokable hands it.
+    auto *controller = Registry::find<OpenipcFloatingController>();
+    if (controller)
+        QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    return controller;
 }

@@ -1,25 +1,40 @@
 #pragma once
 
 #include "app_state.h"
+#include "connection_state.h"
+#include "map_view_controller.h"
 #include "observable.h"
 #include "openipc_floating_controller.h"
+#include "result.h"
+#include "telemetry_service.h"
 #include "version_info.h"
 
+#include <QList>
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
-// The home page's controller. It lives as long as the home page; its init step runs the
-// update check, and the update dialog and the OpenIPC window follow its fields.
+// The home page's controller, registered by the home page's binding for as long as the
+// page lives. Its init step loads the settings, installs the two link listeners (a drop
+// clears the record; a completed parameter list asks for fast ATTITUDE) and runs the
+// update check; its close step releases them, so exactly one set listens at a time.
 class MainController : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("The home page's binding registers it")
 
+    Q_PROPERTY(MapViewController *mapController READ mapController CONSTANT)
+    // Set once the settings are loaded; the views that read it are built after isReady.
+    Q_PROPERTY(TelemetryService *telemetryService READ telemetryService NOTIFY telemetryServiceChanged)
+    Q_PROPERTY(ConnectionState *connectionState READ connectionState CONSTANT)
     Q_PROPERTY(AppState *appState READ appState CONSTANT)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isReady, setIsReady, false)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isMapReady, setIsMapReady, false)
+    // The parameter-download card; its close icon hides it for this controller's life.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, showParameterProgress, setShowParameterProgress, true)
     // The manifest of a newer build (a VersionInfo), or null while none was found.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariant, versionInfo, setVersionInfo)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, showOpenIpcWindow, setShowOpenIpcWindow, false)
@@ -29,7 +44,14 @@ public:
 
     void onInit();
     void onClose();
+    // The home page asks before it is left; it may always be.
+    Q_INVOKABLE bool onWillPop() const { return true; }
+    // The attitude ball's side for the "attitudeBallSize" setting: large, small, or else medium.
+    Q_INVOKABLE static int attitudeBallSide(const QString &size);
 
+    MapViewController *mapController() const { return m_mapController; }
+    TelemetryService *telemetryService() const { return m_telemetryService; }
+    ConnectionState *connectionState() const { return m_connectionState; }
     AppState *appState() const { return m_appState; }
 
     // Asks the download server for its manifest and shows the update dialog when it
@@ -49,11 +71,18 @@ public:
     Q_INVOKABLE OpenipcFloatingController *openIpcFloatingController() const;
 
 signals:
+    void telemetryServiceChanged();
     void updateDialogRequested();
     void updateDialogCloseRequested();
 
 private:
+    nimbrel::Result<void> _initServices();
+    void _initConnectionListener();
     std::optional<VersionInfo> _versionInfo() const;
 
+    MapViewController *m_mapController = nullptr;
+    TelemetryService *m_telemetryService = nullptr;
+    ConnectionState *m_connectionState = nullptr;
     AppState *m_appState = nullptr;
+    QList<QMetaObject::Connection> m_linkListeners;
 };

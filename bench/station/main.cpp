@@ -1,0 +1,208 @@
+// The whole ground station, headless, against a fake ArduPlane running in a child process
+// (so that only the station's own work is measured): the real window on the home page,
+// a TCP link to 127.0.0.1, ArduPlane's 1406 parameters and its telemetry (ATTITUDE at
+// 10 Hz, the other streams at ArduPilot's default rates). Prints:
+//   - time from start to the first frame of the window,
+//   - time from the connect request to the complete parameter list,
+//   - CPU per second of streaming (share of one core),
+//   - peak resident memory.
+//
+//     bench_station [seconds of streaming, default 60]
+//
+// Map tiles are asked of 127.0.0.1 (refused at once), so the figures hold no network.
+
+#include "connection_service.h"
+#include "fake_vehicle.h"
+#include "my_app.h"
+#include "registry.h"
+#include "router.h"
+#include "startup.h"
+#include "storage_util.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+using namespace nimbrel::mavlink;
+
+namespace {
+
+constexpr int kParameters = 1406;
+
+double cpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// ArduPlane's list in size and kinds.
+QList<FakeVehicle::Parameter> arduPlaneParameters()
+{
+    static const uint8_t types[] = {2, 4, 6, 9}; // INT8, INT16, INT32, REAL32
+    QList<FakeVehicle::Parameter> parameters;
+    for (int i = 0; i < kParameters; ++i)
+        parameters.append({QStringLiteral("PRM%1_ABCDEFGHIJ").arg(i).left(16), float(i) / 4, types[i % 4]});
+    return parameters;
+}
+
+// An aircraft circling at 300 m radius: ATTITUDE at 10 Hz; HEARTBEAT at 1 Hz; the
+// EXT_STAT, POSITION, RC_CHAN, RAW_SENS, EXTRA2 and EXTRA3 groups at 2 Hz.
+void fly(FakeVehicle &vehicle, QObject *context)
+{
+    vehicle.sendEvery(1000, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81 | 0x01, .custom_mode = 7,
+                                      .system_status = 4, .mavlink_version = 3});
+    vehicle.sendEvery(500, SysStatus{.voltage_battery = 15900, .current_battery = 1130, .battery_remaining = 76});
+    vehicle.sendEvery(500, GpsRawInt{.fix_type = 3, .lat = 399042000, .lon = 1164074000, .eph = 90, .epv = 140,
+                                     .satellites_visible = 14});
+    vehicle.sendEvery(500, MissionCurrent{.seq = 2, .total = 6});
+    vehicle.sendEvery(500, RcChannels{.chancount = 16, .chan1_raw = 1500, .chan2_raw = 1500, .chan3_raw = 1620,
+                                      .chan4_raw = 1500, .rssi = 235});
+    vehicle.sendEvery(500, ScaledPressure{.press_abs = 995.2f, .press_diff = 0.6f, .temperature = 2450});
+    vehicle.sendEvery(500, VfrHud{.airspeed = 19.5f, .groundspeed = 19.0f, .heading = 90, .throttle = 54,
+                                  .alt = 162.3f, .climb = 0.2f});
+    vehicle.sendEvery(500, BatteryStatus{.voltages = {3980, 3970, 3975, 3970, 65535, 65535, 65535, 65535, 65535,
+                                                      65535},
+                                         .current_battery = 1130, .current_consumed = 1280, .battery_remaining = 76});
+    vehicle.sendEvery(500, Vibration{.vibration_x = 4.1f, .vibration_y = 3.8f, .vibration_z = 6.2f});
+
+    auto *attitude = new QTimer(context);
+    QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
+        const double t = ++step / 10.0;
+        vehicle.send(Attitude{.time_boot_ms = uint32_t(step * 100), .roll = float(0.35 * std::sin(t / 3)),
+                              .pitch = float(0.05 * std::sin(t)), .yaw = float(std::fmod(t / 19, 2 * M_PI))});
+    });
+    attitude->start(100);
+    auto *position = new QTimer(context);
+    QObject::connect(position, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
+        const double angle = ++step * 0.05;
+        const QGeoCoordinate centre(39.9042, 116.4074);
+        const QGeoCoordinate here = centre.atDistanceAndAzimuth(300, qRadiansToDegrees(angle));
+        vehicle.send(GlobalPositionInt{.time_boot_ms = uint32_t(step * 500), .lat = int32_t(here.latitude() * 1e7),
+                                       .lon = int32_t(here.longitude() * 1e7), .alt = 212000,
+                                       .relative_alt = 162300, .vx = 1900, .hdg = 9000});
+    });
+    position->start(500);
+}
+
+// The child: listens, says its port, and flies until the station goes.
+int runVehicle(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    FakeVehicle vehicle;
+    vehicle.setParameters(arduPlaneParameters());
+    const quint16 port = vehicle.listenTcp();
+    if (port == 0)
+        return 1;
+    std::printf("%u\n", unsigned(port));
+    std::fflush(stdout);
+    fly(vehicle, &app);
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--vehicle") == 0)
+        return runVehicle(argc, argv);
+
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const int seconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 60;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("NIMBREL_WINDOWED", "1");
+    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR",
+                             "NIMBREL_UPDATE_URL"})
+        qputenv(host, "http://127.0.0.1:9");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    QProcess vehicle;
+    vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
+    if (!vehicle.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the vehicle did not start\n");
+        return 1;
+    }
+    const QString port = QString::fromLatin1(vehicle.readLine()).trimmed();
+
+    if (!initBasicServices())
+        return 1;
+    StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+    QQmlApplicationEngine engine;
+    if (!MyApp(initialRoute()).build(engine))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1280, 800);
+
+    qint64 firstFrameMs = -1;
+    qint64 connectAtMs = -1;
+    qint64 listAtMs = -1;
+    double streamCpu = 0;
+    qint64 streamBytes = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&] {
+        if (firstFrameMs >= 0)
+            return;
+        firstFrameMs = sinceStart.elapsed();
+        auto *connection = nimbrel::Registry::find<ConnectionService>();
+        connection->updateTcpHost(QStringLiteral("127.0.0.1"));
+        connection->updateTcpPort(port);
+        connectAtMs = sinceStart.elapsed();
+        connection->connectTcp(0);
+    });
+
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        auto *telemetry = nimbrel::Registry::find<TelemetryService>();
+        if (listAtMs >= 0 || !telemetry || !telemetry->telemetryData()->parameterListComplete())
+            return;
+        listAtMs = sinceStart.elapsed();
+        poll.stop();
+        const double cpuAtStart = cpuSeconds();
+        const qint64 bytesAtStart = telemetry->receivedByteCount();
+        QTimer::singleShot(seconds * 1000, &app, [&, cpuAtStart, bytesAtStart, telemetry] {
+            streamCpu = cpuSeconds() - cpuAtStart;
+            streamBytes = telemetry->receivedByteCount() - bytesAtStart;
+            QCoreApplication::quit();
+        });
+    });
+    poll.start(5);
+    QTimer::singleShot((seconds + 60) * 1000, &app, [] {
+        std::fprintf(stderr, "no complete parameter list in time\n");
+        QCoreApplication::exit(1);
+    });
+
+    const int result = app.exec();
+    vehicle.kill();
+    vehicle.waitForFinished();
+    if (result != 0 || listAtMs < 0)
+        return 1;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto *record = nimbrel::Registry::find<TelemetryService>()->telemetryData();
+    std::printf("start to first frame:           %6lld ms  (target < 500)\n", firstFrameMs);
+    std::printf("connect to parameter list:      %6lld ms  (target < 1500; %lld parameters)\n",
+                listAtMs - connectAtMs, (long long)record->parameters().size());
+    std::printf("CPU while streaming (%3d s):   %6.2f %% of a core  (target < 5; %.1f KB/s received)\n", seconds,
+                100 * streamCpu / seconds, streamBytes / 1024.0 / seconds);
+    std::printf("peak resident memory:           %6.1f MB  (target < 150)\n", usage.ru_maxrss / 1024.0);
+    return 0;
+}

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel
+import Nimbrel.Core
+
+// The home page: the status bar (across the top, or as a side panel left or right) and
+// the map stack: the map, the attitude ball, the map control buttons, the OpenIPC window
+// when it is switched on, and the parameter-download card. Until the settings are
+// loaded it shows only a busy indicator. It keeps no state of its own.
+AppPage {
+    id: page
+
+    required property MainController controller
+
+    objectName: "mainView"
+    showAppBar: false
+
+    function leave() {
+        if (page.controller.onWillPop())
+            Router.closePage(page.pageId)
+    }
+    function openMainMenu() {
+        MainMenuDialog.show(page, () => Router.push("/settings"))
+    }
+
+    Keys.onBackPressed: event => { page.leave(); event.accepted = true }
+    Keys.onEscapePressed: event => { page.leave(); event.accepted = true }
+
+    BusyIndicator {
+        objectName: "homeBusy"
+        anchors.centerIn: parent
+        running: !page.controller.isReady
+        visible: running
+    }
+
+    Loader {
+        objectName: "homeContent"
+        anchors.fill: parent
+        active: page.controller.isReady
+        sourceComponent: content
+    }
+
+    Component {
+        id: content
+
+        Item {
+            id: main
+
+            readonly property AppState appState: page.controller.appState
+            readonly property bool vertical: appState.isVerticalStatusBar
+            readonly property bool barOnLeft: appState.isStatusBarOnLeft
+
+            StatusBar {
+                id: statusBar
+                x: main.vertical && !main.barOnLeft ? main.width - width : 0
+                width: main.vertical ? implicitWidth : main.width
+                height: main.vertical ? main.height : implicitHeight
+                z: 1
+                telemetryService: page.controller.telemetryService
+                appState: main.appState
+                onMenuRequested: page.openMainMenu()
+            }
+
+            Item {
+                id: mapStack
+                objectName: "mapStack"
+                x: main.vertical && main.barOnLeft ? statusBar.width : 0
+                y: main.vertical ? 0 : statusBar.height
+                width: main.width - (main.vertical ? statusBar.width : 0)
+                height: main.height - (main.vertical ? 0 : statusBar.height)
+                clip: true
+
+                MapArea {
+                    anchors.fill: parent
+                    controller: page.controller
+                }
+
+                AttitudeBallView {
+                    anchors.fill: parent
+                    telemetryService: page.controller.telemetryService
+                    homePosition: page.controller.mapController.mapState.homePosition
+                    side: page.controller.attitudeBallSide(main.appState.attitudeBallSize)
+                }
+
+                MapControls {
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    controller: page.controller
+                    onStatusMessagesRequested: statusMessages.open()
+                    onMoreDataRequested: moreData.open()
+                }
+
+                Loader {
+                    anchors.fill: parent
+                    active: page.controller.showOpenIpcWindow
+                    sourceComponent: OpenipcFloatingWindow {
+                        controller: page.controller.openIpcFloatingController()
+                    }
+                }
+
+                ParameterLoadingProgress {
+                    objectName: "parameterProgress"
+                    anchors.left: parent.left
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    anchors.margins: 16
+                    controller: page.controller
+                }
+            }
+
+            StatusMessagesDialog {
+                id: statusMessages
+                telemetryService: page.controller.telemetryService
+            }
+
+            MoreDataDialog {
+                id: moreData
+                telemetryService: page.controller.telemetryService
+            }
+        }
+    }
+
+    UpdateDialog {
+        controller: page.controller
+    }
+
+    MainMenuView {
+        objectName: "mainMenu"
+    }
+}

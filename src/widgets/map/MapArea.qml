@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Nimbrel
+import Nimbrel.Core
+
+// The home page's map: the tile layers of the chosen source, the flight track, and the
+// ground station's and the aircraft's markers, its camera steered by the map view
+// controller. A progress indicator stands until the camera controller exists and the
+// services are ready. A change of the source renews the layers and the zoom limits; the
+// view and its camera stay.
+Rectangle {
+    id: area
+
+    required property MainController controller
+    readonly property MapViewController mapView: controller.mapController
+    readonly property MapState mapState: mapView.mapState
+    readonly property TelemetryService telemetry: controller.telemetryService
+    readonly property AppState appState: controller.appState
+
+    color: "white"
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        running: !mapLoader.active
+        visible: running
+    }
+
+    Loader {
+        id: mapLoader
+        anchors.fill: parent
+        active: area.mapState.mapController !== null && area.controller.isMapReady && area.telemetry !== null
+        sourceComponent: SlippyMap {
+            id: map
+
+            readonly property TelemetryData record: area.telemetry.telemetryData
+
+            objectName: "homeMap"
+            controller: area.mapState.mapController
+            initialCenter: area.mapState.center
+            initialZoom: area.mapState.zoom
+            minZoom: MapUtil.minZoomForSource(area.appState.mapSource)
+            maxZoom: MapUtil.maxZoomForSource(area.appState.mapSource)
+            backgroundColor: "#FFE0E0E0"
+
+            onReady: area.mapView.onMapReady()
+            onLongPressed: (point, coordinate) => area.mapView.onMapLongPress(point, coordinate)
+
+            Repeater {
+                model: MapUtil.tileLayers(area.appState.mapSource, area.appState.useVectorMap)
+                MapTileLayer {
+                    required property var modelData
+                    spec: modelData
+                }
+            }
+
+            MapLayer {
+                MapPolyline {
+                    objectName: "trackLine"
+                    track: map.record.trackPoints
+                    color: AppTheme.alpha(area.appState.trackLineColor, 80)
+                    strokeWidth: MarkerUtil.trackLineWidth(area.appState.trackLineWidth)
+                }
+            }
+
+            MapLayer {
+                CurrentPositionMarker {
+                    objectName: "homeMarker"
+                    coordinate: area.mapState.homePosition
+                    color: AppTheme.current.primary
+                }
+                AircraftMarker {
+                    objectName: "aircraftMarker"
+                    visible: area.telemetry.isPositionValid
+                    coordinate: map.record.position
+                    heading: map.record.heading
+                    iconStyle: MarkerUtil.aircraftIconStyle(area.appState.aircraftIcon)
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,201 @@
+#include "map_view_controller.h"
+
+#include "animation_clock.h"
+#include "console.h"
+#include "location_util.h"
+#include "map_util.h"
+#include "registry.h"
+#include "telemetry_data.h"
+#include "translator.h"
+#include "ui_util.h"
+
+MapViewController::MapViewController(QObject *parent)
+    : QObject(parent),
+      m_mapState(new MapState(this)),
+      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_clock(new AnimationClock(this))
+{
+}
+
+void MapViewController::onInit()
+{
+    _initializeController();
+    _initTelemetryListeners();
+}
+
+void MapViewController::onClose()
+{
+    for (const QMetaObject::Connection &listener : std::as_const(m_listeners))
+        disconnect(listener);
+    m_listeners.clear();
+    delete m_location;
+    m_location = nullptr;
+}
+
+void MapViewController::_initializeController()
+{
+    m_mapState->setMapController(MapUtil::createMapController(this));
+}
+
+void MapViewController::_initTelemetryListeners()
+{
+    if (!m_telemetryService)
+        return;
+    TelemetryData *data = m_telemetryService->telemetryData();
+    m_listeners << connect(data, &TelemetryData::positionChanged, this, [this, data] {
+        updateAircraftPosition(data->position(), m_telemetryService->isPositionValid());
+    });
+    m_listeners << connect(data, &TelemetryData::satelliteCountChanged, this, &MapViewController::canSetHomeChanged);
+    m_listeners << connect(m_telemetryService, &TelemetryService::isPositionValidChanged, this,
+                           &MapViewController::canSetHomeChanged);
+}
+
+void MapViewController::onMapReady()
+{
+    _initMapListeners();
+    _initLocation();
+    m_mapFollowed = true;
+    if (MapCameraController *controller = m_mapState->mapController())
+        if (const auto camera = controller->camera()) {
+            m_mapState->setCenter(camera->center());
+            m_mapState->setZoom(camera->zoom);
+        }
+}
+
+void MapViewController::_initMapListeners()
+{
+    MapCameraController *controller = m_mapState->mapController();
+    if (m_mapFollowed || !controller)
+        return;
+    m_listeners << controller->listen(this, [this](const MapEvent &event) {
+        if (event.kind != MapEvent::Kind::ScrollWheelZoom)
+            return;
+        m_mapState->setCenter(event.camera.center());
+        m_mapState->setZoom(event.camera.zoom);
+    });
+}
+
+void MapViewController::_initLocation()
+{
+    if (m_mapFollowed)
+        return;
+    auto stream = LocationUtil::getLocationStream(this);
+    if (!stream) {
+        nimbrel::print(QStringLiteral("订阅定位失败: ") + stream.error());
+        _onLocationError(LocationStream::Failure::unavailable, stream.error());
+        return;
+    }
+    m_location = *stream;
+    connect(m_location, &LocationStream::position, this, &MapViewController::_onLocation);
+    connect(m_location, &LocationStream::error, this, [this](LocationStream::Failure failure, const QString &message) {
+        nimbrel::print(QStringLiteral("定位错误: ") + message);
+        _onLocationError(failure, message);
+    });
+    m_location->start();
+}
+
+void MapViewController::_onLocation(const QGeoCoordinate &position)
+{
+    m_mapState->setHomePosition(position);
+    if (!m_mapState->hasInitialPosition())
+        updateInitialPosition(position);
+}
+
+// The operator hears once why the ground station's marker does not follow the station.
+void MapViewController::_onLocationError(LocationStream::Failure failure, const QString &)
+{
+    if (failure == LocationStream::Failure::timeout || m_locationNoticeShown)
+        return;
+    m_locationNoticeShown = true;
+    UiUtil::showWarningSnackBar(nimbrel::tr(failure == LocationStream::Failure::permissionDenied
+                                                ? QStringLiteral("location.permission_denied")
+                                                : QStringLiteral("location.get_failed")));
+}
+
+void MapViewController::_moveTo(const QGeoCoordinate &target, double zoom)
+{
+    MapUtil::moveToPosition(m_mapState->mapController(), target, m_clock, zoom);
+}
+
+void MapViewController::updateAircraftPosition(const QGeoCoordinate &aircraft, bool positionValid)
+{
+    if (!m_mapState->isFollowingAircraft() || !positionValid)
+        return;
+    const MapUtil::MapAdjustment adjustment = MapUtil::calculateMapAdjustment(
+        m_mapState->mapController(), aircraft, m_mapState->homePosition(), m_mapState->zoom());
+    if (!adjustment.needsAdjustment)
+        return;
+    m_mapState->setCenter(adjustment.centerPoint);
+    _moveTo(adjustment.centerPoint, adjustment.zoom);
+    m_mapState->setZoom(adjustment.zoom);
+}
+
+void MapViewController::updateInitialPosition(const QGeoCoordinate &position)
+{
+    if (!m_mapState->mapController())
+        return;
+    m_mapState->setHomePosition(position);
+    m_mapState->setCenter(position);
+    m_mapState->setZoom(locateZoom);
+    m_mapState->setHasInitialPosition(true);
+    _moveTo(position, locateZoom);
+}
+
+void MapViewController::moveToCurrentPosition()
+{
+    if (!m_mapState->mapController())
+        return;
+    m_mapState->setIsFollowingAircraft(false);
+    _moveTo(m_mapState->homePosition(), m_mapState->zoom());
+}
+
+void MapViewController::locateGroundStation()
+{
+    m_mapState->setZoom(locateZoom);
+    moveToCurrentPosition();
+}
+
+void MapViewController::toggleFollowAircraft(const QGeoCoordinate &aircraft, bool positionValid)
+{
+    if (!positionValid) {
+        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("map.wait_for_aircraft")));
+        return;
+    }
+    m_mapState->setIsFollowingAircraft(!m_mapState->isFollowingAircraft());
+    if (m_mapState->isFollowingAircraft())
+        _moveTo(aircraft, m_mapState->zoom());
+}
+
+void MapViewController::onMapLongPress(const QPointF &, const QGeoCoordinate &coordinate)
+{
+    if (!m_telemetryService)
+        return;
+    const TelemetryData *data = m_telemetryService->telemetryData();
+    if (!data->armed() || data->satelliteCount() < goToMinSatellites) {
+        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.waypoint.nofix")));
+        return;
+    }
+    m_telemetryService->goLocation(coordinate, [](const nimbrel::Result<void> &sent) {
+        if (!sent) {
+            nimbrel::print(QStringLiteral("指点飞行失败: ") + sent.error());
+            return;
+        }
+        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("map.goto_sent")));
+    });
+}
+
+bool MapViewController::canSetHome() const
+{
+    return m_telemetryService && m_telemetryService->isPositionValid()
+           && m_telemetryService->telemetryData()->satelliteCount() >= setHomeMinSatellites;
+}
+
+void MapViewController::setHomeAtAircraft()
+{
+    if (!canSetHome())
+        return;
+    const QGeoCoordinate aircraft = m_telemetryService->telemetryData()->position();
+    m_mapState->setHomePosition(aircraft);
+    updateInitialPosition(aircraft);
+    UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("home_position_set")));
+}

@@ -1,6 +1,0 @@
-import Nimbrel
-
-// The update dialog; the manifest comes with --manifest.
-UpdateDialog {
-    controller: mainController
-}
