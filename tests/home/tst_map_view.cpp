@@ -5,6 +5,8 @@
 #include "test_suite.h"
 #include "translator.h"
 
+#include <cmath>
+
 using namespace fixtures;
 
 namespace {
@@ -211,6 +213,7 @@ private slots:
     }
 
     // Set Home needs more than 6 satellites; the station's next fix takes the marker back.
+    // The record's distance follows the aircraft and the home marker while the fix is valid.
     void setHomeNeedsSevenSatellites()
     {
         HomeMap home;
@@ -223,6 +226,7 @@ private slots:
         vehicle.sendEvery(20, positionAt(aircraft));
         QTRY_VERIFY(home.service()->isPositionValid());
         QTRY_VERIFY(near(home.record()->position(), aircraft));
+        QVERIFY(std::abs(home.record()->distance() - 800) < 2); // the sphere's radius differs from Qt's
         QVERIFY(!home.view->canSetHome());
         QVERIFY(!home.item(QStringLiteral("setHomeButton"))->isEnabled());
 
@@ -232,12 +236,16 @@ private slots:
         QTRY_VERIFY(home.item(QStringLiteral("setHomeButton"))->isEnabled());
         QVERIFY(click(home.item(QStringLiteral("setHomeButton"))));
         QVERIFY(near(home.state->homePosition(), aircraft));
+        QVERIFY(home.record()->distance() < 1);
         QCOMPARE(home.toastMessages().last(), nimbrel::tr(QStringLiteral("home_position_set")));
         home.settle();
         QVERIFY(near(home.camera().center(), aircraft));
 
         home.location()->deliver(kStation.atDistanceAndAzimuth(50, 0));
         QVERIFY(near(home.state->homePosition(), kStation.atDistanceAndAzimuth(50, 0)));
+        QVERIFY(std::abs(home.record()->distance() - kStation.atDistanceAndAzimuth(50, 0).distanceTo(aircraft)) < 2);
+        home.service()->setIsPositionValid(false);
+        QCOMPARE(home.record()->distance(), 0.0);
     }
 };
 

@@ -43,11 +43,26 @@ void MapViewController::_initTelemetryListeners()
         return;
     TelemetryData *data = m_telemetryService->telemetryData();
     m_listeners << connect(data, &TelemetryData::positionChanged, this, [this, data] {
+        _updateDistanceFromHome();
         updateAircraftPosition(data->position(), m_telemetryService->isPositionValid());
     });
     m_listeners << connect(data, &TelemetryData::satelliteCountChanged, this, &MapViewController::canSetHomeChanged);
-    m_listeners << connect(m_telemetryService, &TelemetryService::isPositionValidChanged, this,
-                           &MapViewController::canSetHomeChanged);
+    m_listeners << connect(m_telemetryService, &TelemetryService::isPositionValidChanged, this, [this] {
+        _updateDistanceFromHome();
+        emit canSetHomeChanged();
+    });
+    m_listeners << connect(m_mapState, &MapState::homePositionChanged, this, &MapViewController::_updateDistanceFromHome);
+}
+
+// The record's distance from home has no other writer, and home is the map's: the
+// status bar and the recorder read it from the record.
+void MapViewController::_updateDistanceFromHome()
+{
+    TelemetryData *data = m_telemetryService->telemetryData();
+    const QGeoCoordinate aircraft = data->position();
+    const QGeoCoordinate home = m_mapState->homePosition();
+    const bool known = m_telemetryService->isPositionValid() && aircraft.isValid() && home.isValid();
+    data->setDistance(known ? LocationUtil::calculateDistance(home, aircraft) : 0);
 }
 
 void MapViewController::onMapReady()

@@ -69,6 +69,7 @@ signals:
 private:
     void _initializeController();
     void _initTelemetryListeners();
+    void _updateDistanceFromHome();
     void _initMapListeners();
     void _initLocation();
     void _onLocation(const QGeoCoordinate &position);
