@@ -152,7 +152,10 @@ Dialog {
                                     Layout.fillWidth: true
                                     text: qsTr(cell.modelData.title)
                                     textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
+                                    lineHeight: 0.95
                                     font.pixelSize: 14
                                     font.weight: Font.DemiBold
                                     color: AppTheme.current.text

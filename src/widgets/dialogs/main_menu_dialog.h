@@ -20,6 +20,9 @@ class MainMenuDialog : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The view's proportions, for QML.
+    Q_PROPERTY(double heightShare READ _heightShare CONSTANT)
+    Q_PROPERTY(double tileAspectRatio READ _tileAspectRatio CONSTANT)
 
 public:
     static constexpr double wideScreen = 600;  // from this screen width on, a fixed width
@@ -53,6 +56,8 @@ signals:
 
 private:
     MainMenuDialog() = default;
+    double _heightShare() const { return heightShare; }
+    double _tileAspectRatio() const { return tileAspectRatio; }
     static bool _parameterListComplete();
 
     std::function<void()> m_onSettings;
