@@ -157,6 +157,20 @@ private slots:
                  QStringLiteral("Disconnected"));
     }
 
+    // The open menu lays out every tile at a size a finger can tap, and grows to hold them.
+    void theMenuShowsEveryTile()
+    {
+        HomePage home;
+        QTRY_VERIFY(home.main->isReady());
+        QVERIFY(openMenu(home));
+        QTRY_VERIFY(home.item(QStringLiteral("mainMenuGrid"))->height() > 200);
+        for (const QVariant &tile : MainMenuDialog::tiles(false)) {
+            const QString id = tile.toMap().value(QStringLiteral("id")).toString();
+            const QQuickItem *item = home.item(QStringLiteral("mainMenuTile_") + id);
+            QVERIFY2(item && item->width() > 100 && item->height() > 40, qPrintable(id));
+        }
+    }
+
     void theMenuHasAColumnAtAnyWidth_data()
     {
         QTest::addColumn<double>("screen");
