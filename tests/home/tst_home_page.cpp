@@ -1,9 +1,12 @@
+#include "app_state.h"
 #include "home_fixture.h"
 #include "main_menu_dialog.h"
 #include "map_view_controller.h"
 #include "test_suite.h"
+#include "translator.h"
 
 #include <QPointer>
+#include <algorithm>
 
 using namespace fixtures;
 using nimbrel::Router;
@@ -155,6 +158,30 @@ private slots:
                      ->property("text")
                      .toString(),
                  QStringLiteral("Disconnected"));
+    }
+
+    // Switching the interface language redraws the home page's texts.
+    void switchingLanguageRedrawsTheHomePage()
+    {
+        HomePage home;
+        QTRY_VERIFY(home.main->isReady());
+        const QStringList keys{QStringLiteral("status.voltage"), QStringLiteral("status.cell"),
+                               QStringLiteral("status.used"), QStringLiteral("status.speed")};
+        const auto texts = [&keys] {
+            QStringList all;
+            for (const QString &key : keys)
+                all << nimbrel::tr(key);
+            return all;
+        };
+        const auto shown = [&home](const QString &text) { return home.env.visibleTexts().contains(text); };
+        const QStringList english = texts();
+        QTRY_VERIFY(std::all_of(english.cbegin(), english.cend(), shown));
+
+        AppState::instance()->updateLanguage(AppEnums::Language::chinese);
+        const QStringList chinese = texts();
+        QVERIFY(chinese != english);
+        QTRY_VERIFY(std::all_of(chinese.cbegin(), chinese.cend(), shown));
+        QVERIFY(std::none_of(english.cbegin(), english.cend(), shown));
     }
 
     // The open menu lays out every tile at a size a finger can tap, and grows to hold them.

@@ -108,12 +108,31 @@ QQuickItem *findInTree(QQuickItem *item, const QString &objectName)
             return found;
     return nullptr;
 }
+
+void collectVisibleTexts(QQuickItem *item, QStringList &texts)
+{
+    if (!item->isVisible())
+        return;
+    const QVariant text = item->property("text");
+    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty())
+        texts << text.toString();
+    for (QQuickItem *child : item->childItems())
+        collectVisibleTexts(child, texts);
+}
 } // namespace
 
 QQuickItem *TestEnvironment::findItem(const QString &objectName) const
 {
     auto *quickWindow = qobject_cast<QQuickWindow *>(window());
     return quickWindow ? findInTree(quickWindow->contentItem(), objectName) : nullptr;
+}
+
+QStringList TestEnvironment::visibleTexts() const
+{
+    QStringList texts;
+    if (auto *quickWindow = qobject_cast<QQuickWindow *>(window()))
+        collectVisibleTexts(quickWindow->contentItem(), texts);
+    return texts;
 }
 
 QObject *TestEnvironment::create(QQmlComponent &component, const QVariantMap &properties)

@@ -36,6 +36,8 @@ public:
     QObject *findObject(const QString &objectName) const;
     // The first item of the window's visual tree named `objectName`, popups included.
     QQuickItem *findItem(const QString &objectName) const;
+    // Every text shown by a visible item of the window, popups included.
+    QStringList visibleTexts() const;
     // Makes a QML object (a file of the views module, or QML text) inside the window, as a
     // page would hold it: popups find their overlay, items sit in the window. Owned by the
     // window; null (with a warning) when it cannot be made.

@@ -45,25 +45,6 @@ const nimbrel::Translator::Table &table(const QString &name)
     return *AppTranslations::keys().constFind(name);
 }
 
-// Every text shown by a visible item below `item`.
-void collectVisibleTexts(QQuickItem *item, QStringList &texts)
-{
-    if (!item->isVisible())
-        return;
-    const QVariant text = item->property("text");
-    if (text.typeId() == QMetaType::QString && !text.toString().isEmpty())
-        texts << text.toString();
-    for (QQuickItem *child : item->childItems())
-        collectVisibleTexts(child, texts);
-}
-
-QStringList visibleTexts(QObject *window)
-{
-    QStringList texts;
-    collectVisibleTexts(qobject_cast<QQuickWindow *>(window)->contentItem(), texts);
-    return texts;
-}
-
 } // namespace
 
 class TestTranslations : public QObject
@@ -294,12 +275,12 @@ private slots:
                 texts << table(locale).value(key);
             return texts;
         };
-        const auto shows = [window](const QStringList &texts) {
-            const QStringList shown = visibleTexts(window);
+        const auto shows = [&environment](const QStringList &texts) {
+            const QStringList shown = environment.visibleTexts();
             return std::all_of(texts.cbegin(), texts.cend(), [&shown](const QString &t) { return shown.contains(t); });
         };
-        const auto showsNoneOf = [window](const QStringList &texts) {
-            const QStringList shown = visibleTexts(window);
+        const auto showsNoneOf = [&environment](const QStringList &texts) {
+            const QStringList shown = environment.visibleTexts();
             return std::none_of(texts.cbegin(), texts.cend(), [&shown](const QString &t) { return shown.contains(t); });
         };
 
