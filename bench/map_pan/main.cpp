@@ -89,7 +89,7 @@ int main(int argc, char *argv[])
     MapCameraController controller;
     map->setController(&controller);
     auto *tiles = map->findChild<MapTileLayer *>(QStringLiteral("tiles"));
-    TileLayerSpec spec;
+    TileLayerOptions spec;
     spec.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
     spec.provider = std::make_shared<TileProvider>();
     tiles->setSpec(spec);

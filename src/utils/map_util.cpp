@@ -39,7 +39,7 @@ MapUtil *MapUtil::create(QQmlEngine *, QJSEngine *)
     return new MapUtil;
 }
 
-QList<TileLayerSpec> MapUtil::buildMapLayersForSource(MapSource source, bool useVectorMap)
+QList<TileLayerOptions> MapUtil::buildMapLayersForSource(MapSource source, bool useVectorMap)
 {
     switch (source) {
     case MapSource::tianditu:
@@ -56,7 +56,7 @@ QList<TileLayerSpec> MapUtil::buildMapLayersForSource(MapSource source, bool use
 QVariantList MapUtil::tileLayers(AppEnums::MapSource source, bool useVectorMap)
 {
     QVariantList layers;
-    for (const TileLayerSpec &layer : buildMapLayersForSource(source, useVectorMap))
+    for (const TileLayerOptions &layer : buildMapLayersForSource(source, useVectorMap))
         layers.append(QVariant::fromValue(layer));
     return layers;
 }
@@ -78,9 +78,9 @@ int MapUtil::maxZoomForSource(AppEnums::MapSource source)
     }
 }
 
-TileLayerSpec MapUtil::tiandituLayer(const QString &layer)
+TileLayerOptions MapUtil::tiandituLayer(const QString &layer)
 {
-    TileLayerSpec spec;
+    TileLayerOptions spec;
     spec.urlTemplate = withoutTrailingSlash(TileServiceSettings::tiandituHost()) + QLatin1Char('/') + layer +
                        QStringLiteral("_w/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER=") + layer +
                        QStringLiteral("&STYLE=default&TILEMATRIXSET=w&FORMAT=tiles&TILEMATRIX={z}&TILEROW={y}"
@@ -94,10 +94,10 @@ TileLayerSpec MapUtil::tiandituLayer(const QString &layer)
     return spec;
 }
 
-TileLayerSpec MapUtil::googleLayer(char kind)
+TileLayerOptions MapUtil::googleLayer(char kind)
 {
     const QString host = interfaceIsChinese() ? TileServiceSettings::googleMirrorHost() : TileServiceSettings::googleHost();
-    TileLayerSpec spec;
+    TileLayerOptions spec;
     // The parameters follow the path without a question mark.
     spec.urlTemplate = withoutTrailingSlash(host) + QStringLiteral("/vt/lyrs=") + QLatin1Char(kind) +
                        QStringLiteral("&x={x}&y={y}&z={z}");
@@ -107,39 +107,39 @@ TileLayerSpec MapUtil::googleLayer(char kind)
     return spec;
 }
 
-TileLayerSpec MapUtil::createImageTileLayer()
+TileLayerOptions MapUtil::createImageTileLayer()
 {
     return tiandituLayer(QStringLiteral("img"));
 }
 
-TileLayerSpec MapUtil::createImageLabelTileLayer()
+TileLayerOptions MapUtil::createImageLabelTileLayer()
 {
     return tiandituLayer(QStringLiteral("cia"));
 }
 
-TileLayerSpec MapUtil::createVectorTileLayer()
+TileLayerOptions MapUtil::createVectorTileLayer()
 {
     return tiandituLayer(QStringLiteral("vec"));
 }
 
-TileLayerSpec MapUtil::createLabelTileLayer()
+TileLayerOptions MapUtil::createLabelTileLayer()
 {
     return tiandituLayer(QStringLiteral("cva"));
 }
 
-TileLayerSpec MapUtil::createGoogleSatelliteTileLayer()
+TileLayerOptions MapUtil::createGoogleSatelliteTileLayer()
 {
     return googleLayer('y');
 }
 
-TileLayerSpec MapUtil::createGoogleVectorTileLayer()
+TileLayerOptions MapUtil::createGoogleVectorTileLayer()
 {
     return googleLayer('m');
 }
 
-TileLayerSpec MapUtil::createOpenTopoMapTileLayer()
+TileLayerOptions MapUtil::createOpenTopoMapTileLayer()
 {
-    TileLayerSpec spec;
+    TileLayerOptions spec;
     spec.urlTemplate = withoutTrailingSlash(TileServiceSettings::openTopoMapHost()) + QStringLiteral("/{z}/{x}/{y}.png");
     spec.minZoom = minZoomForSource(MapSource::opentopomap);
     spec.maxZoom = maxZoomForSource(MapSource::opentopomap);

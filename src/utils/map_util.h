@@ -2,7 +2,7 @@
 
 #include "app_enums.h"
 #include "map_camera.h"
-#include "tile_layer_spec.h"
+#include "tile_layer_options.h"
 
 #include <QGeoCoordinate>
 #include <QList>
@@ -38,20 +38,20 @@ public:
     static MapUtil *create(QQmlEngine *, QJSEngine *);
 
     // The tile layers of `source`, lowest first; new layers on every call.
-    static QList<TileLayerSpec> buildMapLayersForSource(MapSource source, bool useVectorMap);
+    static QList<TileLayerOptions> buildMapLayersForSource(MapSource source, bool useVectorMap);
     // The same as a list for a QML Repeater.
     Q_INVOKABLE static QVariantList tileLayers(AppEnums::MapSource source, bool useVectorMap);
     // The zoom range of the map views for `source`.
     Q_INVOKABLE static int minZoomForSource(AppEnums::MapSource source);
     Q_INVOKABLE static int maxZoomForSource(AppEnums::MapSource source);
 
-    static TileLayerSpec createImageTileLayer();
-    static TileLayerSpec createImageLabelTileLayer();
-    static TileLayerSpec createVectorTileLayer();
-    static TileLayerSpec createLabelTileLayer();
-    static TileLayerSpec createGoogleSatelliteTileLayer();
-    static TileLayerSpec createGoogleVectorTileLayer();
-    static TileLayerSpec createOpenTopoMapTileLayer();
+    static TileLayerOptions createImageTileLayer();
+    static TileLayerOptions createImageLabelTileLayer();
+    static TileLayerOptions createVectorTileLayer();
+    static TileLayerOptions createLabelTileLayer();
+    static TileLayerOptions createGoogleSatelliteTileLayer();
+    static TileLayerOptions createGoogleVectorTileLayer();
+    static TileLayerOptions createOpenTopoMapTileLayer();
 
     static MapCameraController *createMapController(QObject *parent = nullptr);
     // An 800 ms eased move on `clock`; without a camera yet, prints why and moves at once.
@@ -75,6 +75,6 @@ public:
 
 private:
     using QObject::QObject;
-    static TileLayerSpec tiandituLayer(const QString &layer);
-    static TileLayerSpec googleLayer(char kind);
+    static TileLayerOptions tiandituLayer(const QString &layer);
+    static TileLayerOptions googleLayer(char kind);
 };

@@ -101,7 +101,7 @@ struct RenderFixture
     }
     void showTiles()
     {
-        TileLayerSpec spec;
+        TileLayerOptions spec;
         spec.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
         spec.provider = std::make_shared<TileProvider>();
         scene.find<MapTileLayer>(QStringLiteral("tiles"))->setSpec(spec);

@@ -57,11 +57,11 @@ struct TileFixture
     }
     MapTileLayer *layer(const char *name) { return scene.find<MapTileLayer>(QString::fromLatin1(name)); }
     // Gives each layer its spec with a provider of `perHost` requests at once.
-    void show(const QList<TileLayerSpec> &specs, int perHost)
+    void show(const QList<TileLayerOptions> &specs, int perHost)
     {
         const char *names[] = {"first", "second"};
         for (qsizetype i = 0; i < specs.size(); ++i) {
-            TileLayerSpec spec = specs.at(i);
+            TileLayerOptions spec = specs.at(i);
             spec.provider = std::make_shared<TileProvider>();
             spec.provider->setMaxRequestsPerHost(perHost);
             layer(names[i])->setSpec(spec);
@@ -125,7 +125,7 @@ private slots:
         qputenv("NIMBREL_GOOGLE_TILE_HOST", "https://google.example");
         qputenv("NIMBREL_OPENTOPOMAP_HOST", "https://otm.example");
         nimbrel::Translator::instance().setLocale(QLocale(QStringLiteral("en_US")));
-        const QList<TileLayerSpec> layers = MapUtil::buildMapLayersForSource(source, vector);
+        const QList<TileLayerOptions> layers = MapUtil::buildMapLayersForSource(source, vector);
         QCOMPARE(layers.size(), templates.size());
         for (qsizetype i = 0; i < layers.size(); ++i) {
             QCOMPARE(layers.at(i).urlTemplate, templates.at(i));
@@ -143,7 +143,7 @@ private slots:
 
     void compiledDefaultsNameThePublicHosts()
     {
-        const TileLayerSpec imagery = MapUtil::createImageTileLayer();
+        const TileLayerOptions imagery = MapUtil::createImageTileLayer();
         QVERIFY(imagery.urlTemplate.startsWith(QLatin1String("https://t{s}.tianditu.gov.cn/img_w/wmts?")));
         QVERIFY(imagery.urlTemplate.endsWith(QLatin1String("&tk=TIANDITU_KEY_NOT_CONFIGURED")));
         QVERIFY(MapUtil::createOpenTopoMapTileLayer().urlTemplate.startsWith(

@@ -17,7 +17,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/map/slippy_map.h platform/map/slippy_map.cpp
     platform/map/tile_node.h platform/map/tile_node.cpp
     platform/map/tile_cache_store.h platform/map/tile_cache_store.cpp
-    platform/map/tile_layer_spec.h platform/map/tile_layer_spec.cpp
+    platform/map/tile_layer_options.h platform/map/tile_layer_options.cpp
     platform/map/tile_provider.h platform/map/tile_provider.cpp
     platform/map/tile_reply.h platform/map/tile_reply.cpp
     platform/map/track_model.h platform/map/track_model.cpp

@@ -33,7 +33,7 @@ MapTileLayer::~MapTileLayer()
     abortAll();
 }
 
-void MapTileLayer::setSpec(const TileLayerSpec &spec)
+void MapTileLayer::setSpec(const TileLayerOptions &spec)
 {
     if (m_spec == spec)
         return;

@@ -2,7 +2,7 @@
 
 #include "lru_cache.h"
 #include "map_layer.h"
-#include "tile_layer_spec.h"
+#include "tile_layer_options.h"
 #include "tile_node.h"
 
 #include <QHash>
@@ -27,7 +27,7 @@ class MapTileLayer : public MapLayer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TileLayerSpec spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(TileLayerOptions spec READ spec WRITE setSpec NOTIFY specChanged)
     // Visible tiles still on their way (not counting those that failed).
     Q_PROPERTY(int pendingTiles READ pendingTiles NOTIFY pendingTilesChanged)
 
@@ -35,8 +35,8 @@ public:
     explicit MapTileLayer(QQuickItem *parent = nullptr);
     ~MapTileLayer() override;
 
-    const TileLayerSpec &spec() const { return m_spec; }
-    void setSpec(const TileLayerSpec &spec);
+    const TileLayerOptions &spec() const { return m_spec; }
+    void setSpec(const TileLayerOptions &spec);
     int pendingTiles() const { return m_pendingTiles; }
     std::size_t cachedTiles() const { return m_images.size(); }
 
@@ -73,7 +73,7 @@ private:
     void abortAll();
     void setPendingTiles(int count);
 
-    TileLayerSpec m_spec;
+    TileLayerOptions m_spec;
     std::shared_ptr<TileProvider> m_provider;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};

@@ -1,6 +1,6 @@
-#include "tile_layer_spec.h"
+#include "tile_layer_options.h"
 
-QByteArray TileLayerSpec::tileUrl(int z, int x, int y) const
+QByteArray TileLayerOptions::tileUrl(int z, int x, int y) const
 {
     QString url = urlTemplate;
     url.replace(QLatin1String("{z}"), QString::number(z));
@@ -11,7 +11,7 @@ QByteArray TileLayerSpec::tileUrl(int z, int x, int y) const
     return url.toUtf8();
 }
 
-QList<std::pair<QByteArray, QByteArray>> TileLayerSpec::requestHeaders() const
+QList<std::pair<QByteArray, QByteArray>> TileLayerOptions::requestHeaders() const
 {
     QList<std::pair<QByteArray, QByteArray>> result;
     bool ownAgent = false;
@@ -24,7 +24,7 @@ QList<std::pair<QByteArray, QByteArray>> TileLayerSpec::requestHeaders() const
     return result;
 }
 
-QByteArray TileLayerSpec::defaultUserAgent()
+QByteArray TileLayerOptions::defaultUserAgent()
 {
     return QByteArray("NimbrelSlippyMap/1.0 (") + applicationId + ')';
 }

@@ -14,11 +14,11 @@ class TileProvider;
 
 // What a MapTileLayer draws: the URL template with {z}, {x}, {y} (rows from the north)
 // and {s}, the subdomains, the zoom range, the request headers and the provider that
-// fetches (shared by the copies of one spec; none means a plain network provider).
-struct TileLayerSpec
+// fetches (shared by the copies of one set of options; none means a plain network provider).
+struct TileLayerOptions
 {
     Q_GADGET
-    QML_VALUE_TYPE(tileLayerSpec)
+    QML_VALUE_TYPE(tileLayerOptions)
     Q_PROPERTY(QString urlTemplate MEMBER urlTemplate)
     Q_PROPERTY(QStringList subdomains MEMBER subdomains)
     Q_PROPERTY(int minZoom MEMBER minZoom)
@@ -44,7 +44,7 @@ public:
     static QByteArray defaultUserAgent();
     static constexpr const char *applicationId = "com.tarvek.nimbrel";
 
-    friend bool operator==(const TileLayerSpec &a, const TileLayerSpec &b)
+    friend bool operator==(const TileLayerOptions &a, const TileLayerOptions &b)
     {
         return a.urlTemplate == b.urlTemplate && a.subdomains == b.subdomains && a.minZoom == b.minZoom &&
                a.maxZoom == b.maxZoom && a.maxNativeZoom == b.maxNativeZoom && a.headers == b.headers &&
