@@ -137,12 +137,9 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     QProcess vehicle;
     vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The vehicle starts beside the station and is asked for its port only at connect, so
+    // its own start is not counted in the station's.
     vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
-    if (!vehicle.waitForReadyRead(10000)) {
-        std::fprintf(stderr, "the vehicle did not start\n");
-        return 1;
-    }
-    const QString port = QString::fromLatin1(vehicle.readLine()).trimmed();
 
     if (!initBasicServices())
         return 1;
@@ -162,6 +159,12 @@ int main(int argc, char *argv[])
         if (firstFrameMs >= 0)
             return;
         firstFrameMs = sinceStart.elapsed();
+        if (!vehicle.canReadLine() && !vehicle.waitForReadyRead(10000)) {
+            std::fprintf(stderr, "the vehicle did not start\n");
+            QCoreApplication::exit(1);
+            return;
+        }
+        const QString port = QString::fromLatin1(vehicle.readLine()).trimmed();
         auto *connection = nimbrel::Registry::find<ConnectionService>();
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection->updateTcpPort(port);
