@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Nimbrel with its tests and runs the whole suite
-# headless, then the bounded fuzz runs.
+# headless, then the bounded fuzz runs. It stops when ArduPilot's parameter documentation
+# is absent (see the README), so that no run passes on an empty documentation table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
-scripts/build.sh -DNIMBREL_BUILD_TESTS=ON
+scripts/build.sh -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_REQUIRE_PARAMETER_DOCS=ON
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -87,4 +87,6 @@ ApplicationWindow {
     ConfirmDialogHost {
         anchors.fill: parent
     }
+
+    TitledSnackBarHost {}
 }

@@ -1,15 +1,13 @@
 #include "crash_reporter.h"
 #include "my_app.h"
+#include "qml_plugins.h"
 #include "startup.h"
 #include "wake_lock.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
 
 int main(int argc, char *argv[])
 {
@@ -21,6 +19,7 @@ int main(int argc, char *argv[])
         QGuiApplication::setApplicationName(QStringLiteral("Nimbrel"));
         QGuiApplication::setOrganizationName(QStringLiteral("Nimbrel"));
         QGuiApplication::setApplicationVersion(QStringLiteral(NIMBREL_VERSION));
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/icons/icon.png")));
         nimbrel::WakeLock::enable();
 
         if (!initBasicServices())

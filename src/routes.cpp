@@ -1,10 +1,23 @@
 #include "routes.h"
 
+#include "app_state.h"
 #include "connection_service.h"
+#include "fc_settings_binding.h"
+#include "fc_settings_controller.h"
+#include "flight_playback_binding.h"
+#include "flight_playback_controller.h"
+#include "flight_records_binding.h"
+#include "flight_records_controller.h"
 #include "main_binding.h"
 #include "main_controller.h"
+#include "mission_planning_binding.h"
+#include "mission_planning_controller.h"
 #include "openipc_view_controller.h"
+#include "parameters_binding.h"
+#include "parameters_controller.h"
 #include "registry.h"
+#include "settings_binding.h"
+#include "settings_pages.h"
 
 using nimbrel::RouteEntry;
 
@@ -29,15 +42,24 @@ RouteEntry page(const QString &path, const QString &view)
     return entry;
 }
 
-// The connection page works on the registered connection service; before the home page
-// has registered it, the page opens with its actions off.
-RouteEntry connectionSettings()
+// The settings hub, built with the settings object and the registered connection service;
+// its binding registers the hub's controller. The children open the hub's own pages by name.
+RouteEntry settings()
 {
-    RouteEntry entry = page(QStringLiteral("/connection"),
-                            QStringLiteral("pages/settings/views/connection_settings_view/ConnectionSettingsView.qml"));
+    using Page = SettingsPages::Page;
+    RouteEntry entry = page(QStringLiteral("/settings"), QStringLiteral("pages/settings/views/SettingsView.qml"));
+    entry.binding = SettingsBinding::dependencies;
     entry.properties = [] {
-        QObject *service = nimbrel::Registry::find<ConnectionService>();
-        return QVariantMap{{QStringLiteral("connectionService"), QVariant::fromValue(service)}};
+        return QVariantMap{
+            {QStringLiteral("appState"), QVariant::fromValue(AppState::instance())},
+            {QStringLiteral("connectionService"), QVariant::fromValue(nimbrel::Registry::find<ConnectionService>())},
+        };
+    };
+    entry.children = {
+        SettingsPages::route(QStringLiteral("/connection"), Page::connectionPage),
+        SettingsPages::route(QStringLiteral("/voice"), Page::voicePage),
+        SettingsPages::route(QStringLiteral("/language"), Page::languagePage),
+        SettingsPages::route(QStringLiteral("/about"), Page::aboutPage),
     };
     return entry;
 }
@@ -53,6 +75,75 @@ RouteEntry openipcView()
         return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
     };
     entry.transition = QStringLiteral("fade");
+    return entry;
+}
+
+// The planning page: its binding registers the controller, which the view is handed with
+// the application settings.
+RouteEntry missionPlanning()
+{
+    RouteEntry entry = page(QStringLiteral("/mission_planning"), QStringLiteral("pages/mission/views/MissionPlanningView.qml"));
+    entry.binding = MissionPlanningBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<MissionPlanningController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)},
+                           {QStringLiteral("appState"), QVariant::fromValue(AppState::instance())}};
+    };
+    return entry;
+}
+
+// The record list: its binding makes the page's controller, which loads the first page as
+// the view asks for it.
+RouteEntry flightRecords()
+{
+    RouteEntry entry = page(QStringLiteral("/flight_records"), QStringLiteral("pages/flight_records/FlightRecordsView.qml"));
+    entry.binding = FlightRecordsBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<FlightRecordsController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    return entry;
+}
+
+// The parameter list: its binding registers the controller lazily; the view is handed it,
+// which makes it.
+RouteEntry parameters()
+{
+    RouteEntry entry = page(QStringLiteral("/parameters"), QStringLiteral("pages/parameters/ParametersView.qml"));
+    entry.binding = ParametersBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<ParametersController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    return entry;
+}
+
+// The flight-controller settings screen: its binding registers the tab controllers and,
+// lazily, the screen's own, which the view is handed.
+RouteEntry fcSettings()
+{
+    RouteEntry entry = page(QStringLiteral("/fc_settings"), QStringLiteral("pages/fc/views/FcSettingsView.qml"));
+    entry.binding = FcSettingsBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<FcSettingsController>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    return entry;
+}
+
+// The playback of the record whose id is the route's argument; the view is built with the
+// registered settings (map source and vector flag).
+RouteEntry flightPlayback()
+{
+    RouteEntry entry =
+        page(QStringLiteral("/flight_playback"), QStringLiteral("pages/flight_records/FlightPlaybackView.qml"));
+    entry.binding = FlightPlaybackBinding::dependencies;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<FlightPlaybackController>();
+        QObject *appState = nimbrel::Registry::find<AppState>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)},
+                           {QStringLiteral("appState"), QVariant::fromValue(appState ? appState : AppState::instance())}};
+    };
     return entry;
 }
 
@@ -78,18 +169,12 @@ const QList<RouteEntry> &AppPages::routes()
         privacy.refusesBack = true;
         return QList<RouteEntry>{
             home(),
-            placeholder(QStringLiteral("/settings"), QStringLiteral("settings.title"),
-                        {
-                            connectionSettings(),
-                            placeholder(QStringLiteral("/voice"), QStringLiteral("voice.settings.title")),
-                            placeholder(QStringLiteral("/language"), QStringLiteral("language.settings.title")),
-                            placeholder(QStringLiteral("/about"), QStringLiteral("about.title")),
-                        }),
-            placeholder(QStringLiteral("/mission_planning"), QStringLiteral("mission.planning")),
-            placeholder(QStringLiteral("/parameters"), QStringLiteral("parameters.title")),
-            placeholder(QStringLiteral("/fc_settings"), QStringLiteral("fc.settings.title")),
-            placeholder(QStringLiteral("/flight_records"), QStringLiteral("flight.records.title")),
-            placeholder(QStringLiteral("/flight_playback"), QStringLiteral("flight.playback.title")),
+            settings(),
+            missionPlanning(),
+            parameters(),
+            fcSettings(),
+            flightRecords(),
+            flightPlayback(),
             privacy,
             placeholder(QStringLiteral("/fc_calibration"), QStringLiteral("page.fc_calibration.title"),
                         {

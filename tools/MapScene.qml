@@ -24,7 +24,7 @@ Item {
             model: MapUtil.tileLayers(AppEnums.MapSource.opentopomap, false)
             MapTileLayer {
                 objectName: "tiles"
-                spec: modelData
+                options: modelData
             }
         }
 

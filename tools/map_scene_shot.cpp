@@ -4,6 +4,7 @@
 #include "loopback_tile_server.h"
 #include "map_marker.h"
 #include "map_tile_layer.h"
+#include "qml_plugins.h"
 #include "track_model.h"
 
 #include <QCommandLineParser>
@@ -13,11 +14,7 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
 #include <cmath>
-
-Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
 
 namespace {
 

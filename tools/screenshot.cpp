@@ -3,8 +3,11 @@
 //                      [--locale zh_CN|en_US] [--size 1280x800] [--wait 800]
 //                      [--set key=json-value ...] [--link none|tcp|udp|serial]
 //                      [--scene file.qml] [--manifest file.json] [--telemetry file.json]
-//                      [--tiles] [--flight] [--menu]
-// The store is a fresh temporary one unless XDG_CONFIG_HOME is given. --link registers
+//                      [--tiles] [--flight] [--menu] [--recorded N]
+//                      [--act name[:method|:drag:dx] ...] [--argument text|recorded:K|unsampled]
+//                      [--parameters file.json] [--type objectName=text ...] [--connect tcp|udp:host:port]
+// The store and the data folder (the flight record store) are fresh temporary ones unless
+// XDG_CONFIG_HOME and XDG_DATA_HOME are given. --link registers
 // the link services (as the home page does) and shows the link of that kind as up.
 // --telemetry registers them too and sets fields of the live record (or of the telemetry
 // service) by property name: {"batteryVoltage": 11.4, "position": [22.54, 113.95],
@@ -15,14 +18,32 @@
 // the update check would, which shows the update dialog. --tiles serves made-up
 // topographic tiles from 127.0.0.1 to every map source. --flight puts the ground station
 // and an aircraft in flight with its track on the home page; --menu opens the main menu.
+// --recorded records N made-up flights into the flight record store before the route opens;
+// --argument is the route's argument, "recorded:K" the id of the K-th newest of them,
+// "unsampled" the id of a stored flight without samples.
+// --connect links the home page to an aircraft (nimbrel_fake_vehicle, say) through its
+// connection service, as the connection page would.
+// --act calls `method` (a button's "clicked" when none is named) of the first visible item
+// named `name`, one act every 300 ms after the route has opened; the wait starts after the
+// last one. "name:drag:dx" drags the item from its centre by dx px sideways, quickly.
+// --parameters fills the parameter cache, as a download would, from a JSON list of
+// [name, value] pairs (tools/scenes/parameters/arduplane.json); a [name, value, min, max]
+// entry has a known range, as a parameter a page made. --type types the text into
+// the field of that object name after the wait, as the operator would, and grabs a moment
+// later.
 #include "connection_service.h"
+#include "database_service.h"
+#include "flight_record_service.h"
 #include "demo_flight.h"
+#include "live_link.h"
 #include "location_util.h"
 #include "loopback_tile_server.h"
 #include "main_controller.h"
 #include "main_menu_dialog.h"
 #include "map_tile_layer.h"
 #include "my_app.h"
+#include "parameter_metadata.h"
+#include "qml_plugins.h"
 #include "registry.h"
 #include "router.h"
 #include "scripted_position_source.h"
@@ -48,36 +69,34 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
 
 namespace {
+
+nimbrel::Result<bool> writeSetting(const QString &key, const QVariant &value, const QByteArray &json)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return StorageUtil::setBool(key, value.toBool());
+    case QMetaType::Double:
+        return StorageUtil::setDouble(key, value.toDouble());
+    case QMetaType::LongLong:
+        return StorageUtil::setInt(key, value.toLongLong());
+    case QMetaType::QVariantList:
+        return StorageUtil::setStringList(key, value.toStringList());
+    default:
+        return StorageUtil::setString(key, value.isValid() ? value.toString() : QString::fromUtf8(json));
+    }
+}
 
 void storeSetting(const QString &assignment)
 {
     const QString key = assignment.section(QLatin1Char('='), 0, 0);
     const QByteArray json = assignment.section(QLatin1Char('='), 1).toUtf8();
     const QVariant value = QJsonDocument::fromJson("[" + json + "]").toVariant().toList().value(0);
-    switch (value.typeId()) {
-    case QMetaType::Bool:
-        StorageUtil::setBool(key, value.toBool());
-        break;
-    case QMetaType::Double:
-        StorageUtil::setDouble(key, value.toDouble());
-        break;
-    case QMetaType::LongLong:
-        StorageUtil::setInt(key, value.toLongLong());
-        break;
-    case QMetaType::QVariantList:
-        StorageUtil::setStringList(key, value.toStringList());
-        break;
-    default:
-        StorageUtil::setString(key, value.isValid() ? value.toString() : QString::fromUtf8(json));
-        break;
-    }
+    if (!writeSetting(key, value, json).valueOr(false))
+        qWarning("the setting %s could not be stored", qPrintable(key));
 }
 
 // The link services, registered as the home page's binding does (once).
@@ -88,6 +107,30 @@ ConnectionState *registerLinkServices()
     Registry::put(new TelemetryService, {.permanent = true});
     Registry::put(new ConnectionService(state), {.permanent = true});
     return state;
+}
+
+// Flights in the record store, taken before the home page is shown (which would follow
+// every sample on its map): the recorder registered as the home page's binding does.
+QStringList recordFlights(int count)
+{
+    using nimbrel::Registry;
+    registerLinkServices();
+    Registry::put(new DatabaseService, {.permanent = true});
+    Registry::put(new FlightRecordService, {.permanent = true});
+    return demo::recordFlights(count, QGeoCoordinate(39.9042, 116.4074),
+                               QDateTime(QDate(2024, 6, 18), QTime(16, 42, 7)));
+}
+
+// A flight that closed before its first sample, as a store may hold from an older version.
+QString storeUnsampledFlight()
+{
+    using nimbrel::Registry;
+    if (!Registry::find<DatabaseService>())
+        recordFlights(0);
+    const QString id = QStringLiteral("unsampled");
+    if (!Registry::find<DatabaseService>()->createFlightRecord(id, QDateTime::currentDateTime()))
+        qWarning("cannot store a flight");
+    return id;
 }
 
 void showLink(const QString &kind)
@@ -102,6 +145,57 @@ void showLink(const QString &kind)
         return;
     state->setConnectionType(kinds.value(kind));
     state->setIsConnected(true);
+}
+
+QQuickItem *visibleItemNamed(QQuickItem *item, const QString &name)
+{
+    if (!item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = visibleItemNamed(child, name))
+            return found;
+    return nullptr;
+}
+
+// A press at the item's centre, ten steps of a tenth of `dx` 10 ms apart, a release.
+void drag(QQuickWindow *window, QQuickItem *item, int dx)
+{
+    const QPoint start = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 10; ++step)
+        QTest::mouseMove(window, start + QPoint(dx * step / 10, 0), 10);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(dx, 0), 10);
+}
+
+bool actOn(QQuickWindow *window, const QString &what)
+{
+    const QString name = what.section(QLatin1Char(':'), 0, 0);
+    const QString method = what.section(QLatin1Char(':'), 1, 1);
+    QQuickItem *item = visibleItemNamed(window->contentItem(), name);
+    if (!item)
+        return false;
+    if (method == QLatin1String("drag")) {
+        drag(window, item, what.section(QLatin1Char(':'), 2).toInt());
+        return true;
+    }
+    return QMetaObject::invokeMethod(item, qPrintable(method.isEmpty() ? QStringLiteral("clicked") : method));
+}
+
+// The acts one after the other, then `done`.
+void act(QQuickWindow *window, QStringList acts, std::function<void()> done)
+{
+    if (acts.isEmpty()) {
+        done();
+        return;
+    }
+    QTimer::singleShot(300, window, [window, acts, done]() mutable {
+        if (!actOn(window, acts.first()))
+            qWarning("cannot act on %s", qPrintable(acts.first()));
+        acts.removeFirst();
+        act(window, acts, done);
+    });
 }
 
 // Repeater delegates are not QObject children of the page, so the items are walked.
@@ -141,8 +235,32 @@ void showFlight(QObject *context)
         source->deliver(station);
     });
     poll->start(20);
-    if (auto *telemetry = nimbrel::Registry::find<TelemetryService>())
+    if (auto *telemetry = nimbrel::Registry::find<TelemetryService>()) {
+        makeLinkLive(*telemetry);
         demo::fly(*telemetry, station);
+    }
+}
+
+// Links the home page to an aircraft at "tcp:host:port" or "udp:host:port" through its
+// connection service, as the connection page does.
+bool connectTo(const QString &target)
+{
+    const QStringList parts = target.split(QLatin1Char(':'));
+    auto *connection = nimbrel::Registry::find<ConnectionService>();
+    if (parts.size() != 3 || !connection)
+        return false;
+    if (parts[0] == QLatin1String("tcp")) {
+        connection->updateTcpHost(parts[1]);
+        connection->updateTcpPort(parts[2]);
+        connection->connectTcp();
+    } else if (parts[0] == QLatin1String("udp")) {
+        connection->updateUdpHost(parts[1]);
+        connection->updateUdpPort(parts[2]);
+        connection->connectUdp();
+    } else {
+        return false;
+    }
+    return true;
 }
 
 QGeoCoordinate coordinateOf(const QJsonValue &value)
@@ -188,10 +306,48 @@ bool applyTelemetry(const QString &path)
     }
     registerLinkServices();
     auto *service = nimbrel::Registry::find<TelemetryService>();
+    makeLinkLive(*service);
     const QJsonObject fields = QJsonDocument::fromJson(file.readAll()).object();
     for (auto it = fields.begin(); it != fields.end(); ++it)
         if (!setTelemetryField(service, it.key(), it.value()))
             return false;
+    return true;
+}
+
+// Each value travels as a 32-bit real and is described from the built-in documentation,
+// as the MAVLink adapter stores an arriving PARAM_VALUE.
+bool fillParameters(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical("cannot read %s", qPrintable(path));
+        return false;
+    }
+    registerLinkServices();
+    TelemetryData *record = nimbrel::Registry::find<TelemetryService>()->telemetryData();
+    for (const QJsonValue &pair : QJsonDocument::fromJson(file.readAll()).array()) {
+        const QString name = pair[0].toString();
+        const ParameterMetadataEntry *entry = ParameterMetadata::getMetadata(name);
+        record->updateParameter({.name = name, .value = double(float(pair[1].toDouble())),
+                                 .description = entry ? entry->description() : QString(),
+                                 .min = pair[2].toDouble(), .max = pair[3].toDouble()});
+    }
+    return true;
+}
+
+// Clicks the item named in `assignment` ("objectName=text") and types the text.
+bool typeText(QQuickWindow *window, const QString &assignment)
+{
+    const QString name = assignment.section(QLatin1Char('='), 0, 0);
+    QQuickItem *field = visibleItemNamed(window->contentItem(), name);
+    if (!field) {
+        qCritical("no item named %s", qPrintable(name));
+        return false;
+    }
+    const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    for (const QChar character : assignment.section(QLatin1Char('='), 1))
+        QTest::keyClick(window, character.toLatin1());
     return true;
 }
 
@@ -239,9 +395,11 @@ int main(int argc, char *argv[])
         else if (arg == "--locale")
             qputenv("NIMBREL_DEVICE_LOCALE", argv[i + 1]);
     }
-    QTemporaryDir configDir;
+    QTemporaryDir configDir, dataDir;
     if (qEnvironmentVariableIsEmpty("XDG_CONFIG_HOME"))
         qputenv("XDG_CONFIG_HOME", configDir.path().toUtf8());
+    if (qEnvironmentVariableIsEmpty("XDG_DATA_HOME"))
+        qputenv("XDG_DATA_HOME", dataDir.path().toUtf8());
     qputenv("NIMBREL_WINDOWED", "1");
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
@@ -268,9 +426,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption tilesOption(QStringLiteral("tiles"), QStringLiteral("made-up tiles from 127.0.0.1"));
     const QCommandLineOption flightOption(QStringLiteral("flight"), QStringLiteral("an aircraft in flight"));
     const QCommandLineOption menuOption(QStringLiteral("menu"), QStringLiteral("the main menu open"));
+    const QCommandLineOption connectOption(QStringLiteral("connect"), QStringLiteral("link to an aircraft"),
+                                           QStringLiteral("tcp|udp:host:port"));
+    const QCommandLineOption recordedOption(QStringLiteral("recorded"), QStringLiteral("flights recorded first"),
+                                            QStringLiteral("N"));
+    const QCommandLineOption actOption(QStringLiteral("act"), QStringLiteral("an item's method called"),
+                                       QStringLiteral("name[:method]"));
+    const QCommandLineOption parametersOption(QStringLiteral("parameters"), QStringLiteral("parameter cache filled"),
+                                              QStringLiteral("file"));
+    const QCommandLineOption typeOption(QStringLiteral("type"), QStringLiteral("text typed into a field"),
+                                        QStringLiteral("objectName=text"));
+    const QCommandLineOption argumentOption(QStringLiteral("argument"), QStringLiteral("the route's argument"),
+                                            QStringLiteral("text|recorded:K|unsampled"));
     parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
                        linkOption, sceneOption, manifestOption, telemetryOption, tilesOption, flightOption,
-                       menuOption});
+                       menuOption, connectOption, recordedOption, actOption, parametersOption, typeOption,
+                       argumentOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -296,13 +467,22 @@ int main(int argc, char *argv[])
         showLink(parser.value(linkOption));
     if (parser.isSet(telemetryOption) && !applyTelemetry(parser.value(telemetryOption)))
         return 2;
+    if (parser.isSet(parametersOption) && !fillParameters(parser.value(parametersOption)))
+        return 2;
 
     const QString target = parser.value(routeOption);
     auto *router = nimbrel::Router::instance();
     if (!target.isEmpty() && target != router->current()) {
+        const QStringList recorded =
+            parser.isSet(recordedOption) ? recordFlights(parser.value(recordedOption).toInt()) : QStringList();
+        QString argument = parser.value(argumentOption);
+        if (argument.startsWith(QLatin1String("recorded:")))
+            argument = recorded.value(argument.section(QLatin1Char(':'), 1).toInt());
+        else if (argument == QLatin1String("unsampled"))
+            argument = storeUnsampledFlight();
         if (target != QLatin1String("/privacy") && router->current() != QLatin1String("/home"))
             router->replaceAll(QStringLiteral("/home"));
-        if (target != router->current() && !router->push(target)) {
+        if (target != router->current() && !router->push(target, argument.isNull() ? QVariant() : QVariant(argument))) {
             qCritical("unknown route %s", qPrintable(target));
             return 2;
         }
@@ -310,6 +490,10 @@ int main(int argc, char *argv[])
     auto *main = nimbrel::Registry::find<MainController>();
     if (parser.isSet(flightOption))
         showFlight(&app);
+    if (parser.isSet(connectOption) && !connectTo(parser.value(connectOption))) {
+        qCritical("cannot connect to %s", qPrintable(parser.value(connectOption)));
+        return 2;
+    }
     if (parser.isSet(menuOption))
         MainMenuDialog::instance()->show(window, [] {});
     if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), main))
@@ -327,6 +511,15 @@ int main(int argc, char *argv[])
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);
     });
-    QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] { grab.start(50); });
+    act(window, parser.values(actOption), [&] {
+        QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
+            const QStringList typed = parser.values(typeOption);
+            for (const QString &assignment : typed)
+                if (!typeText(window, assignment))
+                    QCoreApplication::exit(2);
+            // What was typed has time to take effect (a search waits for a pause in typing).
+            QTimer::singleShot(typed.isEmpty() ? 0 : 800, &app, [&] { grab.start(50); });
+        });
+    });
     return app.exec();
 }

@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -37,6 +38,7 @@ struct Figures
     double reportMeanUs = 0; // a report whose samples wait in the queue
     double flushMeanMs = 0;
     double flushMaxMs = 0;
+    double flushMaxCpuMs = 0; // the GUI thread's own time in the longest flush
     double totalMs = 0;    // GUI-thread time of the reports and flushes
     int checkpoints = 0;   // log copies run on the worker
     double checkpointMeanMs = 0;
@@ -45,6 +47,15 @@ struct Figures
 double ms(qint64 nanoseconds)
 {
     return double(nanoseconds) / 1e6;
+}
+
+// CPU time of the calling thread: on a busy machine the wall clock of one flush also
+// counts the time other processes took.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 // `reports` position reports around a 600 m circle; a flush every `flushEvery` reports
@@ -75,8 +86,10 @@ Figures fly(int reports, int flushEvery, QDateTime &clock)
         plain.push_back(one.nsecsElapsed());
         if (flushEvery > 0 && (i + 1) % flushEvery == 0) {
             one.start();
+            const double cpu = threadCpuMs();
             (void)database->flush();
             flushes.push_back(one.nsecsElapsed());
+            figures.flushMaxCpuMs = std::max(figures.flushMaxCpuMs, threadCpuMs() - cpu);
             // A second passes before the next flush: a log copy that began has ended by then.
             QCoreApplication::processEvents();
             if (database->isCheckpointing()) {
@@ -151,8 +164,9 @@ int main(int argc, char *argv[])
                 kFlushEvery);
     std::printf("  report without a flush: %.1f us mean (record update, statistics, queueing)\n",
                 hour.reportMeanUs);
-    std::printf("  flush of one second (%d samples + statistics): %.3f ms mean, %.3f ms max\n", kFlushEvery,
-                hour.flushMeanMs, hour.flushMaxMs);
+    std::printf("  flush of one second (%d samples + statistics): %.3f ms mean, %.3f ms max wall clock,"
+                " at most %.3f ms of the GUI thread's CPU\n",
+                kFlushEvery, hour.flushMeanMs, hour.flushMaxMs, hour.flushMaxCpuMs);
     std::printf("  the hour in all: %.0f ms of GUI thread (%.2f %% of the hour)\n", hour.totalMs,
                 hour.totalMs / 36000.0);
     std::printf("  log copies on the worker: %d, %.1f ms each (wall clock, off the GUI thread)\n",

@@ -89,10 +89,10 @@ int main(int argc, char *argv[])
     MapCameraController controller;
     map->setController(&controller);
     auto *tiles = map->findChild<MapTileLayer *>(QStringLiteral("tiles"));
-    TileLayerOptions spec;
-    spec.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
-    spec.provider = std::make_shared<TileProvider>();
-    tiles->setSpec(spec);
+    TileLayerOptions options;
+    options.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
+    options.provider = std::make_shared<TileProvider>();
+    tiles->setOptions(options);
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return 1;

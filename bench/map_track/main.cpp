@@ -4,6 +4,7 @@
 #include "map_camera_controller.h"
 #include "map_layer.h"
 #include "map_polyline.h"
+#include "qml_plugins.h"
 #include "slippy_map.h"
 #include "track_model.h"
 
@@ -13,13 +14,9 @@
 #include <QQmlEngine>
 #include <QQuickView>
 #include <QRandomGenerator>
-#include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
-
-Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
 
 namespace {
 

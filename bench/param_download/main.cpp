@@ -2,10 +2,12 @@
 // them: MAVLink 2, trailing zeros cut) through the telemetry service, the MAVLink adapter
 // and the record, in the chunks a 115200 baud link delivers (about 1 KB), with a listener
 // on the parameter list as the pages have. Prints the CPU time of the first download and
-// of a second one while the list is held, best of several runs.
+// of a second one while the list is held, best of several runs, and the cost of the
+// documentation lookups alone. The names are ArduPlane's own, taken from its parameter
+// documentation, so that every value is looked up and found as in flight.
 
-#include "mavlink_messages.h"
-#include "mavlink_test_frames.h"
+#include "arduplane_list.h"
+#include "parameter_metadata.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
@@ -15,29 +17,9 @@
 #include <ctime>
 #include <vector>
 
-using namespace nimbrel::mavlink;
-
 namespace {
 
 constexpr int kParameters = 1406;
-constexpr qsizetype kChunkBytes = 1024;
-
-std::vector<QByteArray> recordedDownload()
-{
-    static const uint8_t types[] = {2, 4, 6, 9}; // INT8, INT16, INT32, REAL32
-    QByteArray stream;
-    for (int i = 0; i < kParameters; ++i) {
-        ParamValue value{.param_value = float(i) / 4, .param_type = types[i % 4], .param_count = kParameters,
-                         .param_index = uint16_t(i)};
-        setText(value.param_id, QStringLiteral("PRM%1_ABCDEFGHIJ").arg(i).left(16).toStdString());
-        const auto frame = test::buildFrame(value, {uint8_t(i), 1, 1}, {.trimmed = true});
-        stream.append(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-    }
-    std::vector<QByteArray> chunks;
-    for (qsizetype at = 0; at < stream.size(); at += kChunkBytes)
-        chunks.push_back(stream.mid(at, kChunkBytes));
-    return chunks;
-}
 
 double cpuSeconds()
 {
@@ -51,8 +33,24 @@ double replay(TelemetryService &service, const std::vector<QByteArray> &chunks)
     service.requestParametersInit();
     const double start = cpuSeconds();
     for (const QByteArray &chunk : chunks)
-        service.handleRawData(chunk);
+        static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
     return cpuSeconds() - start;
+}
+
+// CPU seconds of one lookup of each name, best of several rounds; `found` counts the
+// names the table documents.
+double lookups(const QStringList &names, int &found)
+{
+    constexpr int kRounds = 200;
+    double best = 1e9;
+    for (int round = 0; round < kRounds; ++round) {
+        found = 0;
+        const double start = cpuSeconds();
+        for (const QString &name : names)
+            found += ParameterMetadata::getMetadata(name) != nullptr;
+        best = std::min(best, cpuSeconds() - start);
+    }
+    return best;
 }
 
 } // namespace
@@ -61,7 +59,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("nimbrel.console=false"));
-    const std::vector<QByteArray> chunks = recordedDownload();
+    const QStringList names = bench::arduPlaneNames(kParameters);
+    const std::vector<QByteArray> chunks = bench::recordedDownload(names);
     qint64 bytes = 0;
     for (const QByteArray &chunk : chunks)
         bytes += chunk.size();
@@ -74,7 +73,8 @@ int main(int argc, char *argv[])
     uint64_t notifications = 0;
     for (int run = 0; run < kRuns; ++run) {
         TelemetryService service;
-        service.setAdapter(QStringLiteral("mavlink"));
+        if (!service.setAdapter(QStringLiteral("mavlink")))
+            return 1;
         notifications = 0;
         QObject::connect(service.telemetryData(), &TelemetryData::parametersChanged, [&] { ++notifications; });
         first = std::min(first, replay(service, chunks));
@@ -89,5 +89,10 @@ int main(int argc, char *argv[])
     std::printf("  second download, list held: %.3f ms CPU\n", second * 1000);
     std::printf("  parameters held: %lld, complete: %s, list notifications: %llu\n", static_cast<long long>(held),
                 complete ? "yes" : "no", static_cast<unsigned long long>(notifications));
+    int found = 0;
+    const double lookup = lookups(names, found);
+    std::printf("  documentation lookups: %.3f ms for the list (target <= 1 ms), %.0f ns each (target <= 1 us); "
+                "%d of %d names documented\n",
+                lookup * 1000, lookup * 1e9 / kParameters, found, kParameters);
     return held == kParameters && complete ? 0 : 1;
 }

@@ -143,7 +143,8 @@ int main(int argc, char *argv[])
 
     if (!initBasicServices())
         return 1;
-    StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false))
+        return 1;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))
         return 1;

@@ -157,7 +157,7 @@ int main(int argc, char *argv[])
         const uint64_t allocated = allocations;
         const double start = cpuSeconds();
         for (const QByteArray &chunk : minute)
-            service.handleRawData(chunk);
+            static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
         best = std::min(best, cpuSeconds() - start);
         fewestAllocations = std::min(fewestAllocations, allocations - allocated);
         notifications = listener.notifications;

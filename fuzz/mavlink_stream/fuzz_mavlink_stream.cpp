@@ -95,10 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         require(sameFrame(chunked[i].view(), expected[i].view()));
     require(whole.stats().frames == expected.size());
 
-    // One typed record per input, chosen by the first byte, keeps the runs fast.
-    []<typename... Record>(RecordList<Record...>, std::size_t chosen, std::span<const uint8_t> bytes) {
-        std::size_t index = 0;
-        ((index++ == chosen % sizeof...(Record) ? checkRecord<Record>(bytes) : void()), ...);
-    }(Records{}, data[0], stream);
+    // The typed records whose place in the list matches the first byte (modulo 256: one
+    // or two per input) keep the runs fast and reach every record.
+    for (std::size_t index = data[0]; index < Records::size; index += 256)
+        Records::at(index, [&]<typename Record>() { checkRecord<Record>(stream); });
     return 0;
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-#include <QString>
-#include <QVariantMap>
-#include <optional>
+#include "parameter_metadata_entry.h"
 
-// The built-in ArduPilot parameter documentation, by parameter name. An entry holds
-// "description" and, where documented, "min", "max", "units", "values" and "bitmask".
-// The table itself comes with the parameter pages; until then no name has an entry.
+#include <QStringView>
+
+// The built-in ArduPilot parameter documentation, by parameter name: Plane's, with the
+// names only Copter documents. Constant data built into the program; its texts are
+// English in every interface language.
 class ParameterMetadata
 {
 public:
     ParameterMetadata() = delete;
 
-    // The entry of `name`, or none when the table has no entry of that name.
-    static std::optional<QVariantMap> getMetadata(const QString &name);
+    // The entry stored under exactly `name` (no case folding, trimming or prefix match),
+    // or null when the table has none. The entry is the table's own, valid for the
+    // program's lifetime.
+    static const ParameterMetadataEntry *getMetadata(QStringView name);
 };

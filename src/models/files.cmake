@@ -9,4 +9,15 @@ list(APPEND NIMBREL_CORE_SOURCES
     models/telemetry_data.h models/telemetry_data.cpp
     models/version_info.h models/version_info.cpp
     models/waypoint/waypoint.h models/waypoint/waypoint.cpp
+    models/waypoint/base_waypoint.h models/waypoint/base_waypoint.cpp
+    models/waypoint/waypoint_kind.h
+    models/waypoint/waypoint_factory.h models/waypoint/waypoint_factory.cpp
+    models/waypoint/waypoint_adapter.h models/waypoint/waypoint_adapter.cpp
+    models/waypoint/waypoint_types/normal_waypoint.h models/waypoint/waypoint_types/normal_waypoint.cpp
+    models/waypoint/waypoint_types/loiter_time_waypoint.h models/waypoint/waypoint_types/loiter_time_waypoint.cpp
+    models/waypoint/waypoint_types/rtl_waypoint.h models/waypoint/waypoint_types/rtl_waypoint.cpp
+    models/waypoint/waypoint_types/land_waypoint.h models/waypoint/waypoint_types/land_waypoint.cpp
+    models/waypoint/waypoint_types/loiter_alt_waypoint.h models/waypoint/waypoint_types/loiter_alt_waypoint.cpp
+    models/waypoint/waypoint_types/vtol_takeoff_waypoint.h models/waypoint/waypoint_types/vtol_takeoff_waypoint.cpp
+    models/waypoint/waypoint_types/vtol_land_waypoint.h models/waypoint/waypoint_types/vtol_land_waypoint.cpp
 )

@@ -33,7 +33,7 @@ std::span<const FlightMode::Entry> FlightMode::mavlinkModes()
         {13, QStringLiteral("TAKEOFF")},
         {14, QStringLiteral("AVOID_ADSB")},
         {15, QStringLiteral("Guided")},
-        {16, QStringLiteral("INSTALL")},
+        {16, QStringLiteral("INITIALISING")},
         {17, QStringLiteral("QSTABILIZE")},
         {18, QStringLiteral("QHOVER")},
         {19, QStringLiteral("QLOITER")},
@@ -43,7 +43,7 @@ std::span<const FlightMode::Entry> FlightMode::mavlinkModes()
         {23, QStringLiteral("QACRO")},
         {24, QStringLiteral("THERMAL")},
         {25, QStringLiteral("Loiter to QLand")},
-        {26, QStringLiteral("ERROE")},
+        {26, QStringLiteral("AUTOLAND")},
         {27, QStringLiteral("FS")},
     }};
     return modes;

@@ -19,6 +19,12 @@ const QString &TelemetryData::noGpsText()
     return text;
 }
 
+bool TelemetryData::hasPosition() const
+{
+    const QGeoCoordinate &at = position();
+    return at.isValid() && !(at.latitude() == 0 && at.longitude() == 0);
+}
+
 void TelemetryData::updatePosition(const QGeoCoordinate &position)
 {
     setPosition(position);
@@ -125,11 +131,17 @@ void TelemetryData::updateBatteryExtendedInfo(int capacity, int remainingTime, d
     setRemainingFlightTime(remainingTime);
 }
 
+// The board temperature comes with SCALED_PRESSURE, not with the system status.
 void TelemetryData::updateSystemStatus(int cpuLoad, double systemVoltage)
 {
     setCpuLoad(cpuLoad);
     setSystemVoltage(systemVoltage);
-    setBoardTemperature(0);
+}
+
+void TelemetryData::updateHome(const QGeoCoordinate &home, double altitude)
+{
+    setHomeAltitude(altitude);
+    setHome(home);
 }
 
 void TelemetryData::updateStatusText(const QString &text, int severity)
@@ -151,12 +163,15 @@ void TelemetryData::updateParameter(const Parameter &parameter)
 {
     QList<Parameter> &parameters = m_parameters.edit();
     const auto found = m_parameterIndex.constFind(parameter.name);
-    if (found != m_parameterIndex.constEnd()) {
-        parameters[*found] = parameter;
-    } else {
-        m_parameterIndex.insert(parameter.name, parameters.size());
+    const bool appended = found == m_parameterIndex.constEnd();
+    const qsizetype index = appended ? parameters.size() : *found;
+    if (appended) {
+        m_parameterIndex.insert(parameter.name, index);
         parameters.append(parameter);
+    } else {
+        parameters[index] = parameter;
     }
+    emit parameterStored(index, appended);
     emit parametersChanged();
 }
 
@@ -188,7 +203,7 @@ void TelemetryData::clear()
     setSignalStrength(0);
     updateGpsStatus(0);
     setUsedMah(0);
-    setDistance(0);
+    setDistance(std::nan(""));
     updateFlightMode(unknownText());
     updateArmed(false);
     updateRelativeAltitude(0);
@@ -198,14 +213,13 @@ void TelemetryData::clear()
     updateAirSpeed(0);
     setGroundSpeed(0);
     updateLandedState(unknownText());
-    setHome(QGeoCoordinate(0, 0));
+    setHome(QGeoCoordinate());
     setHomeAltitude(0);
     setWaypoints({});
     setCurrentWaypoint({});
     setWaypointCount(0);
     m_parameterIndex.clear();
     setParameters({});
-    setParameterMap({});
     updateRcChannels({});
     updateVerticalSpeed(0);
     updateThrottle(0);
@@ -225,7 +239,7 @@ void TelemetryData::clear()
     setCpuLoad(0);
     setSystemVoltage(0);
     updateSensorHealth({});
-    setBoardTemperature(0);
+    updateBoardTemperature(0);
     setMaxAltitude(0);
     setMaxGroundSpeed(0);
     setFlightTime(0);

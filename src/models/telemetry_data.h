@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <cmath>
 
 // The one live record of the aircraft's state. The protocol adapters write it through
 // the update operations; the pages read and observe its fields. Each field notifies when
@@ -39,7 +40,8 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, signalStrength, setSignalStrength, 0)     // percent, = linkQuality
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, satelliteCount, updateGpsStatus, 0)       // satellites in use
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, usedMah, setUsedMah, 0)                   // mAh consumed
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, distance, setDistance, 0.0)            // m; no writer
+    // m from home (the geodesic), NaN while no home is known.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, distance, setDistance, std::nan(""))
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, flightMode, updateFlightMode, unknownText())
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, armed, updateArmed, false)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, relativeAltitude, updateRelativeAltitude, 0.0) // m above home
@@ -51,8 +53,10 @@ class TelemetryData : public QObject
     // "UNDEFINED", "ON_GROUND", "IN_AIR", "TAKING_OFF", "LANDING" or "UNKNOWN"
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, landedState, updateLandedState, unknownText())
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, totalWaypoints, setTotalWaypoints, 0) // kept by clear; no writer
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, home, setHome, 0.0, 0.0)  // no writer
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, homeAltitude, setHomeAltitude, 0.0) // m; no writer
+    // The aircraft's home: HOME_POSITION, or where the operator's Set Home put it; an
+    // invalid coordinate while none is known.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, home, setHome)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, homeAltitude, setHomeAltitude, 0.0) // m above sea level
     // The mission last uploaded or downloaded.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<Waypoint>, waypoints, setWaypoints)
     // The item the aircraft reports as current (a Waypoint), or null.
@@ -61,8 +65,6 @@ class TelemetryData : public QObject
     // The parameter cache, in order of first arrival; written only by updateParameter.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QList<Parameter>, parameters, setParameters)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, paramProgress, updateParamProgress, 0) // percent downloaded
-    // Name to Parameter; no writer.
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariantMap, parameterMap, setParameterMap)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<int>, rcChannels, updateRcChannels) // channels 1..16, us
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, verticalSpeed, updateVerticalSpeed, 0.0) // m/s, up positive
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, throttle, updateThrottle, 0)                // percent
@@ -84,11 +86,12 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, systemVoltage, setSystemVoltage, 0.0)          // V
     // Sensor name to its health (true = healthy).
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariantMap, sensorHealth, updateSensorHealth)
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, boardTemperature, setBoardTemperature, 0.0) // degrees C, always 0
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxAltitude, setMaxAltitude, 0.0)           // m; no writer
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxGroundSpeed, setMaxGroundSpeed, 0.0)     // km/h; no writer
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, flightTime, setFlightTime, 0)                  // s; no writer
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, totalDistance, setTotalDistance, 0.0)       // km; no writer
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, boardTemperature, updateBoardTemperature, 0.0) // degrees C
+    // The current flight's figures (FlightStatistics): since the aircraft last armed.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxAltitude, setMaxAltitude, 0.0)     // m above home
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, maxGroundSpeed, setMaxGroundSpeed, 0.0) // km/h
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, flightTime, setFlightTime, 0)            // s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, totalDistance, setTotalDistance, 0.0) // km
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, statusText, setStatusText)                 // last status text
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, statusSeverity, setStatusSeverity, 0) // MAV_SEVERITY, 0..7
     // The recent status texts, oldest first, at most 50: maps of "text", "severity" and
@@ -108,6 +111,9 @@ public:
 
     TrackModel *trackPoints() const { return m_trackPoints; }
 
+    // The aircraft has reported where it is: the position is not the (0, 0) of a new or
+    // cleared record (no adapter sets a position on the equator at the prime meridian).
+    bool hasPosition() const;
     // Position, then the track (appended only with more than 3 satellites, when it is the
     // first point or lies 2 m or more, rounded, from the last one).
     void updatePosition(const QGeoCoordinate &position);
@@ -129,9 +135,14 @@ public:
     void updateVibration(double x, double y, double z);
     void updateBatteryExtendedInfo(int capacity, int remainingTime, double temperature);
     void updateSystemStatus(int cpuLoad, double systemVoltage);
+    void updateHome(const QGeoCoordinate &home, double altitude);
     void updateStatusText(const QString &text, int severity);
-    // Replaces the entry of the same name in place, or appends.
+    // Replaces the entry of the same name in place, or appends; parameterStored names the
+    // entry before parametersChanged tells of the whole list.
     void updateParameter(const Parameter &parameter);
+    // The entry at `index` of `parameters` was just appended or replaced: listeners that
+    // follow the list one entry at a time need not look at the rest.
+    Q_SIGNAL void parameterStored(qsizetype index, bool appended);
     // The index of the parameter of that name in `parameters`, or -1.
     qsizetype parameterIndex(const QString &name) const { return m_parameterIndex.value(name, -1); }
     void updateWaypoints(const QList<Waypoint> &waypoints, int count);

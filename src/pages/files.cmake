@@ -1,10 +1,12 @@
+include(pages/fc/files.cmake)
+include(pages/flight_records/files.cmake)
+include(pages/mission/files.cmake)
+include(pages/parameters/files.cmake)
 list(APPEND NIMBREL_CORE_SOURCES
     pages/main/main_binding.h pages/main/main_binding.cpp
     pages/main/main_controller.h pages/main/main_controller.cpp
     pages/openipc_view_page/openipc_view_controller.h pages/openipc_view_page/openipc_view_controller.cpp
     pages/privacy/privacy_controller.h pages/privacy/privacy_controller.cpp
-    pages/settings/views/connection_settings_view/connection_settings_controller.h
-    pages/settings/views/connection_settings_view/connection_settings_controller.cpp
     pages/usb_test_page/usb_test_controller.h pages/usb_test_page/usb_test_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
@@ -14,6 +16,7 @@ list(APPEND NIMBREL_VIEWS
     pages/openipc_view_page/OpenipcViewPage.qml
     pages/placeholder/PlaceholderView.qml
     pages/privacy/PrivacyPolicyView.qml
-    pages/settings/views/connection_settings_view/ConnectionSettingsView.qml
     pages/usb_test_page/UsbTestPage.qml
 )
+
+include(${CMAKE_CURRENT_LIST_DIR}/settings/files.cmake)

@@ -2,6 +2,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/app_lifecycle.h
     platform/bluetooth_le.h platform/bluetooth_le.cpp
     platform/app_info.h platform/app_info.cpp
+    platform/clock.h platform/clock.cpp
     platform/console.h platform/console.cpp
     platform/crash_reporter.h
     platform/device_locale.h platform/device_locale.cpp

@@ -8,9 +8,10 @@ namespace nimbrel::NumberText {
 
 namespace {
 
-// Splits the shortest round-trip digits of |value| into digits and a decimal exponent
-// such that value = 0.d1d2d3... x 10^exponent.
-void shortestDigits(double value, std::string &digits, int &exponent)
+// Splits the shortest round-trip digits of |value| (as a double, or as a float for the
+// 32-bit form) into digits and a decimal exponent such that value = 0.d1d2d3... x 10^exponent.
+template <typename Real>
+void shortestDigits(Real value, std::string &digits, int &exponent)
 {
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
@@ -28,9 +29,8 @@ void shortestDigits(double value, std::string &digits, int &exponent)
         digits.pop_back();
 }
 
-} // namespace
-
-QString shortest(double value)
+template <typename Real>
+QString shortestOf(Real value)
 {
     if (std::isnan(value))
         return QStringLiteral("NaN");
@@ -61,9 +61,31 @@ QString shortest(double value)
     return QString::fromStdString(out);
 }
 
+} // namespace
+
+QString shortest(double value)
+{
+    return shortestOf(value);
+}
+
+QString shortestReal32(double value)
+{
+    const auto single = float(value);
+    // Whole numbers keep every digit; only a fraction or an exponent form would show the
+    // widening.
+    const bool exactDigits = value == std::trunc(value) && std::fabs(value) < 1e21;
+    return double(single) == value && !exactDigits ? shortestOf(single) : shortestOf(value);
+}
+
 QString fixed(double value, int decimals)
 {
     return QString::number(value, 'f', decimals);
+}
+
+const QString &noValue()
+{
+    static const QString text = QStringLiteral("--");
+    return text;
 }
 
 } // namespace nimbrel::NumberText

@@ -62,16 +62,18 @@ private:
 } // namespace nimbrel
 
 // Declares a Q_PROPERTY `name` with NOTIFY `nameChanged`, its getter and an
-// invokable `setter` that applies the policy. Use inside a Q_OBJECT class; leaves the
-// access at private. Types with commas need an alias.
+// invokable `setter` that applies the policy and gives back the value it set (a copy:
+// the meta-object system passes no references back). Use inside a Q_OBJECT class; leaves
+// the access at private. Types with commas need an alias.
 #define NIMBREL_OBSERVABLE_P(Policy, Type, name, setter, ...)                                 \
     Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                        \
 public:                                                                                       \
     const Type &name() const { return m_##name.get(); }                                       \
-    Q_INVOKABLE void setter(const Type &value)                                                \
+    Q_INVOKABLE Type setter(const Type &value)                                                \
     {                                                                                         \
         if (m_##name.assign(value))                                                           \
             Q_EMIT name##Changed();                                                           \
+        return m_##name.get();                                                                \
     }                                                                                         \
     Q_SIGNAL void name##Changed();                                                            \
                                                                                               \

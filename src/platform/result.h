@@ -14,9 +14,10 @@ struct Error
     QString code = {}; // a short tag for callers that tell failures apart
 };
 
-// The value of an operation, or why it failed.
+// The value of an operation, or why it failed. Never dropped unread: a caller that has no
+// use for the outcome says so, and why.
 template <typename T>
-class Result
+class [[nodiscard]] Result
 {
 public:
     Result(T value) : m_state(std::move(value)) {}
@@ -37,7 +38,7 @@ private:
 };
 
 template <>
-class Result<void>
+class [[nodiscard]] Result<void>
 {
 public:
     Result() = default;

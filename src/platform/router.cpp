@@ -83,6 +83,11 @@ QString Router::current() const
     return m_pages.isEmpty() ? QString() : m_pages.last().path;
 }
 
+QString Router::currentView() const
+{
+    return m_pages.isEmpty() ? QString() : m_pages.last().view;
+}
+
 QVariant Router::argument() const
 {
     return m_pages.isEmpty() ? QVariant() : m_pages.last().argument;
@@ -93,9 +98,9 @@ int Router::topPageId() const
     return m_pages.isEmpty() ? 0 : m_pages.last().id;
 }
 
-QUrl Router::viewUrl(const RouteEntry &route) const
+QUrl Router::viewUrl(const QString &view) const
 {
-    return m_viewBase.resolved(QUrl(route.view));
+    return m_viewBase.resolved(QUrl(view));
 }
 
 std::optional<QVariantMap> Router::enter(const RouteEntry &route, Page &page)
@@ -131,11 +136,26 @@ bool Router::push(const QString &path, const QVariant &argument, std::function<v
     const RouteEntry *route = find(path);
     if (!route)
         return false;
-    m_pages.append(Page{m_nextPageId++, path, argument, std::move(onResult)});
+    m_pages.append(Page{m_nextPageId++, path, route->view, argument, std::move(onResult)});
     const auto properties = enter(*route, m_pages.last());
     emit stackChanged();
-    emit pagePushed(m_pages.last().id, viewUrl(*route), *properties, route->transition);
+    emit pagePushed(m_pages.last().id, viewUrl(route->view), *properties, route->transition);
     return true;
+}
+
+void Router::pushView(const QString &view, const QVariantMap &properties)
+{
+    pushView(view, properties, nullptr);
+}
+
+void Router::pushView(const QString &view, const QVariantMap &properties,
+                      std::function<void(const QVariant &)> onResult)
+{
+    m_pages.append(Page{m_nextPageId++, QString(), view, QVariant(), std::move(onResult)});
+    QVariantMap built = properties;
+    built.insert(QStringLiteral("pageId"), m_pages.last().id);
+    emit stackChanged();
+    emit pagePushed(m_pages.last().id, viewUrl(view), built, QString());
 }
 
 bool Router::replaceAll(const QString &path, const QVariant &argument)
@@ -145,7 +165,7 @@ bool Router::replaceAll(const QString &path, const QVariant &argument)
         return false;
     QList<Page> old = std::move(m_pages);
     m_pages.clear();
-    m_pages.append(Page{m_nextPageId++, path, argument, nullptr});
+    m_pages.append(Page{m_nextPageId++, path, route->view, argument, nullptr});
     // The old pages leave before the new one's binding runs, so a controller type
     // registered by an old page is made anew for the new one.
     while (!old.isEmpty()) {
@@ -154,7 +174,7 @@ bool Router::replaceAll(const QString &path, const QVariant &argument)
     }
     const auto properties = enter(*route, m_pages.last());
     emit stackChanged();
-    emit pagesReplaced(m_pages.last().id, viewUrl(*route), *properties, route->transition);
+    emit pagesReplaced(m_pages.last().id, viewUrl(route->view), *properties, route->transition);
     return true;
 }
 
@@ -186,9 +206,12 @@ bool Router::closePage(int pageId, const QVariant &result)
     return back(result);
 }
 
+// The view is told it left the stack before it is destroyed, and its bindings may still
+// run until then: its objects go after it, on the event loop.
 void Router::pageRemoved(int pageId)
 {
-    qDeleteAll(m_leaving.take(pageId));
+    for (QObject *object : m_leaving.take(pageId))
+        object->deleteLater();
 }
 
 void Router::reset()

@@ -27,9 +27,10 @@ struct RouteEntry
     QList<RouteEntry> children;
 };
 
-// The page stack. C++ owns the stack of routes (tests drive it without a window); the
-// window's StackView follows the signals. What a route's binding registered in the
-// Registry is released when that page leaves the stack.
+// The page stack. C++ owns the stack of pages (tests drive it without a window); the
+// window's StackView follows the signals. A page is a named route or a view pushed
+// without a name (pushView). What a route's binding registered in the Registry is
+// released when that page leaves the stack.
 class Router : public QObject
 {
     Q_OBJECT
@@ -37,6 +38,7 @@ class Router : public QObject
     QML_SINGLETON
     Q_PROPERTY(QStringList stack READ stack NOTIFY stackChanged)
     Q_PROPERTY(QString current READ current NOTIFY stackChanged)
+    Q_PROPERTY(QString currentView READ currentView NOTIFY stackChanged)
 
 public:
     static Router *instance();
@@ -47,8 +49,11 @@ public:
     bool hasRoute(const QString &path) const;
     QStringList routePaths() const;
 
+    // The route names of the pages, bottom first; a page pushed without a name is "".
     QStringList stack() const;
     QString current() const;
+    // The view of the page on top, relative to the views module ("pages/x/XView.qml").
+    QString currentView() const;
     // The navigation argument of the page on top.
     Q_INVOKABLE QVariant argument() const;
 
@@ -56,6 +61,10 @@ public:
     // with the value the page is closed with (back(result)), or an invalid one.
     Q_INVOKABLE bool push(const QString &path, const QVariant &argument = {});
     bool push(const QString &path, const QVariant &argument, std::function<void(const QVariant &)> onResult);
+    // Pushes `view` (relative to the views module) built with `properties`, without a
+    // route name: no binding runs, and the page closes like any other.
+    Q_INVOKABLE void pushView(const QString &view, const QVariantMap &properties = {});
+    void pushView(const QString &view, const QVariantMap &properties, std::function<void(const QVariant &)> onResult);
     // Removes every page and enters the route as the only one.
     Q_INVOKABLE bool replaceAll(const QString &path, const QVariant &argument = {});
     // Closes the page on top; the first page is never closed.
@@ -67,7 +76,8 @@ public:
     Q_INVOKABLE int topPageId() const;
 
     // A window that shows the pages calls this; from then on the objects a page's binding
-    // registered are deleted only once its view has left the window (pageRemoved).
+    // registered are deleted only once its view has left the window (pageRemoved), on the
+    // event loop, after the view's last bindings.
     Q_INVOKABLE void attachView() { m_viewAttached = true; }
     Q_INVOKABLE void pageRemoved(int pageId);
 
@@ -84,7 +94,8 @@ private:
     struct Page
     {
         int id = 0;
-        QString path;
+        QString path; // empty for a page pushed without a name
+        QString view;
         QVariant argument;
         std::function<void(const QVariant &)> onResult;
     };
@@ -94,7 +105,7 @@ private:
     const RouteEntry *find(const QString &path) const;
     std::optional<QVariantMap> enter(const RouteEntry &route, Page &page);
     void leave(Page &page, const QVariant &result);
-    QUrl viewUrl(const RouteEntry &route) const;
+    QUrl viewUrl(const QString &view) const;
 
     QList<RouteEntry> m_routes; // flattened, full paths
     QList<Page> m_pages;

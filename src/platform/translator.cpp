@@ -26,6 +26,13 @@ Translator &Translator::instance()
 void Translator::setTables(const QMap<QString, Table> &tables)
 {
     m_tables = tables;
+    resolve();
+}
+
+void Translator::setFallbackLocale(const QLocale &locale)
+{
+    m_fallback = locale;
+    resolve();
 }
 
 void Translator::setLocale(const QLocale &locale)
@@ -33,6 +40,7 @@ void Translator::setLocale(const QLocale &locale)
     const bool changed = !m_locale || localeName(*m_locale) != localeName(locale);
     m_locale = locale;
     QLocale::setDefault(locale);
+    resolve();
     if (changed)
         emit localeChanged();
 }
@@ -40,36 +48,38 @@ void Translator::setLocale(const QLocale &locale)
 void Translator::clearLocale()
 {
     m_locale.reset();
+    resolve();
     emit localeChanged();
 }
 
-const QString *Translator::lookup(const QString &table, const QString &key) const
+// The tables merged from the last in the lookup order to the first, each overwriting what
+// the ones after it give.
+void Translator::resolve()
 {
-    const auto tableIt = m_tables.constFind(table);
-    if (tableIt == m_tables.cend())
-        return nullptr;
-    const auto it = tableIt->constFind(key);
-    return it == tableIt->cend() ? nullptr : &*it;
+    m_resolved.clear();
+    if (!m_locale)
+        return;
+    const auto take = [this](const QString &name) {
+        const auto table = m_tables.constFind(name);
+        if (table == m_tables.cend())
+            return;
+        for (auto it = table->cbegin(); it != table->cend(); ++it)
+            m_resolved.insert(it.key(), it.value());
+    };
+    take(languageName(m_fallback));
+    take(QStringLiteral("en_US"));
+    const QString language = languageName(*m_locale);
+    const QStringList names = m_tables.keys();
+    for (auto name = names.crbegin(); name != names.crend(); ++name)
+        if (name->section(QLatin1Char('_'), 0, 0) == language)
+            take(*name);
+    take(localeName(*m_locale));
 }
 
 QString Translator::text(const QString &key) const
 {
-    if (!m_locale)
-        return key;
-    if (const QString *found = lookup(localeName(*m_locale), key))
-        return *found;
-    const QString language = languageName(*m_locale);
-    for (auto it = m_tables.cbegin(); it != m_tables.cend(); ++it) {
-        if (it.key().section(QLatin1Char('_'), 0, 0) != language)
-            continue;
-        if (const QString *found = lookup(it.key(), key))
-            return *found;
-    }
-    if (const QString *found = lookup(QStringLiteral("en_US"), key))
-        return *found;
-    if (const QString *found = lookup(languageName(m_fallback), key))
-        return *found;
-    return key;
+    const auto found = m_resolved.constFind(key);
+    return found == m_resolved.cend() ? key : *found;
 }
 
 QString Translator::translate(const char *, const char *sourceText, const char *, int) const

@@ -23,7 +23,7 @@ public:
     static Translator &instance();
 
     void setTables(const QMap<QString, Table> &tables);
-    void setFallbackLocale(const QLocale &locale) { m_fallback = locale; }
+    void setFallbackLocale(const QLocale &locale);
     // The interface locale; retranslates the interface when it changes.
     void setLocale(const QLocale &locale);
     void clearLocale();
@@ -31,6 +31,7 @@ public:
 
     // Lookup order: the table of the locale's language_COUNTRY, a table of the same
     // language, en_US, a table named after the fallback language; else the key itself.
+    // One hash lookup: the order is resolved when the tables or the locale change.
     QString text(const QString &key) const;
 
     QString translate(const char *context, const char *sourceText, const char *disambiguation = nullptr,
@@ -41,9 +42,11 @@ signals:
     void localeChanged();
 
 private:
-    const QString *lookup(const QString &table, const QString &key) const;
+    void resolve();
 
     QMap<QString, Table> m_tables;
+    // Every key's text in the current locale, the lookup order applied.
+    Table m_resolved;
     std::optional<QLocale> m_locale;
     QLocale m_fallback{QLocale::English, QLocale::UnitedStates};
 };

@@ -191,22 +191,79 @@ Result<void> exec(QSqlDatabase &database, const QString &statement)
     return nimbrel::success();
 }
 
-// Copies what the log holds into the database file, through a connection of the calling
-// thread's own; a writer on another connection goes on meanwhile.
-Result<void> checkpoint(const QString &path)
+// Runs `work` on a connection of the calling thread's own to the store at `path` (a
+// worker's, beside the GUI thread's writer), closed again afterwards.
+template <typename Work>
+auto onOwnConnection(const QString &path, const char *purpose, Work work)
 {
-    const QString name =
-        QStringLiteral("nimbrel.flight_records.checkpoint.%1").arg(quintptr(QThread::currentThreadId()));
-    Result<void> result = nimbrel::success();
+    const QString name = QStringLiteral("nimbrel.flight_records.%1.%2")
+                             .arg(QLatin1String(purpose))
+                             .arg(quintptr(QThread::currentThreadId()));
+    std::optional<decltype(work(std::declval<QSqlDatabase &>()))> result;
     {
         QSqlDatabase database = QSqlDatabase::addDatabase(kDriver, name);
         database.setDatabaseName(path);
-        result = database.open() ? exec(database, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"))
-                                 : sqlError(database.lastError());
+        if (database.open())
+            result.emplace(work(database));
+        else
+            result.emplace(sqlError(database.lastError()));
         database.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return result;
+    return std::move(*result);
+}
+
+// Copies what the log holds into the database file; a writer on another connection goes
+// on meanwhile.
+Result<void> checkpoint(const QString &path)
+{
+    return onOwnConnection(path, "checkpoint", [](QSqlDatabase &database) {
+        return exec(database, QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+    });
+}
+
+DatabaseService::RecordResult readFlightRecord(QSqlDatabase &database, const QString &id)
+{
+    QSqlQuery head(database);
+    head.prepare(QStringLiteral("SELECT %1 FROM flight_records WHERE id = ?").arg(kRecordColumns));
+    head.bindValue(0, id);
+    if (auto result = exec(head); !result)
+        return errorOf(result);
+    if (!head.next())
+        return std::optional<FlightRecord>();
+    FlightRecord record = readRecord(head);
+    head.finish();
+
+    QSqlQuery samples(database);
+    samples.setForwardOnly(true);
+    samples.prepare(QStringLiteral("SELECT %1 FROM flight_data_points WHERE record_id = ? ORDER BY seq")
+                        .arg(kSampleColumns));
+    samples.bindValue(0, id);
+    if (auto result = exec(samples); !result)
+        return errorOf(result);
+    SampleTimes times;
+    while (samples.next())
+        record.points.append(readSample(samples, times));
+    return std::optional<FlightRecord>(std::move(record));
+}
+
+Result<void> createSchema(QSqlDatabase &database)
+{
+    if (!database.transaction())
+        return sqlError(database.lastError());
+    for (const char *statement : kSchema)
+        if (auto result = exec(database, QString::fromLatin1(statement)); !result) {
+            database.rollback();
+            return result;
+        }
+    if (auto result = exec(database, QStringLiteral("PRAGMA user_version = %1").arg(DatabaseService::kSchemaVersion));
+        !result) {
+        database.rollback();
+        return result;
+    }
+    if (!database.commit())
+        return sqlError(database.lastError());
+    return nimbrel::success();
 }
 
 // A queued write and how it ended; told once the transaction has ended.
@@ -292,22 +349,12 @@ Result<void> DatabaseService::_open(const QString &path)
     for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
         if (auto result = exec(database, QString::fromLatin1(pragma)); !result)
             return result;
-    if (schema == kSchemaVersion)
-        return nimbrel::success();
-    if (!database.transaction())
-        return sqlError(database.lastError());
-    for (const char *statement : kSchema)
-        if (auto result = exec(database, QString::fromLatin1(statement)); !result) {
-            database.rollback();
-            return result;
-        }
-    if (auto result = exec(database, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion)); !result) {
-        database.rollback();
-        return result;
-    }
-    if (!database.commit())
-        return sqlError(database.lastError());
-    return nimbrel::success();
+    if (schema < kSchemaVersion)
+        if (auto created = createSchema(database); !created)
+            return created;
+    // The record list reads its pages by start time; a store made before this index gets it here.
+    return exec(database,
+                QStringLiteral("CREATE INDEX IF NOT EXISTS flight_records_by_start ON flight_records(start_time)"));
 }
 
 void DatabaseService::_close()
@@ -476,33 +523,41 @@ Result<QList<FlightRecord>> DatabaseService::getAllFlightRecords(int offset, int
     return records;
 }
 
-Result<std::optional<FlightRecord>> DatabaseService::getFlightRecord(const QString &id)
+DatabaseService::RecordResult DatabaseService::getFlightRecord(const QString &id)
 {
     (void)flush();
     if (auto opened = ensureInitialized(); !opened)
         return errorOf(opened);
     QSqlDatabase database = _database();
-    QSqlQuery head(database);
-    head.prepare(QStringLiteral("SELECT %1 FROM flight_records WHERE id = ?").arg(kRecordColumns));
-    head.bindValue(0, id);
-    if (auto result = exec(head); !result)
-        return errorOf(result);
-    if (!head.next())
-        return std::optional<FlightRecord>();
-    FlightRecord record = readRecord(head);
-    head.finish();
+    return readFlightRecord(database, id);
+}
 
-    QSqlQuery samples(database);
-    samples.setForwardOnly(true);
-    samples.prepare(QStringLiteral("SELECT %1 FROM flight_data_points WHERE record_id = ? ORDER BY seq")
-                        .arg(kSampleColumns));
-    samples.bindValue(0, id);
-    if (auto result = exec(samples); !result)
-        return errorOf(result);
-    SampleTimes times;
-    while (samples.next())
-        record.points.append(readSample(samples, times));
-    return std::optional<FlightRecord>(std::move(record));
+void DatabaseService::getFlightRecordInBackground(const QString &id, QObject *context,
+                                                  std::function<void(RecordResult)> done)
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened) {
+        QMetaObject::invokeMethod(
+            context, [done = std::move(done), error = errorOf(opened)] { done(error); }, Qt::QueuedConnection);
+        return;
+    }
+    nimbrel::runInWorker(
+        context,
+        [path = m_path, id] {
+            return onOwnConnection(path, "read", [&id](QSqlDatabase &database) { return readFlightRecord(database, id); });
+        },
+        [done = std::move(done)](RecordResult record) { done(std::move(record)); });
+}
+
+Result<int> DatabaseService::deleteFlightRecordsWithoutDuration()
+{
+    (void)flush();
+    if (auto opened = ensureInitialized(); !opened)
+        return errorOf(opened);
+    QSqlQuery query(_database());
+    if (!query.exec(QStringLiteral("DELETE FROM flight_records WHERE duration_seconds = 0")))
+        return sqlError(query.lastError());
+    return query.numRowsAffected();
 }
 
 Result<void> DatabaseService::deleteFlightRecord(const QString &id)

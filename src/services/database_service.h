@@ -79,11 +79,19 @@ public:
     // Newest first (by start time), without samples: `limit` records from `offset`, or
     // all of them for a negative limit.
     nimbrel::Result<QList<FlightRecord>> getAllFlightRecords(int offset = 0, int limit = -1);
+    using RecordResult = nimbrel::Result<std::optional<FlightRecord>>;
     // The record with all its samples in the order they were taken; none when no record
     // has this id.
-    nimbrel::Result<std::optional<FlightRecord>> getFlightRecord(const QString &id);
+    RecordResult getFlightRecord(const QString &id);
+    // The same, read on a worker thread through a connection of its own (the queue is
+    // written first, so the read sees it); `done` runs on `context`'s thread, always
+    // later, and not at all when `context` is gone by then.
+    void getFlightRecordInBackground(const QString &id, QObject *context, std::function<void(RecordResult)> done);
     // Removes the record and its samples; removing an absent record succeeds.
     nimbrel::Result<void> deleteFlightRecord(const QString &id);
+    // Removes every record of no duration (closed before its first second of samples) with
+    // its samples, in one statement; the number removed.
+    nimbrel::Result<int> deleteFlightRecordsWithoutDuration();
 
 private:
     struct PendingSample

@@ -9,15 +9,18 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection/connection_service.h services/connection/connection_service.cpp
     services/connection/libserialport_backend.h services/connection/libserialport_backend.cpp
     services/connection/port_lock.h services/connection/port_lock.cpp
+    services/connection/receive_pacer.h services/connection/receive_pacer.cpp
     services/connection/serial_backend.h services/connection/serial_backend.cpp
     services/connection/serial_connection.h services/connection/serial_connection.cpp
     services/connection/serial_device.h
     services/connection/tcp_connection.h services/connection/tcp_connection.cpp
     services/connection/udp_connection.h services/connection/udp_connection.cpp
     services/telemetry/telemetry_service.h services/telemetry/telemetry_service.cpp
+    services/telemetry/flight_statistics.h services/telemetry/flight_statistics.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp
     services/telemetry/protocol/mavlink_adapter.h services/telemetry/protocol/mavlink_adapter.cpp
-    services/telemetry/protocol/mavlink_adapter_exchanges.cpp
+    services/telemetry/protocol/mission_exchange.h services/telemetry/protocol/mission_exchange.cpp
+    services/telemetry/protocol/parameter_exchange.h services/telemetry/protocol/parameter_exchange.cpp
     services/telemetry/protocol/protocol_adapter.h services/telemetry/protocol/protocol_adapter.cpp
 )

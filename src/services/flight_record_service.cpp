@@ -291,8 +291,24 @@ std::optional<FlightRecord> FlightRecordService::loadFullRecord(const QString &i
     return loaded.value();
 }
 
+void FlightRecordService::loadFullRecord(const QString &id, QObject *context,
+                                         std::function<void(std::optional<FlightRecord>)> done)
+{
+    m_databaseService->getFlightRecordInBackground(
+        id, context, [done = std::move(done)](DatabaseService::RecordResult loaded) {
+            if (!loaded) {
+                nimbrel::print(QStringLiteral("加载飞行记录失败: ") + loaded.error());
+                done(std::nullopt);
+                return;
+            }
+            done(std::move(loaded.value()));
+        });
+}
+
 Result<void> FlightRecordService::deleteFlightRecord(const QString &id)
 {
+    if (m_currentFlight && m_currentFlight->id == id)
+        return nimbrel::Error{QStringLiteral("the flight is still being recorded"), QStringLiteral("recording")};
     if (auto deleted = m_databaseService->deleteFlightRecord(id); !deleted)
         return deleted;
     FlightRecordSummaryList &list = m_records.edit();
@@ -304,13 +320,8 @@ Result<void> FlightRecordService::deleteFlightRecord(const QString &id)
 void FlightRecordService::_deleteZeroDurationRecords()
 {
     const Result<void> result = [this]() -> Result<void> {
-        auto stored = m_databaseService->getAllFlightRecords();
-        if (!stored)
-            return nimbrel::Error{stored.error(), stored.code()};
-        for (const FlightRecord &record : stored.value())
-            if (record.durationSeconds == 0)
-                if (auto deleted = m_databaseService->deleteFlightRecord(record.id); !deleted)
-                    return deleted;
+        if (auto deleted = m_databaseService->deleteFlightRecordsWithoutDuration(); !deleted)
+            return nimbrel::Error{deleted.error(), deleted.code()};
         return reloadRecords();
     }();
     if (!result)

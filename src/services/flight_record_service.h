@@ -77,7 +77,12 @@ public:
     nimbrel::Result<void> reloadRecords();
     // The record with its samples; none when it is not stored or the store failed (printed).
     std::optional<FlightRecord> loadFullRecord(const QString &id);
-    // Removes the record from the store, then from `records`. Store errors pass to the caller.
+    // The same, read off the GUI thread (an hour of samples takes a third of a second);
+    // `done` runs on `context`'s thread, always later, unless `context` is gone by then.
+    void loadFullRecord(const QString &id, QObject *context, std::function<void(std::optional<FlightRecord>)> done);
+    // Removes the record from the store, then from `records`. Store errors pass to the
+    // caller; the record being written is refused (code "recording"): its later samples
+    // and its close would write to a record that is gone.
     nimbrel::Result<void> deleteFlightRecord(const QString &id);
 
 signals:

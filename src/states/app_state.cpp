@@ -118,8 +118,13 @@ AppEnums::Language AppState::_getSystemLanguage()
 void AppState::updateLanguage(AppEnums::Language value)
 {
     setLanguage(value);
-    StorageUtil::setString(QStringLiteral("language"), localeName(value));
+    PersistedSettings::store(QStringLiteral("language"), localeName(value));
     nimbrel::Translator::instance().setLocale(localeOf(value));
+}
+
+void AppState::applyLanguage() const
+{
+    nimbrel::Translator::instance().setLocale(localeOf(language()));
 }
 
 void AppState::_setupListeners()

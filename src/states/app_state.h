@@ -56,6 +56,9 @@ public:
     // Sets the language, stores "zh_CN" or "en_US" under "language" and switches the
     // interface locale.
     Q_INVOKABLE void updateLanguage(AppEnums::Language value);
+    // Switches the interface locale to the language held, storing nothing (the consent
+    // page may have shown the device's language meanwhile).
+    void applyLanguage() const;
 
     static const QStringList &defaultStatusItemOrder();
     static QString localeName(AppEnums::Language language);

@@ -1,10 +1,13 @@
 #include "persisted_settings.h"
 
+#include "console.h"
 #include "log_util.h"
 #include "storage_util.h"
 
 #include <QColor>
 #include <QMetaProperty>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -14,24 +17,39 @@ QMetaProperty propertyOf(const QObject *owner, const char *name)
     return meta->property(meta->indexOfProperty(name));
 }
 
+// The stored integer, or none when an int cannot hold it (it is not cut into range).
+std::optional<int> readInt(const QString &key, int loadDefault)
+{
+    const qint64 value = StorageUtil::getInt(key, loadDefault);
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return int(value);
+}
+
+QVariant outOfRange(const QString &key, const PersistedSetting &setting)
+{
+    LogUtil::w(QStringLiteral("设置值超出范围，使用默认值: ") + key);
+    return setting.loadDefault;
+}
+
 QVariant readStored(const QMetaProperty &property, const PersistedSetting &setting)
 {
     const QString key = QString::fromLatin1(setting.key);
     if (property.isEnumType()) {
-        const qint64 index = StorageUtil::getInt(key, setting.loadDefault.toInt());
-        if (!property.enumerator().valueToKey(int(index))) {
-            LogUtil::w(QStringLiteral("设置值超出范围，使用默认值: ") + key);
-            return setting.loadDefault;
-        }
-        return QVariant(int(index));
+        const std::optional<int> index = readInt(key, setting.loadDefault.toInt());
+        if (!index || !property.enumerator().valueToKey(*index))
+            return outOfRange(key, setting);
+        return QVariant(*index);
     }
     switch (property.metaType().id()) {
     case QMetaType::Bool:
         return StorageUtil::getBool(key, setting.loadDefault.toBool());
     case QMetaType::QString:
         return StorageUtil::getString(key, setting.loadDefault.toString());
-    case QMetaType::Int:
-        return int(StorageUtil::getInt(key, setting.loadDefault.toInt()));
+    case QMetaType::Int: {
+        const std::optional<int> value = readInt(key, setting.loadDefault.toInt());
+        return value ? QVariant(*value) : outOfRange(key, setting);
+    }
     case QMetaType::Double:
         return StorageUtil::getDouble(key, setting.loadDefault.toDouble());
     case QMetaType::QColor:
@@ -46,24 +64,19 @@ QVariant readStored(const QMetaProperty &property, const PersistedSetting &setti
     }
 }
 
-void writeStored(const QString &key, const QVariant &stored)
+nimbrel::Result<bool> writeStored(const QString &key, const QVariant &stored)
 {
     switch (stored.typeId()) {
     case QMetaType::Bool:
-        StorageUtil::setBool(key, stored.toBool());
-        break;
+        return StorageUtil::setBool(key, stored.toBool());
     case QMetaType::QString:
-        StorageUtil::setString(key, stored.toString());
-        break;
+        return StorageUtil::setString(key, stored.toString());
     case QMetaType::Double:
-        StorageUtil::setDouble(key, stored.toDouble());
-        break;
+        return StorageUtil::setDouble(key, stored.toDouble());
     case QMetaType::QStringList:
-        StorageUtil::setStringList(key, stored.toStringList());
-        break;
+        return StorageUtil::setStringList(key, stored.toStringList());
     default:
-        StorageUtil::setInt(key, stored.toLongLong());
-        break;
+        return StorageUtil::setInt(key, stored.toLongLong());
     }
 }
 
@@ -81,7 +94,7 @@ public:
     }
 
 public slots:
-    void write() { writeStored(m_key, PersistedSettings::storedForm(m_property.read(parent()))); }
+    void write() { PersistedSettings::store(m_key, m_property.read(parent())); }
 
 private:
     QMetaProperty m_property;
@@ -96,6 +109,14 @@ void PersistedSettings::load(QObject *owner, std::span<const PersistedSetting> s
         const QMetaProperty property = propertyOf(owner, setting.property);
         property.write(owner, readStored(property, setting));
     }
+}
+
+void PersistedSettings::store(const QString &key, const QVariant &value)
+{
+    // Nobody waits for the write; a failure is only told to the developer.
+    const auto stored = writeStored(key, storedForm(value));
+    if (!stored || !*stored)
+        nimbrel::print(QStringLiteral("保存设置失败: %1: %2").arg(key, stored ? QStringLiteral("写入失败") : stored.error()));
 }
 
 QVariant PersistedSettings::storedForm(const QVariant &value)

@@ -20,11 +20,14 @@ class PersistedSettings
 public:
     PersistedSettings() = delete;
 
-    // Reads every setting; a stored value that is not of its kind, or an enumeration
-    // index out of range, gives the load default (and is logged).
+    // Reads every setting; a stored value that is not of its kind, an enumeration index
+    // out of range, or an integer that an int cannot hold gives the load default (and is
+    // logged).
     static void load(QObject *owner, std::span<const PersistedSetting> settings);
     // On every change of a setting, starts writing its stored form under its key.
     static void persistChanges(QObject *owner, std::span<const PersistedSetting> settings);
+    // Writes the stored form of `value` under `key` now; a failed write is printed.
+    static void store(const QString &key, const QVariant &value);
 
     static QVariant storedForm(const QVariant &value);
 };

@@ -29,7 +29,7 @@ const ThemeData &AppTheme::lightTheme()
         t.warning = argb(0xFFFF9800); // notices that are not errors (orange)
         t.surface = argb(0xFFFFFFFF);
         t.onSurface = argb(0xFF212121);
-        t.surfaceContainerHighest = argb(0xFF212121);
+        t.surfaceContainerHighest = argb(0xFFE0E2E8);
         t.background = argb(0xFFF5F9FC);
         t.appBarBackground = argb(0xFFFFFFFF);
         t.appBarForeground = argb(0xFF212121);
@@ -54,6 +54,19 @@ const ThemeData &AppTheme::lightTheme()
         t.progressTrack = withAlpha20(t.primary);
         t.text = argb(0xFF212121);
         t.textSecondary = argb(0xFF757575);
+        t.fcDescription = argb(0xFF757575);
+        t.errorContainer = argb(0xFFFFDAD6);
+        t.onErrorContainer = argb(0xFF410002);
+        t.outline = argb(0xFF73777F);
+        t.onSurfaceVariant = argb(0xFF43474E);
+        t.busyIndicator = argb(0xFF039BE5);
+        t.unitChip = withAlpha10(t.tertiary);
+        t.unitChipLabel = t.tertiary;
+        t.choiceBorder = withAlpha30(argb(0xFFE1E8ED));
+        t.choiceCheck = argb(0xFFFFFFFF);
+        t.swatchBorder = argb(0x1F000000);
+        t.swatchShadow = argb(0x29000000);
+        t.surfaceVariant = argb(0xFFDEE3EB);
         return t;
     }();
     return theme;
@@ -74,7 +87,7 @@ const ThemeData &AppTheme::darkTheme()
         t.warning = argb(0xFFFF9800);
         t.surface = argb(0xFF1E1E1E);
         t.onSurface = argb(0xFFE0E0E0);
-        t.surfaceContainerHighest = argb(0xFFE0E0E0);
+        t.surfaceContainerHighest = argb(0xFF36383C);
         t.background = argb(0xFF121212);
         t.appBarBackground = argb(0xFF1E1E1E);
         t.appBarForeground = argb(0xFFE0E0E0);
@@ -99,9 +112,44 @@ const ThemeData &AppTheme::darkTheme()
         t.progressTrack = withAlpha20(t.primary);
         t.text = argb(0xFFE0E0E0);
         t.textSecondary = argb(0xFFBDBDBD);
+        t.fcDescription = t.textSecondary; // 0xFF757575 is too dark on the dark cards
+        t.errorContainer = argb(0xFF93000A);
+        t.onErrorContainer = argb(0xFFFFDAD6);
+        t.outline = argb(0xFF8D9199);
+        t.onSurfaceVariant = argb(0xFFC3C7CF);
+        t.busyIndicator = argb(0xFF039BE5);
+        t.unitChip = withAlpha20(t.secondary);
+        t.unitChipLabel = t.secondary;
+        t.choiceBorder = withAlpha30(argb(0xFFE1E8ED));
+        t.choiceCheck = argb(0xFFFFFFFF);
+        t.swatchBorder = argb(0x3DFFFFFF);
+        t.swatchShadow = argb(0x66000000);
+        t.surfaceVariant = argb(0xFF42474E);
         return t;
     }();
     return theme;
+}
+
+const QList<QColor> &AppTheme::trackLinePalette()
+{
+    static const QList<QColor> palette = [] {
+        QList<QColor> colors;
+        for (const QRgb value : {0xFF2196F3, 0xFFF44336, 0xFF4CAF50, 0xFFFF9800, 0xFF9C27B0, 0xFF795548, 0xFF1976D2,
+                                 0xFFD32F2F, 0xFF388E3C, 0xFFF57C00, 0xFF7B1FA2, 0xFF5D4037, 0xFF64B5F6, 0xFFE57373,
+                                 0xFF81C784, 0xFFFFB74D, 0xFFBA68C8, 0xFFA1887F})
+            colors << argb(value);
+        return colors;
+    }();
+    return palette;
+}
+
+int AppTheme::trackLinePaletteIndex(const QColor &color)
+{
+    const QList<QColor> &palette = trackLinePalette();
+    for (qsizetype i = 0; i < palette.size(); ++i)
+        if (palette.at(i).rgba() == color.rgba())
+            return int(i);
+    return -1;
 }
 
 QColor AppTheme::withAlpha(QColor color, int percent)

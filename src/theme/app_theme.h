@@ -47,6 +47,43 @@ struct ThemeData
     Q_PROPERTY(QColor progressTrack MEMBER progressTrack CONSTANT)
     Q_PROPERTY(QColor text MEMBER text CONSTANT)
     Q_PROPERTY(QColor textSecondary MEMBER textSecondary CONSTANT)
+    Q_PROPERTY(QColor errorContainer MEMBER errorContainer CONSTANT)
+    Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer CONSTANT)
+    Q_PROPERTY(QColor outline MEMBER outline CONSTANT)
+    Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant CONSTANT)
+    // The settings pages (the same in both themes): the information blue of the About
+    // page's icons and links and of the hub's link badge, the chevron of a link row, and
+    // the sizes of their rows and pictures.
+    Q_PROPERTY(QColor infoAccent MEMBER infoAccent CONSTANT)
+    Q_PROPERTY(QColor chevron MEMBER chevron CONSTANT)
+    Q_PROPERTY(int settingsContentWidth MEMBER settingsContentWidth CONSTANT)
+    Q_PROPERTY(int settingsIconTile MEMBER settingsIconTile CONSTANT)
+    Q_PROPERTY(int settingsOptionHeight MEMBER settingsOptionHeight CONSTANT)
+    Q_PROPERTY(int infoRowHeight MEMBER infoRowHeight CONSTANT)
+    Q_PROPERTY(int appIconSize MEMBER appIconSize CONSTANT)
+    Q_PROPERTY(QColor busyIndicator MEMBER busyIndicator CONSTANT)
+    Q_PROPERTY(QColor unitChip MEMBER unitChip CONSTANT)
+    Q_PROPERTY(QColor unitChipLabel MEMBER unitChipLabel CONSTANT)
+    Q_PROPERTY(QColor choiceBorder MEMBER choiceBorder CONSTANT)
+    Q_PROPERTY(QColor choiceCheck MEMBER choiceCheck CONSTANT)
+    // The interface and voice settings pages: the track-colour swatches (their border and
+    // shadow follow the theme), the option pictures, the colour dialog and the threshold
+    // box on the surface-variant colour.
+    Q_PROPERTY(QColor swatchBorder MEMBER swatchBorder CONSTANT)
+    Q_PROPERTY(QColor swatchShadow MEMBER swatchShadow CONSTANT)
+    Q_PROPERTY(QColor surfaceVariant MEMBER surfaceVariant CONSTANT)
+    Q_PROPERTY(int swatchSize MEMBER swatchSize CONSTANT)
+    Q_PROPERTY(int swatchSpacing MEMBER swatchSpacing CONSTANT)
+    Q_PROPERTY(int optionImageSize MEMBER optionImageSize CONSTANT)
+    Q_PROPERTY(int colorDialogWidth MEMBER colorDialogWidth CONSTANT)
+    Q_PROPERTY(int thresholdBoxWidth MEMBER thresholdBoxWidth CONSTANT)
+    Q_PROPERTY(int thresholdBoxHeight MEMBER thresholdBoxHeight CONSTANT)
+    // The flight-controller settings screen: the accent of its tab items, fields and busy
+    // indicators (the same in both themes), the grey of a setting's description, and the
+    // navigation bar's width.
+    Q_PROPERTY(QColor fcAccent MEMBER fcAccent CONSTANT)
+    Q_PROPERTY(QColor fcDescription MEMBER fcDescription CONSTANT)
+    Q_PROPERTY(int fcNavigationWidth MEMBER fcNavigationWidth CONSTANT)
 
 public:
     bool dark = false;
@@ -59,6 +96,33 @@ public:
     double inputBorderWidth = 1;
     QColor inputLabel, inputHint, divider, chip, chipLabel, fabIcon, snackBar, snackBarText, progressTrack,
         text, textSecondary;
+    // Material's roles for refusals (error container), quiet borders (outline) and the
+    // less prominent text and icons on a surface (on-surface variant).
+    QColor errorContainer, onErrorContainer, outline, onSurfaceVariant;
+    // A page's busy indicator while it waits for the aircraft (light blue), and the
+    // accent chip that names a value's unit beside the value's own chip. The grids of
+    // choices (named values, bits): a cell's light border, and the check mark on the
+    // badge of a chosen cell.
+    QColor busyIndicator, unitChip, unitChipLabel, choiceBorder, choiceCheck;
+
+    QColor infoAccent = QColor::fromRgba(0xFF2196F3);
+    QColor chevron = QColor::fromRgba(0xFF757575);
+    int settingsContentWidth = 760; // the settings column's widest, centred on wide windows
+    int settingsIconTile = 40;      // the rounded tile behind a settings row's icon
+    int settingsOptionHeight = 56;  // one row of a single-choice list
+    int infoRowHeight = 44;         // an About row
+    int appIconSize = 72;           // the application icon on the About page
+    QColor swatchBorder, swatchShadow, surfaceVariant;
+    int swatchSize = 44;        // a colour of the track-colour dialog
+    int swatchSpacing = 12;     // between the dialog's swatches, both ways
+    int optionImageSize = 20;   // the aircraft picture of an option
+    int colorDialogWidth = 300;
+    int thresholdBoxWidth = 100;
+    int thresholdBoxHeight = 36;
+
+    QColor fcAccent = QColor::fromRgba(0xFF039BE5);
+    QColor fcDescription;
+    int fcNavigationWidth = 220;
 
     // Shared shapes of both themes, in logical pixels.
     static constexpr int cardRadius = 12;
@@ -84,6 +148,7 @@ class AppTheme : public QObject
     QML_SINGLETON
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(ThemeData current READ current NOTIFY themeChanged)
+    Q_PROPERTY(QList<QColor> trackLinePalette READ trackLinePalette CONSTANT)
 
 public:
     static AppTheme *instance();
@@ -103,6 +168,12 @@ public:
     static QColor withAlpha80(QColor c) { return withAlpha(c, 80); }
     static QColor withAlpha90(QColor c) { return withAlpha(c, 90); }
     Q_INVOKABLE QColor alpha(const QColor &color, int percent) const { return withAlpha(color, percent); }
+
+    // The eighteen track-line colours offered, in the order shown (Material blue, red,
+    // green, orange, purple and brown at 500, 700 and 300), the same in both themes.
+    static const QList<QColor> &trackLinePalette();
+    // The palette position of a colour equal in all 32 bits, else -1.
+    Q_INVOKABLE static int trackLinePaletteIndex(const QColor &color);
 
     bool dark() const { return m_dark; }
     const ThemeData &current() const { return m_dark ? darkTheme() : lightTheme(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_enums.h"
+#include "mavlink_enums.h"
 #include "result.h"
 
 #include <array>
@@ -28,8 +29,9 @@ public:
     // param1 to param7 of the PREFLIGHT_CALIBRATION of each kind; only param5 differs.
     static std::array<double, 7> parametersOf(CalibrationType type);
 
-    static nimbrel::Result<void> sendCalibrationCommand(int command, double param1, const Options &options);
-    static nimbrel::Result<void> sendCalibrationCommand(int command, double param1);
+    static nimbrel::Result<void> sendCalibrationCommand(nimbrel::mavlink::MavCmd command, double param1,
+                                                        const Options &options);
+    static nimbrel::Result<void> sendCalibrationCommand(nimbrel::mavlink::MavCmd command, double param1);
     // MAV_CMD_PREFLIGHT_CALIBRATION of the kind: accelerometer or board level.
     static nimbrel::Result<void> startCalibration(CalibrationType type);
     // The vehicle position the accelerometer calibration asked for is taken (1 level ..

@@ -5,6 +5,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     utils/location_util.h utils/location_util.cpp
     utils/log_util.h utils/log_util.cpp
     utils/map_cache_util.h utils/map_cache_util.cpp
+    utils/maker_site.h utils/maker_site.cpp
     utils/map_util.h utils/map_util.cpp
     utils/marker_util.h utils/marker_util.cpp
     utils/mavlink_command_util.h utils/mavlink_command_util.cpp
@@ -17,5 +18,6 @@ list(APPEND NIMBREL_VIEWS
     utils/AircraftMarker.qml
     utils/ConfirmDialogHost.qml
     utils/CurrentPositionMarker.qml
+    utils/TitledSnackBarHost.qml
     utils/ToastOverlay.qml
 )

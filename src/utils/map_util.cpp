@@ -80,31 +80,31 @@ int MapUtil::maxZoomForSource(AppEnums::MapSource source)
 
 TileLayerOptions MapUtil::tiandituLayer(const QString &layer)
 {
-    TileLayerOptions spec;
-    spec.urlTemplate = withoutTrailingSlash(TileServiceSettings::tiandituHost()) + QLatin1Char('/') + layer +
+    TileLayerOptions options;
+    options.urlTemplate = withoutTrailingSlash(TileServiceSettings::tiandituHost()) + QLatin1Char('/') + layer +
                        QStringLiteral("_w/wmts?SERVICE=WMTS&REQUEST=GetTile&VERSION=1.0.0&LAYER=") + layer +
                        QStringLiteral("&STYLE=default&TILEMATRIXSET=w&FORMAT=tiles&TILEMATRIX={z}&TILEROW={y}"
                                       "&TILECOL={x}&tk=") +
                        TileServiceSettings::tiandituKey();
-    spec.subdomains = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+    options.subdomains = {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
                        QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7")};
-    spec.minZoom = minZoomForSource(MapSource::tianditu);
-    spec.maxZoom = maxZoomForSource(MapSource::tianditu);
-    spec.provider = MapCacheUtil::getCachedTileProvider();
-    return spec;
+    options.minZoom = minZoomForSource(MapSource::tianditu);
+    options.maxZoom = maxZoomForSource(MapSource::tianditu);
+    options.provider = MapCacheUtil::getCachedTileProvider();
+    return options;
 }
 
 TileLayerOptions MapUtil::googleLayer(char kind)
 {
     const QString host = interfaceIsChinese() ? TileServiceSettings::googleMirrorHost() : TileServiceSettings::googleHost();
-    TileLayerOptions spec;
+    TileLayerOptions options;
     // The parameters follow the path without a question mark.
-    spec.urlTemplate = withoutTrailingSlash(host) + QStringLiteral("/vt/lyrs=") + QLatin1Char(kind) +
+    options.urlTemplate = withoutTrailingSlash(host) + QStringLiteral("/vt/lyrs=") + QLatin1Char(kind) +
                        QStringLiteral("&x={x}&y={y}&z={z}");
-    spec.minZoom = minZoomForSource(MapSource::google);
-    spec.maxZoom = maxZoomForSource(MapSource::google);
-    spec.provider = MapCacheUtil::getCachedTileProvider();
-    return spec;
+    options.minZoom = minZoomForSource(MapSource::google);
+    options.maxZoom = maxZoomForSource(MapSource::google);
+    options.provider = MapCacheUtil::getCachedTileProvider();
+    return options;
 }
 
 TileLayerOptions MapUtil::createImageTileLayer()
@@ -139,14 +139,15 @@ TileLayerOptions MapUtil::createGoogleVectorTileLayer()
 
 TileLayerOptions MapUtil::createOpenTopoMapTileLayer()
 {
-    TileLayerOptions spec;
-    spec.urlTemplate = withoutTrailingSlash(TileServiceSettings::openTopoMapHost()) + QStringLiteral("/{z}/{x}/{y}.png");
-    spec.minZoom = minZoomForSource(MapSource::opentopomap);
-    spec.maxZoom = maxZoomForSource(MapSource::opentopomap);
-    spec.headers = {{QStringLiteral("User-Agent"), QStringLiteral("Orvalith/1.0")},
+    TileLayerOptions options;
+    options.urlTemplate =
+        withoutTrailingSlash(TileServiceSettings::openTopoMapHost()) + QStringLiteral("/{z}/{x}/{y}.png");
+    options.minZoom = minZoomForSource(MapSource::opentopomap);
+    options.maxZoom = maxZoomForSource(MapSource::opentopomap);
+    options.headers = {{QStringLiteral("User-Agent"), QStringLiteral("Orvalith/1.0")},
                     {QStringLiteral("Referer"), TileServiceSettings::makerSite()}};
-    spec.provider = MapCacheUtil::getCachedTileProvider();
-    return spec;
+    options.provider = MapCacheUtil::getCachedTileProvider();
+    return options;
 }
 
 MapCameraController *MapUtil::createMapController(QObject *parent)

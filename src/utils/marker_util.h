@@ -20,6 +20,8 @@ class MarkerUtil : public QObject
     Q_PROPERTY(int markerSize MEMBER markerSize CONSTANT)
     Q_PROPERTY(int aircraftImageSize MEMBER aircraftImageSize CONSTANT)
     Q_PROPERTY(int homeIconSize MEMBER homeIconSize CONSTANT)
+    Q_PROPERTY(int staleBadgeSize MEMBER staleBadgeSize CONSTANT)
+    Q_PROPERTY(double staleOpacity MEMBER staleOpacity CONSTANT)
 
 public:
     static MarkerUtil *create(QQmlEngine *, QJSEngine *);
@@ -27,6 +29,9 @@ public:
     static constexpr int markerSize = 40;
     static constexpr int aircraftImageSize = 32;
     static constexpr int homeIconSize = 20;
+    // An aircraft whose position is no longer live: faded, with a broken-link badge.
+    static constexpr int staleBadgeSize = 16;
+    static constexpr double staleOpacity = 0.4;
 
     // The asset of an aircraft icon style: style1 "assets/icon/plane.png", style2
     // "assets/icon/plane2.png", style3 and any later one "assets/icon/plane3.png".

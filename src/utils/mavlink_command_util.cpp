@@ -3,6 +3,7 @@
 #include "connection_service.h"
 #include "console.h"
 #include "mavlink_adapter.h"
+#include "mavlink_messages.h"
 #include "number_text.h"
 #include "registry.h"
 
@@ -14,16 +15,8 @@ using nimbrel::Result;
 
 namespace {
 
-constexpr uint16_t kSetMessageInterval = 511;   // MAV_CMD_SET_MESSAGE_INTERVAL
-constexpr uint16_t kDoSetMode = 176;            // MAV_CMD_DO_SET_MODE
-constexpr uint16_t kArmDisarm = 400;            // MAV_CMD_COMPONENT_ARM_DISARM
-constexpr uint16_t kDoReposition = 192;         // MAV_CMD_DO_REPOSITION
-constexpr uint8_t kFrameGlobalRelativeAlt = 3;  // MAV_FRAME_GLOBAL_RELATIVE_ALT
-constexpr double kCustomModeEnabled = 1;        // MAV_MODE_FLAG_CUSTOM_MODE_ENABLED
-constexpr double kForceArming = 21196;          // the autopilot's magic value: skip the arming checks
-constexpr double kRepositionChangeMode = 1;     // MAV_DO_REPOSITION_FLAGS_CHANGE_MODE
-constexpr double kAttitudeMessage = 30;         // ATTITUDE's message id
-constexpr double kAttitudeIntervalUs = 100000;  // 10 per second
+constexpr double kAttitudeIntervalUs = 100000; // 10 per second
+constexpr uint8_t kMavlinkVersion = 3;         // the heartbeat's protocol version field
 
 uint8_t targetSystem()
 {
@@ -63,10 +56,11 @@ Result<Item> missionItem(const Waypoint &waypoint, int seq)
     if (!command)
         return Error{command.error()};
     return Item{.target_system = targetSystem(), .target_component = 0, .seq = *wireSeq,
-                .frame = kFrameGlobalRelativeAlt, .command = *command, .current = uint8_t(waypoint.current() ? 1 : 0),
-                .autocontinue = 1, .param1 = float(waypoint.param1()), .param2 = float(waypoint.param2()),
+                .frame = mavlink::MAV_FRAME_GLOBAL_RELATIVE_ALT, .command = *command,
+                .current = uint8_t(waypoint.current() ? 1 : 0), .autocontinue = 1,
+                .param1 = float(waypoint.param1()), .param2 = float(waypoint.param2()),
                 .param3 = float(waypoint.param3()), .param4 = float(waypoint.param4()),
-                .z = float(waypoint.altitude()), .mission_type = 0};
+                .z = float(waypoint.altitude()), .mission_type = mavlink::MAV_MISSION_TYPE_MISSION};
 }
 
 } // namespace
@@ -82,14 +76,15 @@ Result<void> MavlinkCommandUtil::writeToLink(const mavlink::FrameBytes &frame)
     return connection->sendData(QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size())));
 }
 
-// The transport prints its own write failures; the builders only answer for the frame.
+// The builders only answer for the frame: the write is not waited for, and the transport
+// prints its own failures.
 template <typename Record>
-Result<void> MavlinkCommandUtil::_send(const Record &record)
+Result<void> MavlinkCommandUtil::_send(const Record &record, const Send &send)
 {
     const mavlink::FrameBytes frame = createMavlinkFrame(record);
     if (frame.empty())
         return Error{QStringLiteral("%1 无法序列化").arg(QLatin1StringView(Record::msgname.data(), qsizetype(Record::msgname.size())))};
-    writeToLink(frame);
+    static_cast<void>(send(frame));
     return nimbrel::success();
 }
 
@@ -104,10 +99,10 @@ Result<std::array<char, 16>> MavlinkCommandUtil::parameterId(const QString &name
     return id;
 }
 
-void MavlinkCommandUtil::sendCommand(int command, double param1, double param2)
+void MavlinkCommandUtil::sendCommand(mavlink::MavCmd command, double param1, double param2)
 {
     const mavlink::CommandLong message{.target_system = targetSystem(), .target_component = 0,
-                                       .command = uint16_t(command), .confirmation = 0,
+                                       .command = command, .confirmation = 0,
                                        .param1 = float(param1), .param2 = float(param2)};
     if (const auto sent = _send(message); !sent)
         nimbrel::print(QStringLiteral("发送 MAVLink 命令失败: ") + sent.error());
@@ -115,17 +110,37 @@ void MavlinkCommandUtil::sendCommand(int command, double param1, double param2)
 
 void MavlinkCommandUtil::sendSetMessageInvertCommand()
 {
-    sendCommand(kSetMessageInterval, kAttitudeMessage, kAttitudeIntervalUs);
+    sendCommand(mavlink::MAV_CMD_SET_MESSAGE_INTERVAL, mavlink::Attitude::msgid, kAttitudeIntervalUs);
+}
+
+void MavlinkCommandUtil::requestHomePosition()
+{
+    sendCommand(mavlink::MAV_CMD_REQUEST_MESSAGE, mavlink::HomePosition::msgid, 0);
+}
+
+void MavlinkCommandUtil::sendHeartbeat()
+{
+    auto *service = nimbrel::Registry::find<ConnectionService>();
+    ConnectionInterface *connection = service ? service->connection() : nullptr;
+    if (!connection || !connection->isConnected())
+        return;
+    const mavlink::Heartbeat heartbeat{.type = mavlink::MAV_TYPE_GCS, .autopilot = mavlink::MAV_AUTOPILOT_INVALID,
+                                       .base_mode = 0, .custom_mode = 0, .system_status = mavlink::MAV_STATE_ACTIVE,
+                                       .mavlink_version = kMavlinkVersion};
+    if (const auto sent = _send(heartbeat); !sent)
+        nimbrel::print(QStringLiteral("发送 MAVLink 心跳失败: ") + sent.error());
 }
 
 void MavlinkCommandUtil::setMode(int modeNumber)
 {
-    sendCommand(kDoSetMode, kCustomModeEnabled, modeNumber);
+    sendCommand(mavlink::MAV_CMD_DO_SET_MODE, mavlink::MAV_MODE_FLAG_CUSTOM_MODE_ENABLED, modeNumber);
 }
 
+// Without the force value: the aircraft's own pre-arm and in-flight checks decide, and a
+// refusal comes back as its STATUSTEXT.
 void MavlinkCommandUtil::setArmed(bool armed)
 {
-    sendCommand(kArmDisarm, armed ? 1 : 0, kForceArming);
+    sendCommand(mavlink::MAV_CMD_COMPONENT_ARM_DISARM, armed ? 1 : 0, 0);
 }
 
 void MavlinkCommandUtil::goLocation(const QGeoCoordinate &target, double altitude)
@@ -141,41 +156,45 @@ void MavlinkCommandUtil::goLocation(const QGeoCoordinate &target, double altitud
 void MavlinkCommandUtil::sendCommandInt(int param1, int x, int y, double z)
 {
     const mavlink::CommandInt message{.target_system = targetSystem(), .target_component = 0,
-                                      .frame = kFrameGlobalRelativeAlt, .command = kDoReposition, .current = 0,
-                                      .autocontinue = 0, .param1 = float(param1), .param2 = float(kRepositionChangeMode),
-                                      .param3 = 0, .param4 = 0, .x = x, .y = y, .z = float(z)};
+                                      .frame = mavlink::MAV_FRAME_GLOBAL_RELATIVE_ALT,
+                                      .command = mavlink::MAV_CMD_DO_REPOSITION, .current = 0, .autocontinue = 0,
+                                      .param1 = float(param1),
+                                      .param2 = float(mavlink::MAV_DO_REPOSITION_FLAGS_CHANGE_MODE), .param3 = 0,
+                                      .param4 = 0, .x = x, .y = y, .z = float(z)};
     if (const auto sent = _send(message); !sent) {
         nimbrel::print(QStringLiteral("发送COMMAND_INT命令失败: ") + sent.error());
         return;
     }
     nimbrel::print(QStringLiteral("已发送COMMAND_INT: command=%1, x=%2, y=%3, z=%4")
-                       .arg(kDoReposition)
+                       .arg(int(mavlink::MAV_CMD_DO_REPOSITION))
                        .arg(x)
                        .arg(y)
                        .arg(nimbrel::NumberText::shortest(z)));
 }
 
-void MavlinkCommandUtil::requestParameterList()
+void MavlinkCommandUtil::requestParameterList(const Send &send)
 {
-    if (const auto sent = _send(mavlink::ParamRequestList{.target_system = targetSystem(), .target_component = 0});
+    if (const auto sent =
+            _send(mavlink::ParamRequestList{.target_system = targetSystem(), .target_component = 0}, send);
         !sent)
         nimbrel::print(QStringLiteral("发送参数列表请求失败: ") + sent.error());
 }
 
-void MavlinkCommandUtil::requestParameter(const QString &name)
+void MavlinkCommandUtil::requestParameter(const QString &name, const Send &send)
 {
     const auto sent = [&]() -> Result<void> {
         const auto id = parameterId(name);
         if (!id)
             return Error{id.error()};
         return _send(mavlink::ParamRequestRead{.target_system = targetSystem(), .target_component = 0,
-                                               .param_id = *id, .param_index = -1});
+                                               .param_id = *id, .param_index = -1},
+                     send);
     }();
     if (!sent)
         nimbrel::print(QStringLiteral("发送参数请求失败: ") + sent.error());
 }
 
-void MavlinkCommandUtil::setParameter(const QString &name, int type, double value)
+void MavlinkCommandUtil::setParameter(const QString &name, int type, double value, const Send &send)
 {
     const auto sent = [&]() -> Result<void> {
         const auto id = parameterId(name);
@@ -184,36 +203,41 @@ void MavlinkCommandUtil::setParameter(const QString &name, int type, double valu
         if (type < 0 || type > 0xFF)
             return Error{QStringLiteral("参数类型无效: %1").arg(type)};
         return _send(mavlink::ParamSet{.target_system = targetSystem(), .target_component = 0, .param_id = *id,
-                                       .param_value = float(value), .param_type = uint8_t(type)});
+                                       .param_value = float(value), .param_type = uint8_t(type)},
+                     send);
     }();
     if (!sent)
         nimbrel::print(QStringLiteral("发送参数设置失败: ") + sent.error());
 }
 
-Result<void> MavlinkCommandUtil::requestMissionList()
+Result<void> MavlinkCommandUtil::requestMissionList(const Send &send)
 {
-    return _send(mavlink::MissionRequestList{.target_system = targetSystem(), .target_component = 0, .mission_type = 0});
+    return _send(mavlink::MissionRequestList{.target_system = targetSystem(), .target_component = 0,
+                                             .mission_type = mavlink::MAV_MISSION_TYPE_MISSION},
+                 send);
 }
 
-Result<void> MavlinkCommandUtil::sendMissionCount(int count)
+Result<void> MavlinkCommandUtil::sendMissionCount(int count, const Send &send)
 {
     const auto wireCount = wireNumber(count, "航点数量");
     if (!wireCount)
         return Error{wireCount.error()};
     return _send(mavlink::MissionCount{.target_system = targetSystem(), .target_component = 0, .count = *wireCount,
-                                       .mission_type = 0, .opaque_id = 0});
+                                       .mission_type = mavlink::MAV_MISSION_TYPE_MISSION, .opaque_id = 0},
+                 send);
 }
 
-Result<void> MavlinkCommandUtil::requestMissionItem(int seq, int missionType)
+Result<void> MavlinkCommandUtil::requestMissionItem(int seq, int missionType, const Send &send)
 {
     const auto wireSeq = wireNumber(seq, "航点序号");
     if (!wireSeq)
         return Error{wireSeq.error()};
     return _send(mavlink::MissionRequestInt{.target_system = targetSystem(), .target_component = 0, .seq = *wireSeq,
-                                            .mission_type = uint8_t(missionType)});
+                                            .mission_type = uint8_t(missionType)},
+                 send);
 }
 
-Result<void> MavlinkCommandUtil::sendMissionItem(const Waypoint &waypoint, int seq)
+Result<void> MavlinkCommandUtil::sendMissionItem(const Waypoint &waypoint, int seq, const Send &send)
 {
     nimbrel::print(QStringLiteral("发送航点(非INT): seq=%1, command=%2").arg(seq).arg(waypoint.command()));
     auto item = missionItem<mavlink::MissionItem>(waypoint, seq);
@@ -223,10 +247,10 @@ Result<void> MavlinkCommandUtil::sendMissionItem(const Waypoint &waypoint, int s
         return Error{checked.error()};
     item.value().x = float(waypoint.position().latitude());
     item.value().y = float(waypoint.position().longitude());
-    return _sendItem(*item, QStringLiteral("MISSION_ITEM"));
+    return _sendItem(*item, QStringLiteral("MISSION_ITEM"), send);
 }
 
-Result<void> MavlinkCommandUtil::sendMissionItemInt(const Waypoint &waypoint, int seq)
+Result<void> MavlinkCommandUtil::sendMissionItemInt(const Waypoint &waypoint, int seq, const Send &send)
 {
     nimbrel::print(QStringLiteral("发送航点(INT): seq=%1, command=%2").arg(seq).arg(waypoint.command()));
     auto item = missionItem<mavlink::MissionItemInt>(waypoint, seq);
@@ -237,24 +261,27 @@ Result<void> MavlinkCommandUtil::sendMissionItemInt(const Waypoint &waypoint, in
         return Error{position.error()};
     item.value().x = position->x;
     item.value().y = position->y;
-    return _sendItem(*item, QStringLiteral("MISSION_ITEM_INT"));
+    return _sendItem(*item, QStringLiteral("MISSION_ITEM_INT"), send);
 }
 
 template <typename Item>
-Result<void> MavlinkCommandUtil::_sendItem(const Item &item, const QString &kind)
+Result<void> MavlinkCommandUtil::_sendItem(const Item &item, const QString &kind, const Send &send)
 {
     const mavlink::FrameBytes frame = createMavlinkFrame(item);
     if (frame.empty())
         return Error{kind + QStringLiteral(" 无法序列化")};
     nimbrel::print(QStringLiteral("发送 %1 消息: %2 字节").arg(kind).arg(frame.size()));
-    writeToLink(frame);
+    static_cast<void>(send(frame)); // as _send: the transport speaks for the write
     return nimbrel::success();
 }
 
-void MavlinkCommandUtil::sendMissionAck()
+void MavlinkCommandUtil::sendMissionAck(const Send &send)
 {
     if (const auto sent = _send(mavlink::MissionAck{.target_system = targetSystem(), .target_component = 0,
-                                                    .type = 0, .mission_type = 0, .opaque_id = 0});
+                                                    .type = mavlink::MAV_MISSION_ACCEPTED,
+                                                    .mission_type = mavlink::MAV_MISSION_TYPE_MISSION,
+                                                    .opaque_id = 0},
+                                send);
         !sent)
         nimbrel::print(sent.error());
 }

@@ -1,5 +1,6 @@
 #include "tile_service_settings.h"
 
+#include "maker_site.h"
 #include "outside_setting.h"
 
 QString TileServiceSettings::tiandituHost()
@@ -29,5 +30,5 @@ QString TileServiceSettings::openTopoMapHost()
 
 QString TileServiceSettings::makerSite()
 {
-    return nimbrel::outsideSetting("NIMBREL_MAKER_SITE", QStringLiteral("https://www.tarvek.com/"));
+    return MakerSite::address();
 }

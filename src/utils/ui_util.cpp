@@ -56,6 +56,11 @@ void UiUtil::showWarningSnackBar(const QString &message) { instance()->showToast
 void UiUtil::showInfoSnackBar(const QString &message) { instance()->showToast(ToastKind::info, message); }
 void UiUtil::clearSnackBars() { emit instance()->toastsCleared(); }
 
+void UiUtil::showTitledErrorSnackBar(const QString &title, const QString &message)
+{
+    emit instance()->titledSnackBarRequested(title, message, 4000);
+}
+
 void UiUtil::showConfirmDialog(const QString &title, const QString &message, const QString &confirmText,
                                const std::optional<QString> &cancelText, QObject *context,
                                std::function<void(bool)> onResult)

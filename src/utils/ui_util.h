@@ -32,6 +32,9 @@ public:
     static void showInfoSnackBar(const QString &message);
     // Closes every toast shown or queued.
     static void clearSnackBars();
+    // A refusal the operator must read: a bar at the bottom of the window with a title, in
+    // the theme's error-container colours; it goes by itself after a few seconds.
+    static void showTitledErrorSnackBar(const QString &title, const QString &message);
 
     // Answers true for the confirm button, false for cancel or a click outside. The
     // callback runs only while `context` lives.
@@ -46,6 +49,7 @@ signals:
     void toastRequested(UiUtil::ToastKind kind, const QString &title, const QString &message, int durationMs,
                         const QColor &color, int margin);
     void toastsCleared();
+    void titledSnackBarRequested(const QString &title, const QString &message, int durationMs);
     void dialogRequested(int dialogId, const QString &title, const QString &message, const QString &confirmText,
                          const QString &cancelText);
 

@@ -4,9 +4,9 @@ import QtQuick.Layouts
 import Nimbrel
 import Nimbrel.Core
 
-// The home page's telemetry read-out: a 48-unit strip across the top, or a side panel
-// 35 % of the window wide, as AppState.isVerticalStatusBar says (the home page places
-// it). Tiles open their selectors; the arm and mode tiles open the flight dialogs; the
+// The home page's telemetry read-out: a strip across the top (as high as its read-outs
+// need to show each of them whole), or a side panel 35 % of the window wide, as
+// AppState.isVerticalStatusBar says (the home page places it). Tiles open their selectors; the arm and mode tiles open the flight dialogs; the
 // settings button asks the home page for the main menu (menuRequested).
 Item {
     id: bar
@@ -41,7 +41,7 @@ Item {
 
         Rectangle {
             objectName: "statusBarStrip"
-            implicitHeight: 48
+            implicitHeight: Math.max(48, stripRow.implicitHeight + 4)
             color: AppTheme.current.surface
 
             Rectangle {
@@ -55,6 +55,7 @@ Item {
             }
 
             RowLayout {
+                id: stripRow
                 anchors.fill: parent
                 anchors.leftMargin: bar.Window.width >= 600 ? 16 : 12
                 anchors.rightMargin: bar.Window.width >= 600 ? 16 : 12
@@ -62,70 +63,39 @@ Item {
                 anchors.bottomMargin: 2
                 spacing: 0
 
-                StatusTile {
-                    barController: controller
-                    item: controller.rcItem
-                    Layout.preferredHeight: 44
-                    leftPadding: 6
-                    rightPadding: 6
-                }
-                Item { implicitWidth: 10 }
-                StatusTile {
-                    barController: controller
-                    item: controller.gpsItem
-                    Layout.preferredHeight: 44
-                    leftPadding: 6
-                    rightPadding: 6
+                // RC over GPS, and the arm state over the mode, so that the read-outs
+                // between them have the width to show every item whole.
+                Column {
+                    Layout.alignment: Qt.AlignVCenter
+                    StatusTile { barController: controller; item: controller.rcItem; height: 44; leftPadding: 6; rightPadding: 6 }
+                    StatusTile { barController: controller; item: controller.gpsItem; height: 44; leftPadding: 6; rightPadding: 6 }
                 }
                 Item { implicitWidth: 10 }
 
-                Flickable {
+                // Every item whole: they wrap to another row rather than scroll out of sight.
+                Flow {
                     objectName: "statusItemsRow"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 44
-                    contentWidth: items.width
-                    contentHeight: height
-                    flickableDirection: Flickable.HorizontalFlick
-                    boundsBehavior: Flickable.StopAtBounds
-                    clip: true
-                    ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded; height: 3 }
-
-                    Row {
-                        id: items
-                        height: parent.height
-                        spacing: 10
-                        Repeater {
-                            model: controller.items
-                            delegate: StatusTile {
-                                barController: controller
-                                required property var model
-                                item: model
-                                height: 44
-                                leftPadding: 6
-                                rightPadding: 6
-                            }
+                    Layout.alignment: Qt.AlignVCenter
+                    spacing: 4
+                    Repeater {
+                        model: controller.items
+                        delegate: StatusTile {
+                            barController: controller
+                            required property var model
+                            item: model
+                            height: 44
+                            leftPadding: 6
+                            rightPadding: 6
                         }
                     }
                 }
                 Item { implicitWidth: 10 }
 
-                Row {
-                    spacing: 12
-                    Layout.preferredHeight: 44
-                    StatusTile {
-                        barController: controller
-                        item: controller.armItem
-                        height: 44
-                        leftPadding: 6
-                        rightPadding: 6
-                    }
-                    StatusTile {
-                        barController: controller
-                        item: controller.modeItem
-                        height: 44
-                        leftPadding: 6
-                        rightPadding: 6
-                    }
+                Column {
+                    Layout.alignment: Qt.AlignVCenter
+                    StatusTile { barController: controller; item: controller.armItem; height: 44; leftPadding: 6; rightPadding: 6 }
+                    StatusTile { barController: controller; item: controller.modeItem; height: 44; leftPadding: 6; rightPadding: 6 }
                 }
                 Item { implicitWidth: 12 }
                 ToolButton {

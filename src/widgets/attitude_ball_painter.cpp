@@ -241,8 +241,7 @@ QImage drawSphere(double size, qreal dpr)
     return image;
 }
 
-// The inner rings (_drawDashedCircles) and the centre marker (_drawCenterH); they do not
-// turn and never overlap the rose.
+// The inner rings and the centre marker; they do not turn and never overlap the rose.
 QImage drawOverlay(double size, qreal dpr)
 {
     const double r = size / 2;
@@ -294,8 +293,8 @@ QImage drawOverlay(double size, qreal dpr)
     return image;
 }
 
-// The heading rose with north up (_drawCompassScale): ticks every 10 degrees, glows on
-// the major ones and labels every 30, each turned with its tick.
+// The heading rose with north up: ticks every 10 degrees, glows on the major ones and
+// labels every 30, each turned with its tick.
 QImage drawRose(double size, qreal dpr)
 {
     const double r = size / 2;
@@ -366,7 +365,7 @@ QBrush horizonGlow(double y)
 }
 
 
-// The aircraft symbol (_drawPlane), centred in its sprite.
+// The aircraft symbol, centred in its sprite.
 QImage drawPlane(qreal dpr)
 {
     const double e = kPlaneExtent;

@@ -29,6 +29,7 @@ list(APPEND NIMBREL_VIEWS
     widgets/controls/AppComboBox.qml
     widgets/controls/AppDialog.qml
     widgets/controls/AppPage.qml
+    widgets/controls/AppSwitch.qml
     widgets/controls/AppTextField.qml
     widgets/controls/BottomSheet.qml
     widgets/controls/FilledButton.qml
@@ -36,6 +37,7 @@ list(APPEND NIMBREL_VIEWS
     widgets/controls/IconButton.qml
     widgets/controls/MdIcon.qml
     widgets/controls/OutlinedButton.qml
+    widgets/controls/PullToRefresh.qml
     widgets/dialogs/ChoiceDialog.qml
     widgets/dialogs/ChoiceTile.qml
     widgets/dialogs/FlightDialogHost.qml

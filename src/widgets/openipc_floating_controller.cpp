@@ -1,8 +1,6 @@
 #include "openipc_floating_controller.h"
 
-#include "main_controller.h"
 #include "openipc_view_state.h"
-#include "registry.h"
 #include "system_chrome.h"
 
 OpenipcFloatingController::OpenipcFloatingController(QObject *parent) : OpenipcVideoController(parent)
@@ -56,8 +54,7 @@ void OpenipcFloatingController::toggleFullScreen()
 
 void OpenipcFloatingController::closeWindow()
 {
-    if (auto *main = nimbrel::Registry::find<MainController>())
-        main->toggleOpenIpcWindow();
+    emit closeRequested();
 }
 
 void OpenipcFloatingController::updatePosition(const QPointF &newPosition)

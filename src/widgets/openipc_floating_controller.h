@@ -46,6 +46,7 @@ public:
     Q_INVOKABLE void applySettings(const QVariant &result);
     // Full screen in immersive mode, or back to the window.
     Q_INVOKABLE void toggleFullScreen();
+    // The close button: asks the home page, which shows the window, to take it away.
     Q_INVOKABLE void closeWindow();
     Q_INVOKABLE void updatePosition(const QPointF &position);
     // A pinch: its start with the number of touching pointers, then each update with the
@@ -56,4 +57,5 @@ public:
 signals:
     void currentSizeChanged();
     void settingsRequested();
+    void closeRequested();
 };

@@ -36,6 +36,11 @@ const QByteArrayList kRecordFields{
 const QByteArrayList kSettings{"isVerticalStatusBar", "useGroundSpeed", "useRelativeAltitude", "useRssi",
                                "batteryCells"};
 
+bool isLive(const TelemetryService &service)
+{
+    return service.linkStatus() == TelemetryService::LinkStatus::live;
+}
+
 } // namespace
 
 StatusBarController::StatusBarController(QObject *parent)
@@ -43,6 +48,7 @@ StatusBarController::StatusBarController(QObject *parent)
       m_recordWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
       m_trackWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
       m_settingsWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
       m_items(new VariantListModel(
           {"key", "icon", "label", "value", "unit", "iconColor", "valueColor", "tappable"}, this))
 {
@@ -60,6 +66,7 @@ void StatusBarController::setTelemetryService(TelemetryService *service)
     TelemetryData *record = service ? service->telemetryData() : nullptr;
     m_recordWatch->watch(record, kRecordFields);
     m_trackWatch->watch(record ? record->trackPoints() : nullptr, {"count"});
+    m_linkWatch->watch(service, {"linkStatus"});
     _render();
     emit telemetryServiceChanged();
 }
@@ -160,12 +167,12 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
         return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(QString::fromLatin1(labelKey)),
                               std::move(value), QString::fromUtf8(unit), iconColor, valueColor, tappable};
     };
-    return {
+    QList<StatusItemData> items{
         item("battery_voltage", "status.voltage", fixed(d.batteryVoltage(), 1), "V", QStringLiteral("battery_full"),
              batteryColor, batteryColor),
         item("battery_cell", "status.cell", fixed(cellVoltage, 2), "V", QStringLiteral("battery_4_bar"), cellColor,
              cellColor, true),
-        item("battery_used", "status.used", QString::number(d.usedMah()), "mah",
+        item("battery_used", "status.used", QString::number(d.usedMah()), "mAh",
              QStringLiteral("battery_charging_full"), theme().primary),
         item("battery_current", "status.current", fixed(d.current(), 1), "A", QStringLiteral("electric_bolt"),
              currentColor, currentColor),
@@ -175,8 +182,10 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
              fixed(s.useRelativeAltitude() ? d.relativeAltitude() : d.absoluteAltitude(), 1), "m",
              s.useRelativeAltitude() ? QStringLiteral("height") : QStringLiteral("terrain"), theme().primary, {},
              true),
-        item("distance", "status.distance", fixed(d.distance(), 0), "m", QStringLiteral("social_distance"),
-             argb(0xFF9C27B0)),
+        // No distance before the aircraft has a home.
+        item("distance", "status.distance",
+             std::isnan(d.distance()) ? nimbrel::NumberText::noValue() : fixed(d.distance(), 0), "m",
+             QStringLiteral("social_distance"), argb(0xFF9C27B0)),
         item("total_distance", "status.total", totalDistanceText(), "km", QStringLiteral("route"), argb(0xFF673AB7)),
         item("throttle", "status.throttle", QString::number(d.throttle()), "%", QStringLiteral("speed"),
              argb(0xFFFF9800)),
@@ -192,19 +201,45 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
         item("pitch", "status.pitch", fixed(d.pitch(), 1), "°", QStringLiteral("swap_vert"), argb(0xFFFF5722)),
         item("roll", "status.roll", fixed(d.roll(), 1), "°", QStringLiteral("swap_horiz"), argb(0xFF9C27B0)),
     };
+    if (!isLive(*m_telemetry))
+        for (StatusItemData &item : items)
+            _withoutValue(item);
+    return items;
+}
+
+// A record that is not live holds no readings: the value is no value, all in grey.
+void StatusBarController::_withoutValue(StatusItemData &item) const
+{
+    item.value = nimbrel::NumberText::noValue();
+    item.iconColor = m_style.labelColor;
+    item.valueColor = m_style.labelColor;
+}
+
+// Without a live link the arm and mode indicators say so, in the critical colour once a
+// link has been lost.
+StatusItemData StatusBarController::_buildLinkItem(const QString &key, const char *labelKey) const
+{
+    const bool lost = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
+    const QColor color = lost ? theme().error : m_style.labelColor;
+    return {key, QStringLiteral("link_off"), nimbrel::tr(QString::fromLatin1(labelKey)),
+            nimbrel::tr(lost ? QStringLiteral("status.link_lost") : QStringLiteral("status.no_link")), {}, color, color,
+            true};
 }
 
 StatusItemData StatusBarController::_buildGpsItem() const
 {
     const int satellites = m_telemetry->telemetryData()->satelliteCount();
     const QColor color = _getStatusColor(satellites, 10, 6);
-    return {QStringLiteral("gps"),
-            QStringLiteral("satellite_alt"),
-            QStringLiteral("GPS"),
-            QString::number(satellites),
-            vertical() ? QString() : nimbrel::tr(QStringLiteral("flight.satellites")),
-            color,
-            color};
+    StatusItemData item{QStringLiteral("gps"),
+                        QStringLiteral("satellite_alt"),
+                        QStringLiteral("GPS"),
+                        QString::number(satellites),
+                        vertical() ? QString() : nimbrel::tr(QStringLiteral("flight.satellites")),
+                        color,
+                        color};
+    if (!isLive(*m_telemetry))
+        _withoutValue(item);
+    return item;
 }
 
 StatusItemData StatusBarController::_buildRcSignalItem() const
@@ -212,18 +247,23 @@ StatusItemData StatusBarController::_buildRcSignalItem() const
     const TelemetryData &d = *m_telemetry->telemetryData();
     const int signal = m_appState->useRssi() ? d.rssi() : d.linkQuality();
     const QColor color = _getStatusColor(signal, 80, 60);
-    return {QStringLiteral("rc"),
-            QStringLiteral("signal_cellular_alt"),
-            vertical() ? QStringLiteral("RC") : nimbrel::tr(QStringLiteral("status.rc")),
-            QString::number(signal),
-            QStringLiteral("%"),
-            color,
-            color,
-            true};
+    StatusItemData item{QStringLiteral("rc"),
+                        QStringLiteral("signal_cellular_alt"),
+                        vertical() ? QStringLiteral("RC") : nimbrel::tr(QStringLiteral("status.rc")),
+                        QString::number(signal),
+                        QStringLiteral("%"),
+                        color,
+                        color,
+                        true};
+    if (!isLive(*m_telemetry))
+        _withoutValue(item);
+    return item;
 }
 
 StatusItemData StatusBarController::_buildArmItem() const
 {
+    if (!isLive(*m_telemetry))
+        return _buildLinkItem(QStringLiteral("arm"), "status.state");
     const bool armed = m_telemetry->telemetryData()->armed();
     const QColor color = argb(armed ? 0xFF4CAF50 : 0xFFF44336);
     return {QStringLiteral("arm"),
@@ -238,6 +278,8 @@ StatusItemData StatusBarController::_buildArmItem() const
 
 StatusItemData StatusBarController::_buildModeItem() const
 {
+    if (!isLive(*m_telemetry))
+        return _buildLinkItem(QStringLiteral("mode"), "status.mode");
     const QString mode = m_telemetry->telemetryData()->flightMode();
     const QColor color = _getFlightModeColor(mode);
     return {QStringLiteral("mode"), _getFlightModeIcon(mode), nimbrel::tr(QStringLiteral("status.mode")), mode, {}, color,

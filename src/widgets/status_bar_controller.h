@@ -1,7 +1,9 @@
 #pragma once
 
+#include "app_state.h"
 #include "status_item_data.h"
 #include "status_item_style.h"
+#include "telemetry_service.h"
 #include "variant_list_model.h"
 
 #include <QObject>
@@ -9,17 +11,15 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-class AppState;
-class TelemetryService;
-
 namespace nimbrel {
 class PropertyWatch;
 }
 
 // The status bar's read-outs: the fifteen telemetry items in their fixed order, the GPS,
 // RC, arm and mode indicators, their texts, units and threshold colours, and what a tap
-// on each opens. Rendered again whenever a value it reads changes; the view only lays the
-// tiles out.
+// on each opens. While the record is not live (no link yet, or a lost one) every read-out
+// shows no value and the arm and mode indicators say why. Rendered again whenever a value
+// it reads changes; the view only lays the tiles out.
 class StatusBarController : public QObject
 {
     Q_OBJECT
@@ -85,6 +85,8 @@ private:
     void _onGroundSpeedSwitchChanged(bool useGroundSpeed);
     void _onAltitudeSwitchChanged(bool useRelativeAltitude);
     QVariantMap row(const StatusItemData &item) const;
+    void _withoutValue(StatusItemData &item) const;
+    StatusItemData _buildLinkItem(const QString &key, const char *labelKey) const;
     QString totalDistanceText() const;
 
     QPointer<TelemetryService> m_telemetry;
@@ -92,6 +94,7 @@ private:
     nimbrel::PropertyWatch *m_recordWatch;
     nimbrel::PropertyWatch *m_trackWatch;
     nimbrel::PropertyWatch *m_settingsWatch;
+    nimbrel::PropertyWatch *m_linkWatch;
     VariantListModel *m_items;
     StatusItemStyle m_style;
     bool m_vertical = false;

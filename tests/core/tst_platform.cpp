@@ -91,6 +91,30 @@ private slots:
         QCOMPARE(nimbrel::NumberText::shortest(value), text);
     }
 
+    // Parameters travel as floats: their text is the float's shortest, not the widened double's.
+    void shortestReal32NumberText_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("tenth") << double(0.1f) << "0.1";
+        QTest::newRow("typed with one decimal") << double(1.85f) << "1.85";
+        QTest::newRow("tiny") << double(0.00001f) << "0.00001";
+        QTest::newRow("whole") << 100.0 << "100.0";
+        QTest::newRow("int32 low end") << -2147483648.0 << "-2147483648.0";
+        QTest::newRow("whole beyond the float's digits") << 4294967296.0 << "4294967296.0";
+        QTest::newRow("largest float") << double(3.4e38f) << "3.4e+38";
+        QTest::newRow("no float holds it") << 16777217.0 << "16777217.0";
+        QTest::newRow("a double's tenth") << 0.1 << "0.1";
+        QTest::newRow("nan") << qQNaN() << "NaN";
+        QTest::newRow("infinity") << qInf() << "Infinity";
+    }
+    void shortestReal32NumberText()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(nimbrel::NumberText::shortestReal32(value), text);
+    }
+
     void fixedNumberText()
     {
         QCOMPARE(nimbrel::NumberText::fixed(12.345, 1), QStringLiteral("12.3"));
@@ -172,6 +196,25 @@ private slots:
         QVERIFY2(!router->back(), "the first page is never closed");
     }
 
+    // With a window, a page's objects outlive its removal from the window: the view's
+    // bindings may still read them until the view itself is gone, on the event loop.
+    void aLeavingPagesObjectsGoAfterItsView()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/home")),
+                           route(QStringLiteral("/page"), [] { Registry::put(new ProbeController(QStringLiteral("page"))); })});
+        router->attachView();
+        router->push(QStringLiteral("/home"));
+        router->push(QStringLiteral("/page"));
+        const int pageId = router->topPageId();
+        QVERIFY(router->back());
+        QCOMPARE(ProbeController::steps, (QStringList{QStringLiteral("page:init"), QStringLiteral("page:close")}));
+        router->pageRemoved(pageId);
+        QVERIFY2(!ProbeController::steps.contains(QStringLiteral("page:deleted")), "still there for the view's last bindings");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCOMPARE(ProbeController::steps.last(), QStringLiteral("page:deleted"));
+    }
+
     void childRoutesJoinWithOneSlash()
     {
         auto *router = Router::instance();
@@ -215,6 +258,43 @@ private slots:
         QVERIFY(router->back());
         QVERIFY(router->closePage(aId, 42));
         QCOMPARE(result, QVariant(42));
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+    }
+
+    // A view pushed without a name: the window is handed the view and its properties, no
+    // binding runs, and it closes like a named page, with its result.
+    void aViewPushedWithoutANameIsAPageLikeAnother()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/home")),
+                           route(QStringLiteral("/page"), [] { Registry::put(new ProbeController(QStringLiteral("page"))); })});
+        router->push(QStringLiteral("/home"));
+        QSignalSpy pushed(router, &Router::pagePushed);
+        QVariant result;
+        router->pushView(QStringLiteral("pages/x/XView.qml"), {{QStringLiteral("title"), QStringLiteral("x")}},
+                         [&](const QVariant &value) { result = value; });
+        QCOMPARE(router->stack(), (QStringList{QStringLiteral("/home"), QString()}));
+        QCOMPARE(router->current(), QString());
+        QCOMPARE(router->currentView(), QStringLiteral("pages/x/XView.qml"));
+        QCOMPARE(pushed.count(), 1);
+        QCOMPARE(pushed.at(0).at(1).toUrl(), QUrl(QStringLiteral("pages/x/XView.qml")));
+        const QVariantMap properties = pushed.at(0).at(2).toMap();
+        QCOMPARE(properties.value(QStringLiteral("title")), QVariant(QStringLiteral("x")));
+        QCOMPARE(properties.value(QStringLiteral("pageId")), QVariant(router->topPageId()));
+        QVERIFY(ProbeController::steps.isEmpty());
+
+        // A named page above it keeps its binding's objects to itself.
+        QVERIFY(router->push(QStringLiteral("/page")));
+        QVERIFY(router->back());
+        QCOMPARE(ProbeController::steps.size(), 3);
+        QCOMPARE(router->currentView(), QStringLiteral("pages/x/XView.qml"));
+        QVERIFY(router->closePage(router->topPageId(), 7));
+        QCOMPARE(result, QVariant(7));
+        QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+        QCOMPARE(router->currentView(), QStringLiteral("View.qml"));
+
+        router->pushView(QStringLiteral("pages/x/XView.qml"));
+        QVERIFY2(router->requestBack(), "the operator's back action closes it");
         QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
     }
 

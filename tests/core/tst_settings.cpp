@@ -57,11 +57,11 @@ private slots:
     void typedValuesRoundTripThroughTheFile()
     {
         env->openStore();
-        StorageUtil::setBool(QStringLiteral("b"), true);
-        StorageUtil::setString(QStringLiteral("s"), QStringLiteral("四 and 4"));
-        StorageUtil::setInt(QStringLiteral("i"), 4280391411);
-        StorageUtil::setDouble(QStringLiteral("d"), 3.6);
-        StorageUtil::setStringList(QStringLiteral("l"), {QStringLiteral("only, one")});
+        QVERIFY(StorageUtil::setBool(QStringLiteral("b"), true).valueOr(false));
+        QVERIFY(StorageUtil::setString(QStringLiteral("s"), QStringLiteral("四 and 4")).valueOr(false));
+        QVERIFY(StorageUtil::setInt(QStringLiteral("i"), 4280391411).valueOr(false));
+        QVERIFY(StorageUtil::setDouble(QStringLiteral("d"), 3.6).valueOr(false));
+        QVERIFY(StorageUtil::setStringList(QStringLiteral("l"), {QStringLiteral("only, one")}).valueOr(false));
         QCOMPARE(StorageUtil::getString(QStringLiteral("s")), QStringLiteral("四 and 4"));
 
         StorageUtil::close();
@@ -146,7 +146,7 @@ private slots:
         nimbrel::overrideDeviceLocale(device);
         env->openStore();
         if (!stored.isEmpty())
-            StorageUtil::setString(QStringLiteral("language"), stored);
+            QVERIFY(StorageUtil::setString(QStringLiteral("language"), stored).valueOr(false));
         auto &translator = nimbrel::Translator::instance();
         translator.setLocale(QLocale(QLocale::French, QLocale::France));
 
@@ -220,9 +220,15 @@ private slots:
             const QMetaObject *meta = state.metaObject();
             const QMetaProperty property = meta->property(meta->indexOfProperty(qPrintable(key)));
             QVERIFY(property.isValid());
-            QVERIFY(property.write(&state, value));
+            // The setter sets the field, which the listener stores, and gives back the value.
+            const QMetaMethod method = meta->method(meta->indexOfMethod(setter + "(" + property.typeName() + ")"));
+            QVERIFY(method.isValid());
+            QVariant returned(method.returnMetaType());
+            QVERIFY(method.invoke(&state, Qt::DirectConnection, QGenericReturnArgument(method.typeName(), returned.data()),
+                                  QGenericArgument(property.typeName(), value.constData())));
+            QCOMPARE(returned, value);
+            QCOMPARE(property.read(&state), value);
             QCOMPARE(env->storedEntries().value(key), stored);
-            QVERIFY(meta->indexOfMethod(setter + "(" + property.typeName() + ")") >= 0);
         }
         StorageUtil::close();
         env->openStore();
@@ -238,23 +244,37 @@ private slots:
         state.init();
         QSignalSpy changed(&state, &AppState::mapSourceChanged);
         state.updateMapSource(AppEnums::MapSource::tianditu);
-        state.updateMapSource(AppEnums::MapSource::tianditu);
+        QCOMPARE(state.updateMapSource(AppEnums::MapSource::tianditu), AppEnums::MapSource::tianditu);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(env->storedEntries().keys(), QStringList{QStringLiteral("mapSource")});
     }
 
-    void aMapSourceOutOfRangeLoadsTheDefaultAndSavingGoesOn()
+    void anIntegerOutOfRangeLoadsTheDefaultAndSavingGoesOn_data()
     {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QVariant>("loaded");
+        const QVariant google = QVariant::fromValue(AppEnums::MapSource::google);
+        QTest::newRow("map source past the last") << "mapSource" << qint64(9) << google;
+        QTest::newRow("map source below the first") << "mapSource" << qint64(-1) << google;
+        // 2^32 + 1: cut to 32 bits it would read as index 1.
+        QTest::newRow("map source beyond an int") << "mapSource" << qint64(4294967297) << google;
+        QTest::newRow("cell count beyond an int") << "batteryCells" << qint64(4294967300) << QVariant(4);
+    }
+    void anIntegerOutOfRangeLoadsTheDefaultAndSavingGoesOn()
+    {
+        QFETCH(QString, key);
+        QFETCH(qint64, stored);
         env->openStore();
-        StorageUtil::setInt(QStringLiteral("mapSource"), 9);
-        StorageUtil::setBool(QStringLiteral("useRssi"), false);
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("mapSource")));
+        QVERIFY(StorageUtil::setInt(key, stored).valueOr(false));
+        QVERIFY(StorageUtil::setBool(QStringLiteral("useRssi"), false).valueOr(false));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
         AppState state;
         state.init();
-        QCOMPARE(state.mapSource(), AppEnums::MapSource::google);
+        QTEST(state.property(qPrintable(key)), "loaded");
         QCOMPARE(state.useRssi(), false);
-        state.updateBatteryCells(3);
-        QCOMPARE(StorageUtil::getInt(QStringLiteral("batteryCells"), 0), 3);
+        state.updateTrackLineWidth(QStringLiteral("thick"));
+        QCOMPARE(StorageUtil::getString(QStringLiteral("trackLineWidth"), {}), QStringLiteral("thick"));
     }
 
     void connectionStateLoadsDefaultsAndStoresEdits()

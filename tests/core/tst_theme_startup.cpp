@@ -77,9 +77,9 @@ private slots:
         QCOMPARE(logged.size(), 1);
         QVERIFY2(logged.first().startsWith(QStringLiteral("设置刷新率失败: ")), qPrintable(logged.first()));
         QCOMPARE(initialRoute(), QStringLiteral("/privacy"));
-        StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), false);
+        QVERIFY(StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), false).valueOr(false));
         QCOMPARE(initialRoute(), QStringLiteral("/privacy"));
-        StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+        QVERIFY(StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false));
         QCOMPARE(initialRoute(), QStringLiteral("/home"));
     }
 

@@ -22,16 +22,19 @@ const std::vector<KnownFrame> &knownFrames()
 {
     using Service = TelemetryService;
     static const std::vector<KnownFrame> frames{
+        // Without the force value (param2 0): the aircraft's own checks decide.
         {"arm", [](Service &service) { service.setArmed(true); },
-         "fd21000000ff004c00000000803f0098a54600000000000000000000000000000000000000009001010000f1ac"},
+         "fd21000000ff004c00000000803f000000000000000000000000000000000000000000000000900101000023ca"},
         {"disarm", [](Service &service) { service.setArmed(false); },
-         "fd21000000ff004c0000000000000098a5460000000000000000000000000000000000000000900101000097c8"},
+         "fd21000000ff004c000000000000000000000000000000000000000000000000000000000000900101000045ae"},
         {"mode FBWA", [](Service &service) { service.setFlightMode(QStringLiteral("FBWA")); },
          "fd21000000ff004c00000000803f0000a0400000000000000000000000000000000000000000b0000100003e54"},
         {"mode RTL", [](Service &service) { service.setFlightMode(QStringLiteral("RTL")); },
          "fd21000000ff004c00000000803f000030410000000000000000000000000000000000000000b0000100007eae"},
         {"ATTITUDE every 100 ms", [](Service &service) { service.sendSetMessageInvertCommand(succeeds); },
          "fd21000000ff004c00000000f0410050c3470000000000000000000000000000000000000000ff010100000f21"},
+        {"HOME_POSITION asked for", [](Service &service) { service.requestHomePosition(succeeds); },
+         "fd21000000ff004c00000000724300000000000000000000000000000000000000000000000000020100009670"},
         {"go-to at the present height",
          [](Service &service) {
              service.telemetryData()->updateRelativeAltitude(61.25);

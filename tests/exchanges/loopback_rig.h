@@ -4,9 +4,10 @@
 #include "connection_service.h"
 #include "connection_state.h"
 #include "mavlink_adapter.h"
-#include "mavlink_parser.h"
+#include "mavlink_messages.h"
 #include "mavlink_test_frames.h"
 #include "registry.h"
+#include "sent_frames.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "test_environment.h"
@@ -47,25 +48,11 @@ public:
     // Bytes from the aircraft, as one chunk.
     void deliver(const QByteArray &chunk) { handleData(chunk); }
 
-    // The messages of one type among the blocks written, in order. Each block must be
-    // exactly one frame: anything else is a fault of the sender.
+    // The messages of one type among the blocks written, in order.
     template <typename Record>
     QList<Record> sentOf() const
     {
-        QList<Record> records;
-        for (const QByteArray &block : written) {
-            nimbrel::mavlink::Parser parser;
-            int frames = 0;
-            parser.feed({reinterpret_cast<const uint8_t *>(block.constData()), std::size_t(block.size())},
-                        [&](const nimbrel::mavlink::Frame &frame) {
-                            ++frames;
-                            if (frame.msgid == Record::msgid)
-                                records << Record::decode(frame.payload);
-                        });
-            if (frames != 1)
-                qWarning("a written block held %d frames", frames);
-        }
-        return records;
+        return messagesOf<Record>(written);
     }
 
     QList<QByteArray> written;
@@ -99,7 +86,8 @@ struct LoopbackRig
     // Selects a MAVLink adapter, as a detection does.
     MavlinkAdapter *selectMavlink()
     {
-        service->setAdapter(QStringLiteral("mavlink"));
+        if (const auto selected = service->setAdapter(QStringLiteral("mavlink")); !selected)
+            qWarning("%s", qPrintable(selected.error()));
         return qobject_cast<MavlinkAdapter *>(service->selectedAdapter());
     }
 

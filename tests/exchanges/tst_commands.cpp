@@ -6,6 +6,7 @@
 #include "test_suite.h"
 
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -59,12 +60,46 @@ private slots:
         rig.link->written.clear();
         rig.service->setArmed(true);
         QCOMPARE(rig.link->written,
-                 QList<QByteArray>{QByteArray::fromHex("fd21000000ff004c00000000803f0098a546000000000000000000000000"
-                                                       "000000000000000090010700006be7")});
+                 QList<QByteArray>{QByteArray::fromHex("fd21000000ff004c00000000803f00000000000000000000000000000000"
+                                                       "00000000000000009001070000b981")});
         autopilotOf(rig, 1);
         rig.link->written.clear();
         rig.service->setArmed(true);
         QCOMPARE(rig.link->written, QList<QByteArray>{knownFrames()[0].bytes()});
+    }
+
+    // The station's HEARTBEAT (a ground station, no autopilot) goes out at its interval
+    // once the link is up and MAVLink chosen; none before, none after the link drops,
+    // none with CRSF. ArduPilot's ground-station failsafe counts on it.
+    void theStationBeatsWhileAMavlinkLinkIsUp()
+    {
+        QCOMPARE(TelemetryService::Timings{}.gcsHeartbeat, std::chrono::milliseconds(1000));
+        const QByteArray beat = QByteArray::fromHex("fd09000000ff00000000000000000608000403855c");
+        const auto beats = [](const LoopbackRig &rig) { return rig.link->sentOf<Heartbeat>().size(); };
+        LoopbackRig rig;
+        rig.service->setTimings({.detection = std::chrono::milliseconds(50),
+                                 .gcsHeartbeat = std::chrono::milliseconds(30)});
+        rig.selectMavlink();
+        QTest::qWait(120);
+        QCOMPARE(beats(rig), 0); // no link up
+
+        rig.link->connect(nullptr); // the detection runs, then chooses MAVLink
+        QTRY_VERIFY(beats(rig) >= 3);
+        QCOMPARE(rig.link->written.count(beat), beats(rig));
+        QCOMPARE(rig.link->sentOf<Heartbeat>().constFirst().type, uint8_t(6)); // MAV_TYPE_GCS
+
+        rig.link->disconnect(nullptr);
+        rig.service->clearData();
+        const qsizetype dropped = beats(rig);
+        QTest::qWait(120);
+        QCOMPARE(beats(rig), dropped);
+
+        rig.link->connect(nullptr);
+        QTRY_VERIFY(beats(rig) > dropped);
+        QVERIFY(rig.service->setAdapter(QStringLiteral("crsf")));
+        const qsizetype crsf = beats(rig);
+        QTest::qWait(120);
+        QCOMPARE(beats(rig), crsf);
     }
 
     void printedLines()

@@ -33,7 +33,8 @@ private slots:
     void arbitraryExchangeMessages()
     {
         QLoggingCategory::setFilterRules(QStringLiteral("nimbrel.console=false"));
-        LoopbackRig rig({.parameterWatchdog = std::chrono::minutes(10), .missionUpload = std::chrono::minutes(10)});
+        LoopbackRig rig({.parameters = {.watchdog = std::chrono::minutes(10)},
+                         .missions = {.upload = std::chrono::minutes(10)}});
         MavlinkAdapter *adapter = rig.selectMavlink();
         QRandomGenerator random(20260721);
         bool downloaded = false;

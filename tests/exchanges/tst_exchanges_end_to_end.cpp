@@ -1,11 +1,15 @@
 #include "fake_vehicle.h"
 #include "known_frames.h"
+#include "mavlink_test_frames.h"
 #include "mavlink_adapter.h"
+#include "parameter_metadata.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "test_suite.h"
 
 #include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
 #include <cmath>
 
 using namespace nimbrel::mavlink;
@@ -95,12 +99,79 @@ private slots:
         QCOMPARE(record->parameters().at(5).value, 1.25);
     }
 
+    // Over UDP the aircraft sends from a port of its own, as ArduPilot does: the station's
+    // answers reach it there, so the parameter list completes and an arm arrives. A
+    // stranger on another host is not heard, and does not become the command target.
+    void overUdpTheAircraftHearsTheStation()
+    {
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters().mid(0, 300));
+        Station station;
+        const quint16 stationPort = station.connectUdpTo(vehicle);
+        QVERIFY(stationPort != 0);
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        const auto bytes = test::buildFrame(Heartbeat{.type = 1, .autopilot = 3, .system_status = 4}, {0, 42, 1});
+        const QByteArray strangerFrame(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+        QTimer strangerBeat;
+        QObject::connect(&strangerBeat, &QTimer::timeout, &stranger, [&] {
+            stranger.writeDatagram(strangerFrame, QHostAddress::LocalHost, stationPort);
+        });
+        strangerBeat.start(5);
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+
+        TelemetryData *record = station.service->telemetryData();
+        // A burst of 300 datagrams may lose some on the way; the rule of 50 completes it.
+        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), 10000);
+        QVERIFY(record->parameters().size() >= 250);
+        station.service->setArmed(true);
+        QVERIFY(vehicle.waitFor<CommandLong>());
+        const CommandLong arm = vehicle.receivedOf<CommandLong>().constLast();
+        QCOMPARE(arm.command, uint16_t(400));
+        QCOMPARE(arm.param1, 1.0f);
+        QCOMPARE(arm.target_system, uint8_t(1)); // the aircraft, not the stranger
+        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, 5000));
+    }
+
+    // A parameter comes with ArduPilot's English explanation in either interface language;
+    // one the documentation lacks (a newer firmware's) with none.
+    void parametersArriveExplained_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("English") << "en_US";
+        QTest::newRow("Chinese") << "zh_CN";
+    }
+
+    void parametersArriveExplained()
+    {
+        QFETCH(QString, locale);
+        const ParameterMetadataEntry *throttle = ParameterMetadata::getMetadata(u"THR_MAX");
+        if (!throttle)
+            QSKIP("built without the parameter documentation (NIMBREL_PARAMETER_DOCS_DIR)");
+        QVERIFY(throttle->description().startsWith(QStringLiteral("Maximum throttle")));
+
+        FakeVehicle vehicle;
+        vehicle.setParameters({{"THR_MAX", 75, 2}, {"NEW_IN_FIRMWARE", 1, 9}});
+        Station station;
+        station.env.useLocale(locale);
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+        TelemetryData *record = station.service->telemetryData();
+        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), 2, 10000);
+        const QList<Parameter> parameters = record->parameters();
+        QCOMPARE(parameters.at(record->parameterIndex(QStringLiteral("THR_MAX"))).description, throttle->description());
+        QCOMPARE(parameters.at(record->parameterIndex(QStringLiteral("NEW_IN_FIRMWARE"))).description, QString());
+    }
+
     // A write goes out with the aircraft's own type and comes back as its new value.
     void aWriteChangesWhatTheAircraftReports()
     {
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
-        Station station({.detection = 3s, .mavlink = {.parameterWritePause = 50ms}});
+        Station station({.detection = 3s, .mavlink = {.parameters = {.writePause = 50ms}}});
         QVERIFY(station.connectTo(vehicle));
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
@@ -190,7 +261,8 @@ private slots:
     void commandFramesReachTheAircraft()
     {
         FakeVehicle vehicle;
-        Station station;
+        // No HEARTBEAT of the station's among the frames compared.
+        Station station({.detection = 3s, .gcsHeartbeat = std::chrono::hours(1)});
         QVERIFY(station.connectTo(vehicle));
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));

@@ -1,10 +1,13 @@
 #include "loopback_rig.h"
+#include "manual_clock.h"
 #include "message_log.h"
+#include "mission_exchange.h"
+#include "sent_frames.h"
 #include "test_suite.h"
 
-#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <optional>
 
 using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
@@ -15,16 +18,11 @@ namespace {
 QList<Waypoint> plan()
 {
     return {
-        Waypoint(0, {47.3977418, 8.5455939}, 0, 16, 0, 0, 0, 0, false, true),
-        Waypoint(1, {47.3991, 8.5472}, 100, 22, 15, 0, 0, std::nan(""), false, true), // takeoff
-        Waypoint(2, {47.4003, 8.5449}, 120, 16, 0, 2, 0, 0, false, true),
-        Waypoint(3, {47.398, 8.546}, 80, 21, 0, 0, 0, 0, false, true), // land
+        Waypoint(0, {47.3977418, 8.5455939}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true),
+        Waypoint(1, {47.3991, 8.5472}, 100, MAV_CMD_NAV_TAKEOFF, 15, 0, 0, std::nan(""), false, true),
+        Waypoint(2, {47.4003, 8.5449}, 120, MAV_CMD_NAV_WAYPOINT, 0, 2, 0, 0, false, true),
+        Waypoint(3, {47.398, 8.546}, 80, MAV_CMD_NAV_LAND, 0, 0, 0, 0, false, true),
     };
-}
-
-MavlinkAdapter::Timings timings(std::chrono::milliseconds upload = 10min)
-{
-    return {.parameterWatchdog = 10min, .missionUpload = upload};
 }
 
 // An upload's result, kept as it arrives; `calls` shows it came once.
@@ -32,7 +30,7 @@ struct UploadResult
 {
     std::optional<bool> accepted;
     int calls = 0;
-    ProtocolAdapter::UploadDone done()
+    MissionExchange::UploadDone done()
     {
         return [this](bool value) {
             accepted = value;
@@ -43,8 +41,9 @@ struct UploadResult
 
 MissionItemInt itemInt(const Waypoint &waypoint)
 {
-    return {.seq = uint16_t(waypoint.seq()), .frame = 3, .command = uint16_t(waypoint.command()), .current = 0,
-            .autocontinue = 1, .param1 = float(waypoint.param1()), .param2 = float(waypoint.param2()),
+    return {.seq = uint16_t(waypoint.seq()), .frame = MAV_FRAME_GLOBAL_RELATIVE_ALT,
+            .command = uint16_t(waypoint.command()), .current = 0, .autocontinue = 1,
+            .param1 = float(waypoint.param1()), .param2 = float(waypoint.param2()),
             .param3 = float(waypoint.param3()), .param4 = float(waypoint.param4()),
             .x = int32_t(std::lround(waypoint.position().latitude() * 1e7)),
             .y = int32_t(std::lround(waypoint.position().longitude() * 1e7)), .z = float(waypoint.altitude())};
@@ -67,6 +66,33 @@ QList<int> seqsOf(const QList<MissionRequestInt> &requests)
     return seqs;
 }
 
+// The exchange on its own: a record, a sender that keeps what is written, and a clock
+// that moves only when the test says. The upload's time limit is the station's own 5 s.
+struct MissionRig
+{
+    TelemetryData record;
+    SentFrames sent;
+    ManualClock clock;
+    std::optional<MissionExchange> exchange{std::in_place, &record, sent.sender()};
+
+    MissionRig() { exchange->setClock(&clock); }
+
+    void upload(const QList<Waypoint> &items, UploadResult &result)
+    {
+        QVERIFY(exchange->updateWaypoints(items));
+        exchange->uploadMission(result.done());
+    }
+    void request(int seq, bool intForm = false)
+    {
+        if (intForm)
+            exchange->handleMissionRequestInt({.target_system = 255, .seq = uint16_t(seq)});
+        else
+            exchange->handleMissionRequest({.target_system = 255, .seq = uint16_t(seq)});
+    }
+    void acknowledge(MavMissionResult type) { exchange->handleMissionAck({.target_system = 255, .type = type}); }
+    void count(int items) { exchange->handleMissionCount({.target_system = 255, .count = uint16_t(items)}); }
+};
+
 } // namespace
 
 class TestMissionExchange : public QObject
@@ -81,10 +107,10 @@ private slots:
         QTest::addColumn<bool>("intRequests");
         QTest::addColumn<int>("ackType");
         QTest::addColumn<bool>("accepted");
-        QTest::newRow("MISSION_REQUEST, accepted") << false << 0 << true;
-        QTest::newRow("MISSION_REQUEST_INT, accepted") << true << 0 << true;
-        QTest::newRow("refused (MAV_MISSION_ERROR)") << false << 1 << false;
-        QTest::newRow("refused (MAV_MISSION_NO_SPACE)") << true << 4 << false;
+        QTest::newRow("MISSION_REQUEST, accepted") << false << int(MAV_MISSION_ACCEPTED) << true;
+        QTest::newRow("MISSION_REQUEST_INT, accepted") << true << int(MAV_MISSION_ACCEPTED) << true;
+        QTest::newRow("refused (MAV_MISSION_ERROR)") << false << int(MAV_MISSION_ERROR) << false;
+        QTest::newRow("refused (MAV_MISSION_NO_SPACE)") << true << int(MAV_MISSION_NO_SPACE) << false;
     }
 
     void upload()
@@ -92,109 +118,146 @@ private slots:
         QFETCH(bool, intRequests);
         QFETCH(int, ackType);
         QFETCH(bool, accepted);
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         UploadResult result;
-        rig.service->uploadMission(plan(), result.done());
-        QCOMPARE(rig.record()->waypoints(), plan());
-        QCOMPARE(rig.link->sentOf<MissionCount>().size(), 1);
-        QCOMPARE(rig.link->sentOf<MissionCount>()[0].count, uint16_t(4));
+        rig.upload(plan(), result);
+        QCOMPARE(rig.sent.of<MissionCount>().size(), 1);
+        QCOMPARE(rig.sent.of<MissionCount>()[0].count, uint16_t(4));
+        QCOMPARE(rig.sent.of<MissionCount>()[0].mission_type, uint8_t(MAV_MISSION_TYPE_MISSION));
 
-        for (int seq = 0; seq < 4; ++seq) {
-            if (intRequests)
-                rig.aircraft(MissionRequestInt{.target_system = 255, .seq = uint16_t(seq)});
-            else
-                rig.aircraft(MissionRequest{.target_system = 255, .seq = uint16_t(seq)});
-        }
+        for (int seq = 0; seq < 4; ++seq)
+            rig.request(seq, intRequests);
         const Waypoint takeoff = plan()[1];
         if (intRequests) {
-            const QList<MissionItemInt> sent = rig.link->sentOf<MissionItemInt>();
+            const QList<MissionItemInt> sent = rig.sent.of<MissionItemInt>();
             QCOMPARE(sent.size(), 4);
-            QCOMPARE(rig.link->sentOf<MissionItem>().size(), 0);
+            QCOMPARE(rig.sent.of<MissionItem>().size(), 0);
             QCOMPARE(sent[1].x, 473991000);
             QCOMPARE(sent[1].y, 85472000);
-            QCOMPARE(sent[1].command, uint16_t(22));
+            QCOMPARE(sent[1].command, uint16_t(MAV_CMD_NAV_TAKEOFF));
             QCOMPARE(sent[1].param1, 15.0f);
             QVERIFY(std::isnan(sent[1].param4));
             QCOMPARE(sent[3].seq, uint16_t(3));
-            QCOMPARE(sent[3].mission_type, uint8_t(0));
+            QCOMPARE(sent[3].mission_type, uint8_t(MAV_MISSION_TYPE_MISSION));
         } else {
-            const QList<MissionItem> sent = rig.link->sentOf<MissionItem>();
+            const QList<MissionItem> sent = rig.sent.of<MissionItem>();
             QCOMPARE(sent.size(), 4);
-            QCOMPARE(rig.link->sentOf<MissionItemInt>().size(), 0);
+            QCOMPARE(rig.sent.of<MissionItemInt>().size(), 0);
             QCOMPARE(sent[1].x, float(takeoff.position().latitude()));
             QCOMPARE(sent[1].z, 100.0f);
-            QCOMPARE(sent[1].frame, uint8_t(3));
+            QCOMPARE(sent[1].frame, uint8_t(MAV_FRAME_GLOBAL_RELATIVE_ALT));
             QCOMPARE(sent[1].autocontinue, uint8_t(1));
         }
         QVERIFY(!result.accepted);
-        rig.aircraft(MissionAck{.target_system = 255, .type = uint8_t(ackType)});
+        rig.acknowledge(MavMissionResult(ackType));
         QCOMPARE(result.accepted, std::optional<bool>(accepted));
-        QVERIFY(!qobject_cast<MavlinkAdapter *>(rig.service->selectedAdapter())->isUploadingMission());
+        QVERIFY(!rig.exchange->isUploading());
     }
 
+    // Without an acknowledgement the upload ends refused: asked beyond its end, 5 s after
+    // its MISSION_COUNT, or when the exchange stops or goes away.
     void theUploadEndsWithoutAnAcknowledgement_data()
     {
-        QTest::addColumn<int>("ending"); // 0: asked beyond the end, 1: time is up, 2: new connect
+        QTest::addColumn<int>("ending"); // 0: beyond the end, 1: time is up, 2: stopped, 3: destroyed
         QTest::newRow("a request beyond the mission") << 0;
         QTest::newRow("the time for the whole upload is up") << 1;
-        QTest::newRow("the adapter is replaced") << 2;
+        QTest::newRow("the exchange is stopped") << 2;
+        QTest::newRow("the exchange is destroyed") << 3;
     }
 
     void theUploadEndsWithoutAnAcknowledgement()
     {
         QFETCH(int, ending);
-        LoopbackRig rig(timings(30ms));
-        MavlinkAdapter *adapter = rig.selectMavlink();
+        MissionRig rig;
         UploadResult result;
-        rig.service->uploadMission(plan(), result.done());
-        rig.aircraft(MissionRequest{.seq = 0});
-        rig.aircraft(MissionRequest{.seq = 1});
-        if (ending == 0)
-            rig.aircraft(MissionRequest{.seq = 4});
-        else if (ending == 2)
-            rig.selectMavlink();
-        if (ending != 1)
-            QCOMPARE(result.accepted, std::optional<bool>(false));
-        QTRY_COMPARE(result.accepted, std::optional<bool>(false));
-        if (ending != 2) {
+        rig.upload(plan(), result);
+        rig.request(0);
+        rig.request(1);
+        if (ending == 0) {
+            rig.request(4);
+        } else if (ending == 1) {
+            rig.clock.advance(4999ms);
+            QVERIFY(!result.accepted);
+            rig.clock.advance(1ms);
+        } else if (ending == 2) {
+            rig.exchange->stop();
+        } else {
+            rig.exchange.reset();
+        }
+        QCOMPARE(result.accepted, std::optional<bool>(false));
+        if (rig.exchange) {
             // Over: a late acknowledgement and requests change nothing.
-            rig.aircraft(MissionAck{.type = 0});
-            rig.aircraft(MissionRequest{.seq = 2});
-            QVERIFY(!adapter->isUploadingMission());
+            rig.acknowledge(MAV_MISSION_ACCEPTED);
+            rig.request(2);
+            QVERIFY(!rig.exchange->isUploading());
+            rig.clock.advance(10s);
         }
         QCOMPARE(result.calls, 1);
-        QCOMPARE(rig.link->sentOf<MissionItem>().size(), 2);
+        QCOMPARE(rig.sent.of<MissionItem>().size(), 2);
     }
 
     // The time limit is the whole upload's, from its MISSION_COUNT: an upload after one
     // that ran out has its own.
     void eachUploadHasItsOwnTime()
     {
-        LoopbackRig rig(timings(40ms));
-        rig.selectMavlink();
+        MissionRig rig;
         UploadResult first;
-        rig.service->uploadMission(plan(), first.done());
-        QTRY_COMPARE(first.accepted, std::optional<bool>(false));
+        rig.upload(plan(), first);
+        rig.clock.advance(5s);
+        QCOMPARE(first.accepted, std::optional<bool>(false));
+        rig.clock.advance(2s);
         UploadResult second;
-        rig.service->uploadMission(plan(), second.done());
+        rig.upload(plan(), second);
+        rig.clock.advance(4s);
         for (int seq = 0; seq < 4; ++seq)
-            rig.aircraft(MissionRequest{.seq = uint16_t(seq)});
-        rig.aircraft(MissionAck{.type = 0});
+            rig.request(seq);
+        rig.clock.advance(999ms);
+        rig.acknowledge(MAV_MISSION_ACCEPTED);
         QCOMPARE(second.accepted, std::optional<bool>(true));
+        QCOMPARE(first.calls, 1);
     }
 
-    // A second upload is refused before anything of the running one is touched: the
-    // record and the items the aircraft asks for stay the first upload's.
-    void aSecondUploadIsRefused()
+    // While an upload runs, a new mission and a second upload are refused, and the
+    // aircraft still gets the first upload's items.
+    void aSecondUploadIsRefusedByTheExchange()
     {
-        LoopbackRig rig(timings());
+        MissionRig rig;
+        UploadResult first;
+        rig.upload(plan(), first);
+        const QList<Waypoint> other{Waypoint(0, {-33.8688, 151.2093}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)};
+        QVERIFY(!rig.exchange->updateWaypoints(other));
+        UploadResult second;
+        rig.exchange->uploadMission(second.done());
+        QCOMPARE(second.accepted, std::optional<bool>(false));
+        QCOMPARE(rig.sent.of<MissionCount>().size(), 1);
+        for (int seq = 0; seq < 4; ++seq)
+            rig.request(seq);
+        QCOMPARE(rig.sent.of<MissionItem>().at(3).x, float(plan()[3].position().latitude()));
+        rig.acknowledge(MAV_MISSION_ACCEPTED);
+        QCOMPARE(first.accepted, std::optional<bool>(true));
+    }
+
+    void nothingToUploadGivesFalse()
+    {
+        MissionRig rig;
+        UploadResult result;
+        rig.exchange->uploadMission(result.done());
+        QCOMPARE(result.accepted, std::optional<bool>(false));
+        QVERIFY(rig.sent.written.isEmpty());
+    }
+
+    // Through the service: a second upload is refused before anything of the running one
+    // is touched, so the record and the items the aircraft asks for stay the first's.
+    void aSecondUploadIsRefusedByTheService()
+    {
+        LoopbackRig rig;
         MavlinkAdapter *adapter = rig.selectMavlink();
         UploadResult first;
         rig.service->uploadMission(plan(), first.done());
+        QCOMPARE(rig.record()->waypoints(), plan());
         rig.aircraft(MissionRequest{.seq = 0});
 
-        const QList<Waypoint> other{Waypoint(0, {-33.8688, 151.2093}, 0, 16, 0, 0, 0, 0, false, true)};
+        const QList<Waypoint> other{Waypoint(0, {-33.8688, 151.2093}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)};
         UploadResult second;
         QTest::ignoreMessage(QtInfoMsg, "航点任务正在上传，请等待上传结束");
         rig.service->uploadMission(other, second.done());
@@ -208,26 +271,38 @@ private slots:
         for (int seq = 1; seq < 4; ++seq)
             rig.aircraft(MissionRequest{.seq = uint16_t(seq)});
         QCOMPARE(rig.link->sentOf<MissionItem>().at(3).x, float(plan()[3].position().latitude()));
-        rig.aircraft(MissionAck{.type = 0});
+        rig.aircraft(MissionAck{.type = MAV_MISSION_ACCEPTED});
         QCOMPARE(first.accepted, std::optional<bool>(true));
+    }
+
+    // The adapter the service drops ends its upload as refused.
+    void aDroppedAdapterEndsItsUpload()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        UploadResult result;
+        rig.service->uploadMission(plan(), result.done());
+        rig.aircraft(MissionRequest{.seq = 0});
+        rig.selectMavlink();
+        QCOMPARE(result.accepted, std::optional<bool>(false));
+        QCOMPARE(result.calls, 1);
     }
 
     // A MISSION_COUNT that comes during an upload starts a download of its own; the
     // upload still sends its own items.
     void aDownloadDuringAnUploadLeavesItsItems()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         UploadResult result;
-        rig.service->uploadMission(plan(), result.done());
-        rig.aircraft(MissionCount{.count = 1});
-        rig.aircraft(MissionRequest{.seq = 2});
-        QCOMPARE(rig.link->sentOf<MissionItem>().size(), 1);
-        QCOMPARE(rig.link->sentOf<MissionItem>()[0].z, 120.0f);
+        rig.upload(plan(), result);
+        rig.count(1);
+        rig.request(2);
+        QCOMPARE(rig.sent.of<MissionItem>().size(), 1);
+        QCOMPARE(rig.sent.of<MissionItem>()[0].z, 120.0f);
     }
 
-    // MISSION_COUNT 2: item 0 is asked for, then item 1; the second completes the list,
-    // which is acknowledged. Either item form.
+    // The list request, then MISSION_COUNT 2: item 0 is asked for, then item 1; the second
+    // completes the list, which is acknowledged. Either item form.
     void download_data()
     {
         QTest::addColumn<bool>("intItems");
@@ -238,124 +313,127 @@ private slots:
     void download()
     {
         QFETCH(bool, intItems);
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
-        rig.service->requestWaypoints();
-        QCOMPARE(rig.link->sentOf<MissionRequestList>().size(), 1);
+        MissionRig rig;
+        QVERIFY(rig.exchange->requestMission());
+        QCOMPARE(rig.sent.of<MissionRequestList>().size(), 1);
+        QCOMPARE(rig.sent.of<MissionRequestList>()[0].mission_type, uint8_t(MAV_MISSION_TYPE_MISSION));
         QTest::ignoreMessage(QtInfoMsg, "missioncount=2");
-        rig.aircraft(MissionCount{.target_system = 255, .count = 2});
-        QCOMPARE(seqsOf(rig.link->sentOf<MissionRequestInt>()), QList<int>{0});
+        rig.count(2);
+        QCOMPARE(seqsOf(rig.sent.of<MissionRequestInt>()), QList<int>{0});
         const QList<Waypoint> mission = plan().mid(0, 2);
         const auto send = [&](const Waypoint &waypoint) {
             if (intItems)
-                rig.aircraft(itemInt(waypoint));
+                rig.exchange->handleMissionItemInt(itemInt(waypoint));
             else
-                rig.aircraft(itemOf(waypoint));
+                rig.exchange->handleMissionItem(itemOf(waypoint));
         };
         send(mission[0]);
-        QCOMPARE(seqsOf(rig.link->sentOf<MissionRequestInt>()), (QList<int>{0, 1}));
-        QVERIFY(rig.record()->waypoints().isEmpty());
+        QCOMPARE(seqsOf(rig.sent.of<MissionRequestInt>()), (QList<int>{0, 1}));
+        QVERIFY(rig.record.waypoints().isEmpty());
         send(mission[1]);
-        QCOMPARE(rig.link->sentOf<MissionAck>().size(), 1);
-        QCOMPARE(rig.link->sentOf<MissionAck>()[0].type, uint8_t(0));
-        QCOMPARE(rig.record()->waypointCount(), 2);
-        const QList<Waypoint> &downloaded = rig.record()->waypoints();
+        QCOMPARE(rig.sent.of<MissionAck>().size(), 1);
+        QCOMPARE(rig.sent.of<MissionAck>()[0].type, uint8_t(MAV_MISSION_ACCEPTED));
+        QCOMPARE(rig.record.waypointCount(), 2);
+        const QList<Waypoint> &downloaded = rig.record.waypoints();
         QCOMPARE(downloaded.size(), 2);
         if (intItems) {
             QCOMPARE(downloaded, mission);
         } else {
             // Degrees as 32-bit floats.
             QCOMPARE(downloaded[1].position().latitude(), double(float(47.3991)));
-            QCOMPARE(downloaded[1].command(), 22);
+            QCOMPARE(downloaded[1].command(), int(MAV_CMD_NAV_TAKEOFF));
         }
+    }
+
+    // Through the service: the list request goes out on the link.
+    void theServiceAsksForTheList()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        rig.service->requestWaypoints();
+        QCOMPARE(rig.link->sentOf<MissionRequestList>().size(), 1);
     }
 
     // Items may come repeated or out of order: each seq counts once, the lowest missing
     // one is asked for, and the list goes to the record only once all have come.
     void itemsOutOfOrderAndRepeated()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         const QList<Waypoint> mission = plan();
-        rig.aircraft(MissionCount{.count = 4});
-        rig.aircraft(itemInt(mission[0]));
-        rig.aircraft(itemInt(mission[0]));     // repeated: answered before, nothing asked
-        rig.aircraft(itemInt(mission[2]));     // early: item 1 is still missing
-        rig.aircraft(itemInt(mission[3]));
-        QVERIFY(rig.record()->waypoints().isEmpty());
-        rig.aircraft(itemInt(mission[1]));
-        QCOMPARE(seqsOf(rig.link->sentOf<MissionRequestInt>()), (QList<int>{0, 1, 1, 1}));
-        QCOMPARE(rig.record()->waypoints(), mission);
-        QCOMPARE(rig.link->sentOf<MissionAck>().size(), 1);
-        rig.aircraft(itemInt(mission[3])); // after the end: dropped
-        QCOMPARE(rig.link->sentOf<MissionAck>().size(), 1);
+        rig.count(4);
+        rig.exchange->handleMissionItemInt(itemInt(mission[0]));
+        rig.exchange->handleMissionItemInt(itemInt(mission[0])); // repeated: answered before, nothing asked
+        rig.exchange->handleMissionItemInt(itemInt(mission[2])); // early: item 1 is still missing
+        rig.exchange->handleMissionItemInt(itemInt(mission[3]));
+        QVERIFY(rig.record.waypoints().isEmpty());
+        rig.exchange->handleMissionItemInt(itemInt(mission[1]));
+        QCOMPARE(seqsOf(rig.sent.of<MissionRequestInt>()), (QList<int>{0, 1, 1, 1}));
+        QCOMPARE(rig.record.waypoints(), mission);
+        QCOMPARE(rig.sent.of<MissionAck>().size(), 1);
+        rig.exchange->handleMissionItemInt(itemInt(mission[3])); // after the end: dropped
+        QCOMPARE(rig.sent.of<MissionAck>().size(), 1);
     }
 
     // The record holds the mission last completed; a later download leaves it alone
     // until that one is complete, and a partial list is never handed over.
     void theRecordKeepsTheLastWholeMission()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         const QList<Waypoint> mission = plan();
-        rig.aircraft(MissionCount{.count = 4});
+        rig.count(4);
         for (const Waypoint &waypoint : mission)
-            rig.aircraft(itemInt(waypoint));
-        QCOMPARE(rig.record()->waypoints(), mission);
+            rig.exchange->handleMissionItemInt(itemInt(waypoint));
+        QCOMPARE(rig.record.waypoints(), mission);
 
-        rig.aircraft(MissionCount{.count = 3});
-        rig.aircraft(itemInt(mission[0]));
-        rig.aircraft(MissionCount{.count = 0}); // nothing is asked, nothing changes
-        rig.aircraft(itemInt(mission[1]));
-        QCOMPARE(rig.record()->waypoints(), mission);
-        QCOMPARE(rig.record()->waypointCount(), 4);
-        QCOMPARE(rig.link->sentOf<MissionRequestInt>().size(), 4 + 2);
+        rig.count(3);
+        rig.exchange->handleMissionItemInt(itemInt(mission[0]));
+        rig.count(0); // nothing is asked, nothing changes
+        rig.exchange->handleMissionItemInt(itemInt(mission[1]));
+        QCOMPARE(rig.record.waypoints(), mission);
+        QCOMPARE(rig.record.waypointCount(), 4);
+        QCOMPARE(rig.sent.of<MissionRequestInt>().size(), 4 + 2);
     }
 
     void aStrayItemIsDropped()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
-        rig.aircraft(itemInt(plan()[0]));
+        MissionRig rig;
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
         MessageLog log("nimbrel.console");
-        rig.aircraft(itemOf(plan()[1]));
+        rig.exchange->handleMissionItem(itemOf(plan()[1]));
         QCOMPARE(log.startingWith(QStringLiteral("item=MISSION_ITEM {")).size(), 1);
-        QVERIFY(rig.record()->waypoints().isEmpty());
-        QVERIFY(rig.link->written.isEmpty());
+        QVERIFY(rig.record.waypoints().isEmpty());
+        QVERIFY(rig.sent.written.isEmpty());
     }
 
     // The item the aircraft reports as current, from the mission last uploaded or
     // downloaded; a downloaded item carries the flag when it is that one.
     void theCurrentItem()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         UploadResult result;
-        rig.service->uploadMission(plan(), result.done());
-        rig.aircraft(MissionCurrent{.seq = 2});
-        QCOMPARE(rig.record()->currentWaypoint().value<Waypoint>(), plan()[2]);
-        rig.aircraft(MissionCurrent{.seq = 9});
-        QCOMPARE(rig.record()->currentWaypoint().value<Waypoint>(), plan()[2]);
+        rig.upload(plan(), result);
+        rig.exchange->handleMissionCurrent({.seq = 2});
+        QCOMPARE(rig.record.currentWaypoint().value<Waypoint>(), plan()[2]);
+        rig.exchange->handleMissionCurrent({.seq = 9});
+        QCOMPARE(rig.record.currentWaypoint().value<Waypoint>(), plan()[2]);
 
-        rig.aircraft(MissionCurrent{.seq = 1});
-        rig.aircraft(MissionAck{.type = 0});
-        rig.aircraft(MissionCount{.count = 2});
-        rig.aircraft(itemInt(plan()[0]));
-        rig.aircraft(itemInt(plan()[1]));
-        QVERIFY(!rig.record()->waypoints()[0].current());
-        QVERIFY(rig.record()->waypoints()[1].current());
+        rig.exchange->handleMissionCurrent({.seq = 1});
+        rig.acknowledge(MAV_MISSION_ACCEPTED);
+        rig.count(2);
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
+        rig.exchange->handleMissionItemInt(itemInt(plan()[1]));
+        QVERIFY(!rig.record.waypoints()[0].current());
+        QVERIFY(rig.record.waypoints()[1].current());
     }
 
     // An item that cannot be put in a frame ends the upload at once.
     void anUnsendableItemEndsTheUpload()
     {
-        LoopbackRig rig(timings());
-        rig.selectMavlink();
+        MissionRig rig;
         UploadResult result;
-        const QList<Waypoint> items{Waypoint(0, {95, 8}, 0, 16, 0, 0, 0, 0, false, true)};
-        rig.service->uploadMission(items, result.done());
+        rig.upload({Waypoint(0, {95, 8}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)}, result);
         QTest::ignoreMessage(QtInfoMsg, "上传航点任务失败: 位置无效");
-        rig.aircraft(MissionRequestInt{.seq = 0});
+        rig.request(0, true);
         QCOMPARE(result.accepted, std::optional<bool>(false));
     }
 };

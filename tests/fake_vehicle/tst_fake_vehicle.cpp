@@ -1,5 +1,7 @@
+#include "arduplane_parameters.h"
 #include "fake_vehicle.h"
 #include "mavlink_serializer.h"
+#include "simulated_arduplane.h"
 
 #include <QNetworkDatagram>
 #include <QSignalSpy>
@@ -115,6 +117,27 @@ MissionItemInt missionItem(uint16_t seq)
 
 const QList<FakeVehicle::Parameter> kParameters = {
     {"THR_MAX", 75, 2}, {"ARSPD_FBW_MIN", 9}, {"SERIAL2_PROTOCOL", 2, 2}, {"RLL2SRV_P", 0.8f}, {"WP_RADIUS", 90, 4}};
+
+// MAV_CMD and MAV_RESULT numbers as ArduPilot speaks them.
+constexpr uint16_t kArmDisarm = 400;
+constexpr uint16_t kSetMode = 176;
+constexpr uint16_t kRequestMessage = 512;
+constexpr uint16_t kSetMessageInterval = 511;
+constexpr uint16_t kCalibrate = 241;
+constexpr float kForce = 21196;
+constexpr uint8_t kAccepted = 0;
+constexpr uint8_t kUnsupported = 3;
+constexpr uint8_t kFailed = 4;
+
+QString textOfStatus(const Statustext &status)
+{
+    return QString::fromLatin1(textOf(status.text).data(), qsizetype(textOf(status.text).size()));
+}
+
+GlobalPositionInt positionAt(double latitude, double longitude)
+{
+    return {.lat = int32_t(latitude * 1e7), .lon = int32_t(longitude * 1e7), .alt = 612000, .relative_alt = 0};
+}
 
 void addTransports()
 {
@@ -324,6 +347,192 @@ private slots:
 
         vehicle.clearReceived();
         QVERIFY(vehicle.received().empty());
+    }
+
+    // Commands are answered as ArduPlane answers them: a checked arm is refused with the
+    // failing check's text, a forced one is not; an arm sets home where the aircraft is;
+    // a disarm in flight needs the force value.
+    void answersCommandsAsArduPlane_data()
+    {
+        QTest::addColumn<QString>("transport");
+        QTest::addColumn<QString>("failingCheck");
+        QTest::addColumn<bool>("armedBefore");
+        QTest::addColumn<bool>("flying");
+        QTest::addColumn<uint16_t>("command");
+        QTest::addColumn<float>("param1");
+        QTest::addColumn<float>("param2");
+        QTest::addColumn<uint8_t>("result");
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<QString>("text");
+        const QString gps = QStringLiteral("PreArm: GPS 1: Bad fix");
+        QTest::newRow("arm, checks pass") << "tcp" << QString() << false << false << kArmDisarm << 1.0f << 0.0f << kAccepted
+                                          << true << "Throttle armed";
+        QTest::newRow("arm, a check fails") << "udp" << gps << false << false << kArmDisarm << 1.0f << 0.0f << kFailed << false
+                                            << gps;
+        QTest::newRow("forced arm, a check fails") << "tcp" << gps << false << false << kArmDisarm << 1.0f << kForce
+                                                   << kAccepted << true << "Throttle armed";
+        QTest::newRow("disarm on the ground") << "tcp" << QString() << true << false << kArmDisarm << 0.0f << 0.0f << kAccepted
+                                              << false << "Throttle disarmed";
+        QTest::newRow("disarm in flight") << "udp" << QString() << true << true << kArmDisarm << 0.0f << 0.0f << kFailed << true
+                                          << QString();
+        QTest::newRow("forced disarm in flight") << "tcp" << QString() << true << true << kArmDisarm << 0.0f << kForce
+                                                 << kAccepted << false << "Throttle disarmed";
+        QTest::newRow("unknown command") << "tcp" << QString() << true << false << kCalibrate << 0.0f << 0.0f << kUnsupported
+                                         << true << QString();
+    }
+    void answersCommandsAsArduPlane()
+    {
+        QFETCH(QString, transport);
+        QFETCH(QString, failingCheck);
+        QFETCH(bool, armedBefore);
+        QFETCH(bool, flying);
+        QFETCH(uint16_t, command);
+        QFETCH(float, param1);
+        QFETCH(float, param2);
+        QFETCH(uint8_t, result);
+        QFETCH(bool, armed);
+        QFETCH(QString, text);
+        FakeVehicle vehicle;
+        vehicle.setArmed(armedBefore);
+        vehicle.setFlying(flying);
+        vehicle.setArmingCheckFailure(failingCheck);
+        Station station(vehicle, transport);
+        QVERIFY(station.ready());
+        vehicle.send(positionAt(-35.36, 149.16));
+
+        station.send(CommandLong{.target_system = 1, .command = command, .param1 = param1, .param2 = param2});
+        const CommandAck ack = station.waitFor<CommandAck>();
+        QCOMPARE(ack.command, command);
+        QCOMPARE(ack.result, result);
+        QCOMPARE(ack.target_system, uint8_t(255));
+        QCOMPARE(vehicle.armed(), armed);
+        QCOMPARE(bool(vehicle.heartbeat().base_mode & 0x80), armed);
+        const QList<Statustext> texts = station.receivedOf<Statustext>();
+        QCOMPARE(texts.isEmpty() ? QString() : textOfStatus(texts.first()), text);
+        if (!failingCheck.isEmpty() && result == kFailed)
+            QCOMPARE(texts.first().severity, uint8_t(2)); // CRITICAL, as ArduPilot's pre-arm texts
+        // Only an arm that is taken sets home, where the aircraft said it was.
+        const bool armedNow = command == kArmDisarm && param1 == 1 && result == kAccepted;
+        QCOMPARE(station.receivedOf<HomePosition>().size(), qsizetype(armedNow ? 1 : 0));
+        if (armedNow)
+            QCOMPARE(station.receivedOf<HomePosition>().first().latitude, -353600000);
+    }
+
+    // Home is announced when it is asked for, once there is one; the mode and the
+    // message intervals follow the station's commands.
+    void homeModeAndIntervalsOnRequest()
+    {
+        FakeVehicle vehicle;
+        Station station(vehicle, "udp");
+        QVERIFY(station.ready());
+        const auto requestHome = [&] {
+            station.send(CommandLong{.target_system = 1, .command = kRequestMessage, .param1 = float(HomePosition::msgid)});
+        };
+        requestHome();
+        QCOMPARE(station.waitFor<CommandAck>().result, kFailed);
+        QVERIFY(station.receivedOf<HomePosition>().isEmpty());
+
+        vehicle.setHome(QGeoCoordinate(-35.3632621, 149.1652374), 584);
+        requestHome();
+        const HomePosition home = station.waitFor<HomePosition>();
+        QCOMPARE(home.latitude, -353632621);
+        QCOMPARE(home.longitude, 1491652374);
+        QCOMPARE(home.altitude, 584000);
+        QCOMPARE(station.waitFor<CommandAck>(2).result, kAccepted);
+
+        station.send(CommandLong{.target_system = 1, .command = kSetMode, .param1 = 1, .param2 = 26});
+        station.send(CommandLong{.target_system = 1, .command = kSetMessageInterval, .param1 = 30, .param2 = 100000});
+        station.waitFor<CommandAck>(4);
+        QCOMPARE(vehicle.customMode(), uint32_t(26));
+        QCOMPARE(vehicle.heartbeat().custom_mode, uint32_t(26));
+        QCOMPARE(vehicle.messageInterval(Attitude::msgid), std::optional<float>(100000));
+        QCOMPARE(vehicle.messageInterval(VfrHud::msgid), std::nullopt);
+
+        station.send(CommandInt{.target_system = 1, .frame = 3, .command = 192, .param1 = -1, .param2 = 1,
+                                .x = -353600000, .y = 1491600000, .z = 80});
+        QCOMPARE(station.waitFor<CommandAck>(5).command, uint16_t(192));
+        QCOMPARE(vehicle.customMode(), uint32_t(15)); // GUIDED
+        QCOMPARE(vehicle.reposition()->x, -353600000);
+    }
+
+    // The simulated aircraft: no arming before its GPS has a fix, home announced with the
+    // fix, then a flight of its mission by itself, landing and disarming at the end.
+    void simulatedArduPlaneFliesItsMission()
+    {
+        FakeVehicle vehicle;
+        const QGeoCoordinate home(-35.3632621, 149.1652374);
+        vehicle.setMission({SimulatedArduPlane::circuit(home).value(0), SimulatedArduPlane::circuit(home).value(1),
+                            MissionItemInt{.seq = 2, .frame = 3, .command = 16, .autocontinue = 1,
+                                           .x = int32_t(home.atDistanceAndAzimuth(400, 90).latitude() * 1e7),
+                                           .y = int32_t(home.atDistanceAndAzimuth(400, 90).longitude() * 1e7),
+                                           .z = 60},
+                            SimulatedArduPlane::circuit(home).value(6)});
+        SimulatedArduPlane::Options options;
+        options.home = home;
+        options.speedup = 25;
+        options.step = std::chrono::milliseconds(20);
+        SimulatedArduPlane plane(vehicle, options);
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+        plane.start();
+
+        station.send(CommandLong{.target_system = 1, .command = kArmDisarm, .param1 = 1});
+        QCOMPARE(station.waitFor<CommandAck>().result, kFailed);
+        QCOMPARE(textOfStatus(station.receivedOf<Statustext>().last()), "PreArm: GPS 1: Bad fix");
+
+        const HomePosition announced = station.waitFor<HomePosition>();
+        QCOMPARE(announced.latitude, -353632621);
+        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, 5000));
+        QCOMPARE(vehicle.customMode(), uint32_t(10)); // AUTO
+        QVERIFY(QTest::qWaitFor([&] { return plane.airborne(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return plane.relativeAltitude() > 50; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return !vehicle.armed(); }, 15000));
+        QVERIFY(!plane.airborne());
+        QVERIFY(plane.position().distanceTo(home) < 150);
+
+        // What it said on the way, as ArduPlane streams it.
+        for (const uint32_t msgid : {Heartbeat::msgid, SysStatus::msgid, GpsRawInt::msgid, Attitude::msgid,
+                                     GlobalPositionInt::msgid, VfrHud::msgid, BatteryStatus::msgid, Wind::msgid,
+                                     ScaledPressure::msgid, Vibration::msgid, RcChannels::msgid})
+            QVERIFY2(std::ranges::any_of(station.received(), [&](const StoredFrame &f) { return f.msgid() == msgid; }),
+                     qPrintable(QString::number(msgid)));
+        const QList<GlobalPositionInt> positions = station.receivedOf<GlobalPositionInt>();
+        QVERIFY(std::ranges::any_of(positions, [](const GlobalPositionInt &p) { return p.relative_alt > 45000; }));
+        QVERIFY(std::ranges::all_of(station.receivedOf<Wind>(),
+                                    [](const Wind &w) { return w.direction >= -180 && w.direction <= 180; }));
+    }
+
+    // The parameter list names what ArduPlane names, each once.
+    void arduPlaneParametersAreUniqueAndShort()
+    {
+        const QList<FakeVehicle::Parameter> parameters = arduPlaneParameters();
+        QSet<QString> names;
+        for (const FakeVehicle::Parameter &parameter : parameters) {
+            QVERIFY2(parameter.name.size() <= 16, qPrintable(parameter.name));
+            QVERIFY2(!names.contains(parameter.name), qPrintable(parameter.name));
+            names.insert(parameter.name);
+        }
+        for (const char *name : {"THR_MAX", "FLTMODE1", "SERVO16_FUNCTION", "RC3_TRIM", "MAV_SYSID", "ARMING_CHECK"})
+            QVERIFY2(names.contains(QLatin1String(name)), name);
+    }
+
+    // An accepted upload becomes the mission that a download gets.
+    void anAcceptedUploadIsTheMission()
+    {
+        FakeVehicle vehicle;
+        vehicle.setMission({missionItem(0)});
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+        station.send(MissionCount{.target_system = 1, .count = 2});
+        for (uint16_t seq = 0; seq < 2; ++seq) {
+            QCOMPARE(station.waitFor<MissionRequestInt>(seq + 1).seq, seq);
+            MissionItemInt item = missionItem(uint16_t(seq + 5));
+            item.seq = seq;
+            station.send(item);
+        }
+        QCOMPARE(station.waitFor<MissionAck>().type, uint8_t(0));
+        QCOMPARE(vehicle.mission().size(), 2);
+        QCOMPARE(vehicle.mission()[1].x, missionItem(6).x);
     }
 
     void handlerReplacesTheAnswer()

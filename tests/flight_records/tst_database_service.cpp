@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThread>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -142,6 +143,64 @@ private slots:
         QCOMPARE(record.points.size(), points.size());
         QVERIFY(std::isnan(record.points.at(7).airSpeed));
         QCOMPARE(record.points, points);
+    }
+
+    // The read on a worker sees what is still queued, answers later on the caller's thread,
+    // and does not answer a caller that is gone.
+    void recordReadOffTheGuiThread()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("flight"));
+        QList<FlightDataPoint> points;
+        for (int i = 0; i < 30; ++i) {
+            points.append(sample(i));
+            rig.store->insertDataPoint(QStringLiteral("flight"), points.last());
+        }
+        QVERIFY(rig.store->pendingWrites() > 0);
+
+        QObject context;
+        std::optional<DatabaseService::RecordResult> found, unknown;
+        rig.store->getFlightRecordInBackground(QStringLiteral("flight"), &context,
+                                               [&](DatabaseService::RecordResult r) {
+                                                   QCOMPARE(QThread::currentThread(), context.thread());
+                                                   found = std::move(r);
+                                               });
+        rig.store->getFlightRecordInBackground(QStringLiteral("other"), &context,
+                                               [&](DatabaseService::RecordResult r) { unknown = std::move(r); });
+        QVERIFY(!found && !unknown);
+        QTRY_VERIFY(found && unknown);
+        QVERIFY(*found && found->value());
+        QCOMPARE(found->value()->points, points);
+        QVERIFY(*unknown && !unknown->value());
+
+        bool called = false;
+        {
+            QObject gone;
+            rig.store->getFlightRecordInBackground(QStringLiteral("flight"), &gone,
+                                                   [&](DatabaseService::RecordResult) { called = true; });
+        }
+        QTest::qWait(200);
+        QVERIFY(!called);
+    }
+
+    // A store that cannot be opened answers the read with its error, later.
+    void recordReadOffTheGuiThreadFromAnUnopenableStore()
+    {
+        StoreRig rig;
+        const QString folder = QFileInfo(DatabaseService::databasePath()).absolutePath();
+        QVERIFY(QDir().mkpath(QFileInfo(folder).absolutePath()));
+        {
+            QFile blocker(folder);
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
+        QObject context;
+        std::optional<DatabaseService::RecordResult> read;
+        rig.store->getFlightRecordInBackground(QStringLiteral("flight"), &context,
+                                               [&](DatabaseService::RecordResult r) { read = std::move(r); });
+        QVERIFY(!read);
+        QTRY_VERIFY(read);
+        QVERIFY(!*read);
+        QVERIFY2(read->error().contains(QStringLiteral("cannot create the data folder")), qPrintable(read->error()));
     }
 
     void emptyStoreAndUnknownRecord()
@@ -376,6 +435,47 @@ private slots:
         QVERIFY(QFile::remove(folder));
         QVERIFY(rig.store->createFlightRecord(QStringLiteral("f"), kStart));
         QVERIFY(rig.store->isInitialized());
+    }
+
+    // The flights that closed before their first second go with their samples, in one
+    // statement; the others stay.
+    void deleteFlightRecordsWithoutDuration()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("empty with a sample"));
+        rig.store->insertDataPoint(QStringLiteral("empty with a sample"), sample(0));
+        rig.create(QStringLiteral("empty"), kStart.addSecs(60));
+        rig.create(QStringLiteral("flown"), kStart.addSecs(120));
+        rig.store->insertDataPoint(QStringLiteral("flown"), sample(1));
+        rig.store->updateFlightMetadata(QStringLiteral("flown"), kStart.addSecs(125), 5, 10, 20, 30);
+        const Result<int> deleted = rig.store->deleteFlightRecordsWithoutDuration();
+        QVERIFY(deleted);
+        QCOMPARE(deleted.value(), 2);
+        const auto left = rig.store->getAllFlightRecords();
+        QCOMPARE(left.value().size(), 1);
+        QCOMPARE(left.value().constFirst().id, QStringLiteral("flown"));
+        RawStore raw(DatabaseService::databasePath());
+        QCOMPARE(raw.count(QStringLiteral("flight_data_points")), 1);
+        QCOMPARE(rig.store->deleteFlightRecordsWithoutDuration().value(), 0);
+    }
+
+    // The record list reads its pages through an index by start time: a store of this
+    // schema made without it gets it at its next opening, and keeps its records.
+    void olderStoreGetsTheStartTimeIndex()
+    {
+        StoreRig rig;
+        rig.create(QStringLiteral("f"));
+        rig.store.reset();
+        const QString index = QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'flight_records_by_start'");
+        {
+            RawStore raw(DatabaseService::databasePath());
+            QVERIFY(raw.exec(QStringLiteral("DROP INDEX flight_records_by_start")));
+            QCOMPARE(raw.value(index).toInt(), 0);
+        }
+        rig.store = StoreRig::make();
+        QCOMPARE(rig.store->getAllFlightRecords(0, 20).value().size(), 1);
+        RawStore raw(DatabaseService::databasePath());
+        QCOMPARE(raw.value(index).toInt(), 1);
     }
 
     // A store written by a newer version is not read and not changed.

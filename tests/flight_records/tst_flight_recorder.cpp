@@ -112,7 +112,8 @@ private slots:
         data->updateArmed(true);
         data->updateSignal(67, 98);
         data->updateVerticalSpeed(-0.75);
-        data->setDistance(1234.5);
+        const QGeoCoordinate home(47.19, 8.2);
+        data->updateHome(home, 466);
         rig.advance(1500ms);
         rig.moveTo(47.2, 8.2, 14);
         rig.advance(100ms);
@@ -144,7 +145,7 @@ private slots:
         expected.rssi = 67;
         expected.linkQuality = 98;
         expected.verticalSpeed = -0.75;
-        expected.distance = 1234.5;
+        expected.distance = nimbrel::geo::distanceMetres(home, QGeoCoordinate(47.2, 8.2)); // from home
         QCOMPARE(stored.points.at(0), expected);
         QCOMPARE(stored.points.at(1).position, QGeoCoordinate(47.3, 8.3));
         QCOMPARE(stored.points.at(1).timestamp, stored.startTime.addMSecs(1700));

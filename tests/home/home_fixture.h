@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app_state.h"
 #include "connection_service.h"
 #include "location_util.h"
 #include "scripted_position_source.h"
@@ -34,10 +35,12 @@ struct HomePage
     {
         LocationUtil::setSourceFactory(std::move(location));
         env.openStore();
+        // The settings object outlives each case, and the home page starts in its language.
+        AppState::instance()->setLanguage(AppEnums::Language::english);
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
         main = nimbrel::Registry::find<MainController>();
-        QTest::qWaitForWindowExposed(window());
+        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }

@@ -1,11 +1,16 @@
 #include "app_state.h"
+#include "database_service.h"
+#include "flight_record_service.h"
 #include "home_fixture.h"
+#include "main_binding.h"
 #include "main_menu_dialog.h"
 #include "map_view_controller.h"
+#include "message_log.h"
 #include "test_suite.h"
 #include "translator.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <algorithm>
 
 using namespace fixtures;
@@ -20,6 +25,17 @@ QList<CommandLong> intervalRequests(const FakeVehicle &vehicle)
     QList<CommandLong> requests;
     for (const CommandLong &command : vehicle.receivedOf<CommandLong>())
         if (command.command == 511)
+            requests << command;
+    return requests;
+}
+
+// The home page's request for the aircraft's home: MAV_CMD_REQUEST_MESSAGE (512) of
+// HOME_POSITION (242).
+QList<CommandLong> homeRequests(const FakeVehicle &vehicle)
+{
+    QList<CommandLong> requests;
+    for (const CommandLong &command : vehicle.receivedOf<CommandLong>())
+        if (command.command == 512 && command.param1 == 242.0f)
             requests << command;
     return requests;
 }
@@ -65,7 +81,8 @@ class TestHomePage : public QObject
 private slots:
     // The whole way: the menu leads to the connection page, the operator connects, the
     // buttons and markers follow the aircraft, the completed parameter list brings exactly
-    // one ATTITUDE-interval request and frees the flight-controller tiles; a drop clears it all.
+    // one ATTITUDE-interval request and one request for the aircraft's home, and frees the
+    // flight-controller tiles; a drop clears it all.
     void theOperatorConnectsFromTheMenuAndTheHomePageFollows()
     {
         HomePage home;
@@ -108,6 +125,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), 10000);
         QTRY_COMPARE(intervalRequests(vehicle).size(), 1);
         QVERIFY(isAttitudeEvery100ms(intervalRequests(vehicle).first()));
+        QTRY_COMPARE(homeRequests(vehicle).size(), 1);
+        QCOMPARE(homeRequests(vehicle).first().target_system, uint8_t(1));
 
         QVERIFY(openMenu(home));
         QVERIFY(tileEnabled(home, "calibration"));
@@ -122,6 +141,43 @@ private slots:
         QVERIFY(!home.service()->isPositionValid());
         QTRY_VERIFY(!home.shows(QStringLiteral("followAircraftButton")));
         QCOMPARE(intervalRequests(vehicle).size(), 1);
+    }
+
+    // The recorder is one of the home page's services: a connection of the link, with the
+    // aircraft moving, leaves one record with its samples in the store in the data folder.
+    void aConnectionLeavesAFlightRecord()
+    {
+        HomePage home;
+        FakeVehicle vehicle;
+        auto *store = nimbrel::Registry::find<DatabaseService>();
+        QVERIFY(nimbrel::Registry::find<FlightRecordService>());
+        QVERIFY(store);
+        QVERIFY(DatabaseService::databasePath().startsWith(home.env.dataHome()));
+        QVERIFY(home.connectTo(vehicle));
+        startTelemetry(vehicle);
+        vehicle.sendEvery(20, gpsFix(12));
+        QTimer flight;
+        int step = 0;
+        connect(&flight, &QTimer::timeout, &vehicle,
+                [&] { vehicle.send(positionAt({39.91 + 1e-4 * ++step, 116.41})); });
+        flight.start(10);
+        QTRY_VERIFY_WITH_TIMEOUT(home.service()->isPositionValid() && step > 30, 10000);
+        flight.stop();
+
+        bool dropped = false;
+        home.connection()->disconnect([&dropped] { dropped = true; });
+        QTRY_VERIFY(dropped);
+        const auto records = store->getAllFlightRecords();
+        QVERIFY(records);
+        QCOMPARE(records->size(), 1);
+        const auto record = store->getFlightRecord(records->first().id);
+        QVERIFY(record && *record);
+        QVERIFY((*record)->points.size() >= 10);
+        const FlightDataPoint &last = (*record)->points.last();
+        QCOMPARE(last.satelliteCount, 12);
+        QCOMPARE(last.relativeAltitude, 120.0);
+        QCOMPARE(last.batteryVoltage, 12.6);
+        QVERIFY((*record)->totalDistance > 0);
     }
 
     // Before the list is complete the two tiles close the menu and ask the operator to wait.
@@ -184,17 +240,51 @@ private slots:
         QVERIFY(std::none_of(english.cbegin(), english.cend(), shown));
     }
 
-    // The open menu lays out every tile at a size a finger can tap, and grows to hold them.
+    // The menu opens over a home page whose controller is registered, and no longer once
+    // that controller has gone.
+    void theMenuNeedsTheHomePagesController()
+    {
+        TestEnvironment env;
+        env.openStore();
+        MainBinding::dependencies();
+        env.useLocale(QStringLiteral("en_US"));
+        QSignalSpy shown(MainMenuDialog::instance(), &MainMenuDialog::showRequested);
+        MainMenuDialog::instance()->show(nullptr, std::function<void()>());
+        QCOMPARE(shown.count(), 1);
+
+        nimbrel::Registry::remove<MainController>();
+        MessageLog console("nimbrel.console");
+        MainMenuDialog::instance()->show(nullptr, std::function<void()>());
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(console.messages(),
+                 QStringList{QStringLiteral("Failed to show main menu: MainController is not registered")});
+    }
+
+    void theMenuShowsEveryTile_data()
+    {
+        QTest::addColumn<AppEnums::Language>("language");
+        QTest::newRow("English") << AppEnums::Language::english;
+        QTest::newRow("Chinese") << AppEnums::Language::chinese;
+    }
+    // The open menu lays out every tile at a size a finger can tap, grows to hold them, and
+    // cuts no tile's title or subtitle.
     void theMenuShowsEveryTile()
     {
+        QFETCH(AppEnums::Language, language);
         HomePage home;
         QTRY_VERIFY(home.main->isReady());
+        AppState::instance()->updateLanguage(language);
         QVERIFY(openMenu(home));
         QTRY_VERIFY(home.item(QStringLiteral("mainMenuGrid"))->height() > 200);
         for (const QVariant &tile : MainMenuDialog::tiles(false)) {
             const QString id = tile.toMap().value(QStringLiteral("id")).toString();
             const QQuickItem *item = home.item(QStringLiteral("mainMenuTile_") + id);
             QVERIFY2(item && item->width() > 100 && item->height() > 40, qPrintable(id));
+            for (const char *line : {"title", "subtitle"}) {
+                const QQuickItem *text = item->findChild<QQuickItem *>(QLatin1String(line));
+                QVERIFY2(text, qPrintable(id + u' ' + QLatin1String(line)));
+                QTRY_VERIFY2(!text->property("truncated").toBool(), qPrintable(id + u' ' + QLatin1String(line)));
+            }
         }
     }
 
@@ -218,7 +308,7 @@ private slots:
         QCOMPARE(MainMenuDialog::columnCount(MainMenuDialog::dialogWidth(screen)), columns);
     }
 
-    // An aircraft whose parameter download never ends is never asked for ATTITUDE.
+    // An aircraft whose parameter download never ends is never asked for ATTITUDE or its home.
     void anUnfinishedParameterListAsksForNothing()
     {
         HomePage home;
@@ -230,6 +320,7 @@ private slots:
         QVERIFY(letTelemetryFlow(home));
         QVERIFY(!home.record()->parameterListComplete());
         QVERIFY(intervalRequests(vehicle).isEmpty());
+        QVERIFY(homeRequests(vehicle).isEmpty());
     }
 
     // About, privacy and consent enter "/home" anew: the page before it stops listening, so
@@ -259,6 +350,7 @@ private slots:
         QTRY_COMPARE(intervalRequests(vehicle).size(), 1);
         QVERIFY(letTelemetryFlow(home));
         QCOMPARE(intervalRequests(vehicle).size(), 1);
+        QCOMPARE(homeRequests(vehicle).size(), 1);
     }
 };
 

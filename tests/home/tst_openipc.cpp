@@ -54,7 +54,7 @@ class TestOpenipc : public QObject
             main = Registry::find<MainController>();
             main->setShowOpenIpcWindow(true);
             floating = main->openIpcFloatingController();
-            QTest::qWaitForWindowActive(window());
+            QVERIFY(QTest::qWaitForWindowActive(window()));
         }
         QQuickItem *item(const QString &name) const { return env.findItem(name); }
         bool shows(const QString &name) const { return isShown(env, name); }

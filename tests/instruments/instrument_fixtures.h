@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "app_theme.h"
+#include "live_link.h"
 #include "registry.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -14,8 +15,8 @@
 namespace fixtures {
 
 // The instruments as the home page gives them their inputs: a registered telemetry
-// service, settings of their own (the application's AppState is left alone), the light
-// theme, in the real window.
+// service on a link that has brought data, settings of their own (the application's
+// AppState is left alone), the light theme, in the real window.
 struct Instruments
 {
     TestEnvironment env;
@@ -30,6 +31,7 @@ struct Instruments
         env.startWindow(QString());
         env.useLocale(locale);
         service = nimbrel::Registry::put(new TelemetryService, {.permanent = true});
+        makeLinkLive(*service);
     }
     ~Instruments() { AppTheme::instance()->setDark(false); }
 

@@ -62,7 +62,8 @@ struct Cockpit
             return false;
         const int dialogId = opened.constLast().at(0).toInt();
         QQuickItem *target = nullptr;
-        QTest::qWaitFor([&] { return (target = inDialog(dialogId, choice)) != nullptr; }, 2000);
+        // A choice that never shows leaves `target` null, which the click refuses.
+        static_cast<void>(QTest::qWaitFor([&] { return (target = inDialog(dialogId, choice)) != nullptr; }, 2000));
         return fixtures::click(target);
     }
 
@@ -126,7 +127,7 @@ private slots:
         const CommandLong arm = cockpit.commands().constFirst();
         QCOMPARE(arm.command, 400);
         QCOMPARE(arm.param1, 1.f);
-        QCOMPARE(arm.param2, 21196.f);
+        QCOMPARE(arm.param2, 0.f); // not forced: the aircraft's own checks decide
         QCOMPARE(arm.target_system, 1);
         QCOMPARE(arm.target_component, 0);
         const auto &frame = cockpit.vehicle.received().back();
@@ -147,7 +148,27 @@ private slots:
         QCOMPARE(commands.size(), 2);
         QCOMPARE(commands.at(1).command, 400);
         QCOMPARE(commands.at(1).param1, 0.f);
-        QCOMPARE(commands.at(1).param2, 21196.f);
+        QCOMPARE(commands.at(1).param2, 0.f); // a disarm in flight stays the aircraft's to refuse
+    }
+
+    // An arm the aircraft refuses: its "PreArm: ..." text reaches the status messages, and
+    // the aircraft stays disarmed.
+    void aRefusedArmShowsTheAircraftsText()
+    {
+        Cockpit cockpit;
+        const QString refusal = QStringLiteral("PreArm: Battery 1 below minimum arming voltage");
+        cockpit.vehicle.setArmingCheckFailure(refusal);
+        QVERIFY(cockpit.connect());
+        QVERIFY(cockpit.flyMavlink(false));
+        QVERIFY(cockpit.tapThenChoose("arm", "armDialogAction"));
+        QTRY_COMPARE(cockpit.home.record()->statusText(), refusal);
+        const QVariantMap entry = cockpit.home.record()->statusMessages().constLast().toMap();
+        QCOMPARE(entry.value("text").toString(), refusal);
+        QCOMPARE(entry.value("severity").toInt(), 2); // CRITICAL
+        QVERIFY(cockpit.vehicle.waitFor<CommandLong>());
+        QCOMPARE(cockpit.commands().constFirst().param2, 0.f);
+        QVERIFY(!cockpit.vehicle.armed());
+        QVERIFY(!cockpit.home.record()->armed());
     }
 
     void eachModeOfTheArduPlaneTableGoesOutAsDoSetMode_data()

@@ -314,7 +314,7 @@ private slots:
     void overCrsfTheArmTileShowsANoticeAtTheTop()
     {
         fixtures::Instruments home;
-        home.service->setAdapter(QStringLiteral("crsf"));
+        QVERIFY(home.service->setAdapter(QStringLiteral("crsf")));
         QVERIFY(home.create(fixtures::kStatusBar));
         QTRY_VERIFY(home.item("statusTile_arm"));
         QVERIFY(fixtures::click(home.item("statusTile_arm")));

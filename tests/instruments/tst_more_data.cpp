@@ -1,4 +1,5 @@
 #include "instrument_fixtures.h"
+#include "live_link.h"
 #include "more_data_controller.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -26,6 +27,7 @@ struct MoreData
     explicit MoreData(const QString &locale = QStringLiteral("en_US"))
     {
         env.useLocale(locale);
+        makeLinkLive(service);
         controller.setTelemetryService(&service);
     }
     TelemetryData &record() { return *service.telemetryData(); }
@@ -103,7 +105,7 @@ private slots:
         row(4, "data.board_temp", "TEMP", "0.0°C", "device_thermostat");
         row(4, "data.signal_strength", "RSSI", "88%", "signal_cellular_alt");
         row(4, "data.link_quality", "LQ", "100%", "link");
-        row(6, "data.max_altitude", "MAX-ALT", "0.0m", "trending_up");
+        row(6, "data.max_altitude", "MAX-ALT", "123.5m", "trending_up"); // the height at arming
         row(6, "data.max_speed", "MAX-SPD", "0.0km/h", "speed");
         row(6, "data.flight_time", "FLY-TIME", "0.0min", "timelapse");
         row(6, "data.total_distance", "TOTAL", "0.00km", "route");
@@ -142,6 +144,25 @@ private slots:
         QTEST(tile.value("label").toString(), "label");
         QTEST(tile.value("value").toString(), "value");
         QTEST(tile.value("icon").toString(), "icon");
+    }
+
+    // A lost link leaves no reading in any card, the coordinates not copyable; the next
+    // link's data brings them back.
+    void aLostLinkLeavesNoReading()
+    {
+        MoreData dialog;
+        dialog.record().updatePosition({22.543096, 113.95134});
+        dialog.record().updateSensorHealth({{QStringLiteral("3D_GYRO"), true}});
+        dialog.service.clearData();
+        for (int i = 0; i < dialog.controller.sections()->count(); ++i)
+            for (const QVariantMap &tile : dialog.controller.tiles(i)->rows()) {
+                const bool chip = dialog.sectionKeys().at(i) == "sensors";
+                QCOMPARE(tile.value(chip ? "status" : "value").toString(), "--");
+                QCOMPARE(tile.value("copyText").toString(), QString());
+            }
+        QCOMPARE(dialog.controller.copyCoordinate(QStringLiteral("data.latitude")), QString());
+        makeLinkLive(dialog.service);
+        QCOMPARE(dialog.tile("data.latitude").value("value").toString(), "0.000000°");
     }
 
     void theLongitudeComesBeforeTheLatitude()

@@ -1,7 +1,12 @@
 #include "app_state.h"
 #include "app_theme.h"
 #include "flight_dialogs.h"
+#include "geodesy.h"
+#include "mavlink_messages.h"
+#include "mavlink_test_frames.h"
+#include "number_text.h"
 #include "instrument_fixtures.h"
+#include "live_link.h"
 #include "status_bar_controller.h"
 #include "status_item_style.h"
 #include "telemetry_data.h"
@@ -26,7 +31,8 @@ QColor levelColour(Level level, bool dark)
     return {};
 }
 
-// The bar's controller on a record and settings of its own, in English.
+// The bar's controller on a record and settings of its own, in English, on a link that
+// has brought data unless `live` is false.
 struct Bar
 {
     TestEnvironment env;
@@ -34,10 +40,12 @@ struct Bar
     AppState settings;
     StatusBarController controller;
 
-    explicit Bar(bool dark = false, const QString &locale = QStringLiteral("en_US"))
+    explicit Bar(bool dark = false, const QString &locale = QStringLiteral("en_US"), bool live = true)
     {
         AppTheme::instance()->setDark(dark);
         env.useLocale(locale);
+        if (live)
+            makeLinkLive(service);
         controller.setTelemetryService(&service);
         controller.setAppState(&settings);
     }
@@ -63,6 +71,26 @@ struct Bar
         return {};
     }
 };
+
+// One frame of the aircraft's autopilot, as ArduPilot sends it.
+template <typename Record>
+QByteArray fromAutopilot(const Record &record)
+{
+    const auto bytes = nimbrel::mavlink::test::buildFrame(record, {0, 1, 1}, {.trimmed = true});
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+QByteArray positionFrames(const QGeoCoordinate &at)
+{
+    using namespace nimbrel::mavlink;
+    return fromAutopilot(GlobalPositionInt{.lat = int32_t(std::lround(at.latitude() * 1e7)),
+                                           .lon = int32_t(std::lround(at.longitude() * 1e7)), .alt = 700000,
+                                           .relative_alt = 120000})
+           + fromAutopilot(GpsRawInt{.fix_type = 3, .satellites_visible = 12});
+}
+
+const QGeoCoordinate kHome(-35.3632621, 149.1652374);
+const QGeoCoordinate kOut = kHome.atDistanceAndAzimuth(2750, 220);
 
 } // namespace
 
@@ -96,11 +124,11 @@ private slots:
         QTest::addColumn<bool>("tappable");
         QTest::newRow("voltage") << "battery_voltage" << "VOL" << "15.5" << "V" << "battery_full" << false;
         QTest::newRow("cell voltage, 4 cells") << "battery_cell" << "CELL" << "3.87" << "V" << "battery_4_bar" << true;
-        QTest::newRow("used") << "battery_used" << "USED" << "1480" << "mah" << "battery_charging_full" << false;
+        QTest::newRow("used") << "battery_used" << "USED" << "1480" << "mAh" << "battery_charging_full" << false;
         QTest::newRow("current") << "battery_current" << "CUR" << "12.6" << "A" << "electric_bolt" << false;
         QTest::newRow("ground speed") << "speed" << "SPD" << "64.8" << "km/h" << "speed" << true;
         QTest::newRow("relative altitude") << "altitude" << "ALT" << "123.5" << "m" << "height" << true;
-        QTest::newRow("distance") << "distance" << "DIST" << "0" << "m" << "social_distance" << false;
+        QTest::newRow("distance, no home yet") << "distance" << "DIST" << "--" << "m" << "social_distance" << false;
         QTest::newRow("total distance") << "total_distance" << "TOTAL" << "0.00" << "km" << "route" << false;
         QTest::newRow("throttle") << "throttle" << "THR" << "56" << "%" << "speed" << false;
         QTest::newRow("wind direction") << "wind_direction" << "WDIR" << "-136" << "°" << "explore" << false;
@@ -132,6 +160,78 @@ private slots:
         QTEST(row.value("unit").toString(), "unit");
         QTEST(row.value("icon").toString(), "icon");
         QTEST(row.value("tappable").toBool(), "tappable");
+    }
+
+    // What ArduPlane sends, through the MAVLink adapter, to the record and the bar.
+    void vehicleMessagesBecomeReadouts_data()
+    {
+        using namespace nimbrel::mavlink;
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        const QString en = QStringLiteral("en_US"), zh = QStringLiteral("zh_CN");
+        const auto homeAt = [](const QGeoCoordinate &at) {
+            return fromAutopilot(HomePosition{.latitude = int32_t(std::lround(at.latitude() * 1e7)),
+                                              .longitude = int32_t(std::lround(at.longitude() * 1e7)),
+                                              .altitude = 584000, .q = {1, 0, 0, 0}});
+        };
+        // WIND gives where the wind comes from, -180 to 180; the bar shows a bearing.
+        QTest::newRow("wind from the north-west") << fromAutopilot(Wind{.direction = -45, .speed = 6.3f}) << en
+                                                  << "windDirection" << QVariant(315.0) << "wind_direction" << "315";
+        QTest::newRow("wind from the south") << fromAutopilot(Wind{.direction = -180, .speed = 2}) << en
+                                             << "windDirection" << QVariant(180.0) << "wind_direction" << "180";
+        QTest::newRow("wind speed") << fromAutopilot(Wind{.direction = 90, .speed = 6.25f}) << en << "windSpeed"
+                                    << QVariant(6.25) << "wind_speed" << "6.3";
+        QTest::newRow("no distance before a home") << positionFrames(kOut) << en << "distance"
+                                                   << QVariant(std::nan("")) << "distance" << "--";
+        QTest::newRow("home at 0, 0 is none") << homeAt({0, 0}) + positionFrames(kOut) << en << "distance"
+                                              << QVariant(std::nan("")) << "distance" << "--";
+        const QGeoCoordinate sentOut(std::lround(kOut.latitude() * 1e7) / 1e7, std::lround(kOut.longitude() * 1e7) / 1e7);
+        const QGeoCoordinate sentHome(std::lround(kHome.latitude() * 1e7) / 1e7,
+                                      std::lround(kHome.longitude() * 1e7) / 1e7);
+        const double distance = nimbrel::geo::distanceMetres(sentHome, sentOut);
+        QTest::newRow("the distance from home") << homeAt(kHome) + positionFrames(kOut) << en << "distance"
+                                                << QVariant(distance) << "distance"
+                                                << nimbrel::NumberText::fixed(distance, 0);
+        QTest::newRow("home after the position") << positionFrames(kOut) + homeAt(kHome) << zh << "distance"
+                                                 << QVariant(distance) << "distance"
+                                                 << nimbrel::NumberText::fixed(distance, 0);
+        QTest::newRow("board temperature") << fromAutopilot(ScaledPressure{.press_abs = 950, .temperature = 4123})
+                                           << en << "boardTemperature" << QVariant(41.23) << "" << "";
+        QTest::newRow("the charge used") << fromAutopilot(BatteryStatus{.current_consumed = 1480}) << en << "usedMah"
+                                         << QVariant(1480) << "battery_used" << "1480";
+        const auto mode = [](uint32_t number) {
+            return fromAutopilot(Heartbeat{.type = 1, .autopilot = 3, .base_mode = 1, .custom_mode = number,
+                                           .system_status = 3, .mavlink_version = 3});
+        };
+        for (const auto &[number, name] : {std::pair{16u, "INITIALISING"}, {26u, "AUTOLAND"}})
+            for (const QString &locale : {en, zh})
+                QTest::addRow("mode %u, %s", number, qPrintable(locale))
+                    << mode(number) << locale << "flightMode" << QVariant(QString::fromLatin1(name)) << "mode"
+                    << QString::fromLatin1(name);
+    }
+    void vehicleMessagesBecomeReadouts()
+    {
+        QFETCH(QByteArray, frames);
+        QFETCH(QString, locale);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, key);
+        Bar bar(false, locale);
+        QVERIFY(bar.service.handleRawData(frames));
+        const QVariant actual = bar.record().property(field.toLatin1());
+        if (value.typeId() == QMetaType::Double) {
+            const double expected = value.toDouble();
+            QVERIFY2(std::isnan(expected) ? std::isnan(actual.toDouble()) : qFuzzyCompare(actual.toDouble(), expected),
+                     qPrintable(actual.toString()));
+        } else {
+            QCOMPARE(actual, value);
+        }
+        if (!key.isEmpty())
+            QTEST(bar.row(key).value("value").toString(), "text");
     }
 
     void thresholdColours_data()
@@ -182,20 +282,52 @@ private slots:
         QCOMPARE(row.value("valueColor").value<QColor>(), expected);
     }
 
-    void withoutALinkTheItemsShowTheInitialRecord()
+    // Before any link has brought data, and after one is lost, no read-out is a reading:
+    // every value is in its no-value form, in grey, and the arm and mode indicators say
+    // why; a new link's data brings the readings back.
+    void withoutALiveLinkNothingIsAReading()
     {
-        Bar bar;
-        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "0.0");
-        QCOMPARE(bar.row("battery_cell").value("value").toString(), "0.00");
-        QCOMPARE(bar.row("battery_cell").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
+        Bar bar(false, QStringLiteral("en_US"), false);
+        const QColor grey = bar.controller.style().labelColor;
+        const auto noReadings = [&](const QString &why, const QColor &whyColour) {
+            for (const QVariantMap &row : bar.controller.items()->rows()) {
+                QCOMPARE(row.value("value").toString(), "--");
+                QCOMPARE(row.value("valueColor").value<QColor>(), grey);
+                QCOMPARE(row.value("iconColor").value<QColor>(), grey);
+            }
+            for (const char *key : {"gps", "rc"}) {
+                QCOMPARE(bar.row(key).value("value").toString(), "--");
+                QCOMPARE(bar.row(key).value("valueColor").value<QColor>(), grey);
+            }
+            for (const char *key : {"arm", "mode"}) {
+                QCOMPARE(bar.row(key).value("value").toString(), why);
+                QCOMPARE(bar.row(key).value("icon").toString(), "link_off");
+                QCOMPARE(bar.row(key).value("valueColor").value<QColor>(), whyColour);
+            }
+            QCOMPARE(bar.row("arm").value("label").toString(), "STATE");
+            QCOMPARE(bar.row("mode").value("label").toString(), "MODE");
+        };
+        noReadings("NO LINK", grey);
+
+        makeLinkLive(bar.service);
+        bar.record().updateBatteryVoltage(15.48);
+        bar.record().updateRoll(-14.0);
+        bar.record().updateArmed(true);
+        bar.record().updateFlightMode(QStringLiteral("Auto"));
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.5");
+        QCOMPARE(bar.row("roll").value("value").toString(), "-14.0");
+        QCOMPARE(bar.row("arm").value("value").toString(), "UNLOCKED");
+
+        // The drop clears the record: the cleared zeros are not shown as readings.
+        bar.service.clearData();
+        noReadings("LINK LOST", QColor::fromRgba(0xFFE53935));
+        bar.record().updateBatteryVoltage(15.2); // a write of no link's
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "--");
+
+        makeLinkLive(bar.service);
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.2");
         QCOMPARE(bar.row("mode").value("value").toString(), "UNKNOWN");
-        QCOMPARE(bar.row("mode").value("icon").toString(), "flight_takeoff");
-        QCOMPARE(bar.row("mode").value("valueColor").value<QColor>(), QColor::fromRgba(0xFF2196F3));
         QCOMPARE(bar.row("arm").value("value").toString(), "LOCKED");
-        QCOMPARE(bar.row("arm").value("icon").toString(), "lock_outline");
-        QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), QColor::fromRgba(0xFFF44336));
-        QCOMPARE(bar.row("gps").value("value").toString(), "0");
-        QCOMPARE(bar.row("gps").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
     }
 
     void theCellVoltageFollowsTheCellSetting()
@@ -353,7 +485,7 @@ private slots:
         QFETCH(QString, key);
         QFETCH(int, kind);
         Bar bar;
-        bar.service.setAdapter(QStringLiteral("mavlink"));
+        QVERIFY(bar.service.setAdapter(QStringLiteral("mavlink")));
         QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
         QSignalSpy menu(&bar.controller, &StatusBarController::menuRequested);
         bar.controller.tap(key);
@@ -446,6 +578,67 @@ private slots:
         QSignalSpy menu(home.item("statusBar"), SIGNAL(menuRequested()));
         QVERIFY(fixtures::click(home.item("statusBarSettings")));
         QCOMPARE(menu.size(), 1);
+    }
+
+    // Every read-out whole at the default window size and at 800 x 600, in either
+    // language, with the widest values a flight gives: no tile outside the strip or the
+    // window, none over another, no value scaled down or cut (a roll of -14.0 once showed
+    // as "-1" in a strip that scrolled without a cue).
+    void everyReadoutIsWholeInTheStrip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("locale");
+        for (const QSize size : {QSize(1280, 800), QSize(800, 600)})
+            for (const char *locale : {"en_US", "zh_CN"})
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+    }
+    void everyReadoutIsWholeInTheStrip()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        fixtures::Instruments home(locale);
+        home.window()->resize(size);
+        TelemetryData &record = *home.record();
+        record.updateBattery(71, 15.86, -112.5);
+        record.setUsedMah(12480);
+        record.updateAltitude(1268.4, -1223.8);
+        record.updateGroundSpeed(184.6);
+        record.updateAirSpeed(184.6);
+        record.updateRoll(-14.0);
+        record.updatePitch(-12.5);
+        record.updateVerticalSpeed(-12.25);
+        record.updateWind(24.2, 325);
+        record.updateHeading(359);
+        record.updateArmed(true);
+        record.updateFlightMode(QStringLiteral("Loiter to QLand"));
+        QVERIFY(home.create(fixtures::kStatusBar));
+        QTRY_VERIFY(home.shows("statusBarStrip"));
+        QQuickItem *strip = home.item("statusBarStrip");
+        QTRY_COMPARE(strip->width(), qreal(size.width()));
+        QTest::qWait(50); // the rows settle
+        const QRectF stripArea = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
+        QVERIFY(stripArea.bottom() <= size.height() / 3.0);
+        QList<QRectF> placed;
+        for (QQuickItem *value : home.all("statusItemValue")) {
+            QQuickItem *tile = value->parentItem();
+            while (tile && !tile->objectName().startsWith("statusTile_"))
+                tile = tile->parentItem();
+            QVERIFY(tile);
+            const QString name = tile->objectName();
+            const QRectF area = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+            QVERIFY2(stripArea.contains(area), qPrintable(name));
+            for (const QRectF &other : placed)
+                QVERIFY2(!area.intersects(other.adjusted(1, 1, -1, -1)), qPrintable(name));
+            placed << area;
+            QVERIFY2(value->width() >= value->implicitWidth(), qPrintable(name));
+            const QRectF text = value->mapRectToScene(QRectF(0, 0, value->implicitWidth(), value->height()));
+            QVERIFY2(area.adjusted(-0.5, -0.5, 0.5, 0.5).contains(text), qPrintable(name));
+            for (QQuickItem *line = value->parentItem(); line != tile; line = line->parentItem())
+                QVERIFY2(line->scale() == 1, qPrintable(name));
+        }
+        QCOMPARE(placed.size(), 15 + 4);
+        const QQuickItem *roll = home.item("statusTile_roll")->findChild<QQuickItem *>("statusItemValue");
+        QCOMPARE(roll->property("text").toString(), "-14.0");
     }
 
     void theBarsDefaultSettingsAreTheApplications()

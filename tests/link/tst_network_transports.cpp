@@ -157,6 +157,51 @@ private slots:
         QCOMPARE(sent.senderPort(), int(port));
     }
 
+    // An autopilot sends from a port of its own: the station answers there, and to the
+    // configured port only until the aircraft has spoken. A stranger's datagram neither
+    // arrives nor takes the answers; a new connect starts at the configured port again.
+    void udpAnswersTheSendersPort()
+    {
+        const quint16 port = freeUdpPort();
+        UdpConnection connection(QStringLiteral("127.0.0.2"), port);
+        Collector received;
+        connection.setOnDataReceived(received.callback());
+        QVERIFY(connectNow(connection));
+        QUdpSocket configured;
+        QVERIFY(configured.bind(QHostAddress(QStringLiteral("127.0.0.2")), port, QUdpSocket::ShareAddress));
+        QUdpSocket aircraft;
+        QVERIFY(aircraft.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0));
+        QVERIFY(aircraft.localPort() != port);
+        QUdpSocket stranger;
+        QVERIFY(stranger.bind(QHostAddress::LocalHost, 0));
+        const auto nextAt = [](QUdpSocket &socket) -> QByteArray {
+            if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, 5000))
+                return {};
+            return socket.receiveDatagram().data();
+        };
+
+        QVERIFY(connection.sendData("before").ok());
+        QCOMPARE(nextAt(configured), QByteArray("before"));
+
+        aircraft.writeDatagram("telemetry", QHostAddress::LocalHost, port);
+        QTRY_COMPARE(received.bytes, QByteArray("telemetry"));
+        QVERIFY(connection.sendData("answer").ok());
+        QCOMPARE(nextAt(aircraft), QByteArray("answer"));
+
+        stranger.writeDatagram("spoofed", QHostAddress::LocalHost, port);
+        aircraft.writeDatagram("more", QHostAddress::LocalHost, port);
+        QTRY_COMPARE(received.bytes, QByteArray("telemetrymore"));
+        QVERIFY(connection.sendData("still").ok());
+        QCOMPARE(nextAt(aircraft), QByteArray("still"));
+        QVERIFY(!configured.hasPendingDatagrams());
+        QVERIFY(!stranger.hasPendingDatagrams());
+
+        connection.disconnect();
+        QVERIFY(connectNow(connection));
+        QVERIFY(connection.sendData("again").ok());
+        QCOMPARE(nextAt(configured), QByteArray("again"));
+    }
+
     void udpRefusesABadEndpoint_data()
     {
         QTest::addColumn<QString>("host");

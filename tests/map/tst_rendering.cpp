@@ -101,10 +101,10 @@ struct RenderFixture
     }
     void showTiles()
     {
-        TileLayerOptions spec;
-        spec.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
-        spec.provider = std::make_shared<TileProvider>();
-        scene.find<MapTileLayer>(QStringLiteral("tiles"))->setSpec(spec);
+        TileLayerOptions options;
+        options.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
+        options.provider = std::make_shared<TileProvider>();
+        scene.find<MapTileLayer>(QStringLiteral("tiles"))->setOptions(options);
     }
     QRgb tile(int z, int x, int y) const { return LoopbackTileServer::tileColor(z, x, y).rgb(); }
     QGeoCoordinate at(double x, double y) { return scene.map()->camera()->screenToGeo(QPointF(x, y)); }

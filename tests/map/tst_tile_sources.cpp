@@ -8,6 +8,7 @@
 #include "tile_provider.h"
 #include "translator.h"
 
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -56,15 +57,15 @@ struct TileFixture
             qunsetenv(name);
     }
     MapTileLayer *layer(const char *name) { return scene.find<MapTileLayer>(QString::fromLatin1(name)); }
-    // Gives each layer its spec with a provider of `perHost` requests at once.
-    void show(const QList<TileLayerOptions> &specs, int perHost)
+    // Gives each layer its options with a provider of `perHost` requests at once.
+    void show(const QList<TileLayerOptions> &options, int perHost)
     {
         const char *names[] = {"first", "second"};
-        for (qsizetype i = 0; i < specs.size(); ++i) {
-            TileLayerOptions spec = specs.at(i);
-            spec.provider = std::make_shared<TileProvider>();
-            spec.provider->setMaxRequestsPerHost(perHost);
-            layer(names[i])->setSpec(spec);
+        for (qsizetype i = 0; i < options.size(); ++i) {
+            TileLayerOptions layerOptions = options.at(i);
+            layerOptions.provider = std::make_shared<TileProvider>();
+            layerOptions.provider->setMaxRequestsPerHost(perHost);
+            layer(names[i])->setOptions(layerOptions);
         }
     }
     QList<LoopbackTileServer::Request> requestsWith(const QByteArray &part) const
@@ -183,7 +184,7 @@ Item {
         maxZoom: MapUtil.maxZoomForSource(AppEnums.MapSource.tianditu)
         Repeater {
             model: MapUtil.tileLayers(AppEnums.MapSource.tianditu, false)
-            MapTileLayer { required property var modelData; spec: modelData }
+            MapTileLayer { required property var modelData; options: modelData }
         }
     }
 }
@@ -196,8 +197,8 @@ Item {
                 layers.append(layer);
         QCOMPARE(layers.size(), 2);
         // Imagery below labels: the child order is the drawing order.
-        QVERIFY(layers.at(0)->spec().urlTemplate.contains(QLatin1String("LAYER=img")));
-        QVERIFY(layers.at(1)->spec().urlTemplate.contains(QLatin1String("LAYER=cia")));
+        QVERIFY(layers.at(0)->options().urlTemplate.contains(QLatin1String("LAYER=img")));
+        QVERIFY(layers.at(1)->options().urlTemplate.contains(QLatin1String("LAYER=cia")));
         qunsetenv("NIMBREL_TIANDITU_HOST");
     }
 
@@ -281,6 +282,24 @@ Item {
         QVERIFY(f.scene.waitForTiles());
         for (const auto &request : f.server.requests().mid(2))
             QVERIFY(request.target.startsWith("/10/"));
+    }
+
+    // With no tile server to reach, requests fail at once; zooming drops the tiles no longer
+    // needed, whose requests have already ended, without ending them a second time (Qt
+    // reports that as an internal error).
+    void failedRequestsAreNotAbortedAgain()
+    {
+        TileFixture f;
+        qputenv("NIMBREL_OPENTOPOMAP_HOST", "http://127.0.0.1:1"); // refused at once
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("must only be called once")));
+        f.controller.moveTo(tileCentre(4, 5, 6), 4);
+        f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
+        for (int step = 0; step < 60; ++step) {
+            f.controller.moveTo(tileCentre(4, 5, 6), 4 + (step % 12) * 0.5);
+            f.scene.grab();
+            QTest::qWait(step % 3);
+        }
+        QTest::qWait(50);
     }
 
     void failedTilesWaitUntilNeededAgain()

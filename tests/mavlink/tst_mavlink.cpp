@@ -26,8 +26,12 @@ QByteArray frameOf(const Record &record, const FrameIds &ids = {3, 1, 1}, const 
     return toBytes(test::buildFrame(record, ids, form));
 }
 
-// "version.seq.sysid.compid msgid length/payload size" of each frame, then the typed
-// record's fields when it has one.
+// The records of the frames these tests send, whose fields parse() writes out.
+using Described = RecordList<Heartbeat, SysStatus, Attitude, GlobalPositionInt, ParamValue, Statustext,
+                             MissionItemInt, CommandLong>;
+
+// "version.seq.sysid.compid msgid length/payload size" of each frame, then the record's
+// fields for the records above.
 QStringList parse(const QByteArrayList &chunks, Parser &parser)
 {
     QStringList frames;
@@ -36,7 +40,7 @@ QStringList parse(const QByteArrayList &chunks, Parser &parser)
             QString text = QStringLiteral("v%1 %2.%3.%4 #%5 %6/%7")
                                .arg(frame.version).arg(frame.seq).arg(frame.sysid).arg(frame.compid)
                                .arg(frame.msgid).arg(frame.length).arg(frame.payload.size());
-            Records::visit(frame, [&](const auto &record) { text += " " + QString::fromStdString(describe(record)); });
+            Described::visit(frame, [&](const auto &record) { text += " " + QString::fromStdString(describe(record)); });
             frames << text;
         });
     return frames;
@@ -234,8 +238,9 @@ private slots:
         QTest::newRow("MAVLink 2 payload longer than the message")
             << QByteArrayList{toBytes(test::buildFrame(Heartbeat::msgid, std::array<uint8_t, 10>{}, {})) + good}
             << QStringList{attitudeText} << "badLength=1 skipped=21";
-        QTest::newRow("message without a typed record, shortened")
-            << QByteArrayList{toBytes(test::buildFrame(2, std::array<uint8_t, 12>{1, 2, 3}, {3, 1, 1}, {.trimmed = true}))}
+        QTest::newRow("a message cut to its first bytes")
+            << QByteArrayList{toBytes(test::buildFrame(SystemTime::msgid, std::array<uint8_t, 12>{1, 2, 3}, {3, 1, 1},
+                                                       {.trimmed = true}))}
             << QStringList{"v2 3.1.1 #2 3/12"} << "";
         QTest::newRow("MAVLink 1 frame leaves out the extensions")
             << QByteArrayList{frameOf(MissionItemInt{.seq = 4}, {3, 1, 1}, {.version = 1})}
@@ -286,13 +291,17 @@ private slots:
         QCOMPARE(drops(chunked.stats()), drops(whole.stats()));
     }
 
-    // Offsets and sizes cover every payload byte once: decoding and encoding again gives
-    // the payload back.
+    // Every message of the set has its record, whose offsets and sizes cover every payload
+    // byte once: decoding and encoding again gives the payload back.
     void recordsRoundTrip()
     {
-        []<typename... Record>(RecordList<Record...>) {
-            (checkRoundTrip<Record>(), ...);
-        }(Records{});
+        QStringList broken;
+        Records::forEach([&]<typename Record>() {
+            if (!roundTrips<Record>())
+                broken << QString::fromLatin1(Record::msgname);
+        });
+        QCOMPARE(broken, QStringList());
+        QCOMPARE(Records::size, MessageSet::all().size());
     }
 
     void shortPayloadReadsAsZeroFilled()
@@ -333,15 +342,14 @@ private slots:
 
 private:
     template <typename Record>
-    static void checkRoundTrip()
+    static bool roundTrips()
     {
         std::array<uint8_t, Record::msglen> payload{};
         for (std::size_t i = 0; i < payload.size(); ++i)
             payload[i] = uint8_t(i + 1); // below 0x7F: no byte pattern is a NaN
         std::array<uint8_t, Record::msglen> again{};
-        QCOMPARE(Record::decode(payload).encode(again), Record::msglen);
-        QVERIFY2(again == payload, Record::msgname.data());
-        QCOMPARE(std::size_t(MessageSet::find(Record::msgid)->max_length), Record::msglen);
+        return Record::decode(payload).encode(again) == Record::msglen && again == payload
+            && MessageSet::find(Record::msgid)->max_length == Record::msglen;
     }
 };
 

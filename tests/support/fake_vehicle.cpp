@@ -12,6 +12,32 @@ using namespace nimbrel::mavlink;
 
 namespace {
 
+// MAV_CMD
+constexpr uint16_t kDoReposition = 192;
+constexpr uint16_t kDoSetMode = 176;
+constexpr uint16_t kComponentArmDisarm = 400;
+constexpr uint16_t kSetMessageInterval = 511;
+constexpr uint16_t kRequestMessage = 512;
+// MAV_RESULT
+constexpr uint8_t kAccepted = 0;
+constexpr uint8_t kUnsupported = 3;
+constexpr uint8_t kFailed = 4;
+constexpr uint8_t kMissionAccepted = 0; // MAV_MISSION_ACCEPTED
+// MAV_SEVERITY
+constexpr uint8_t kCritical = 2;
+constexpr uint8_t kInfo = 6;
+// HEARTBEAT
+constexpr uint8_t kFixedWing = 1;          // MAV_TYPE_FIXED_WING
+constexpr uint8_t kArduPilot = 3;          // MAV_AUTOPILOT_ARDUPILOTMEGA
+constexpr uint8_t kCustomModeEnabled = 1;  // MAV_MODE_FLAG_CUSTOM_MODE_ENABLED
+constexpr uint8_t kSafetyArmed = 128;      // MAV_MODE_FLAG_SAFETY_ARMED
+constexpr uint8_t kStandby = 3;            // MAV_STATE_STANDBY
+constexpr uint8_t kActive = 4;             // MAV_STATE_ACTIVE
+constexpr uint8_t kMavlinkVersion = 3;
+// The value of param2 with which ArduPilot arms or disarms without its checks.
+constexpr float kForceArmDisarm = 21196;
+constexpr uint32_t kGuidedMode = 15;       // ArduPlane GUIDED
+
 std::span<const uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
@@ -29,7 +55,7 @@ FakeVehicle::FakeVehicle(QObject *parent) : QObject(parent) {}
 
 FakeVehicle::~FakeVehicle() = default;
 
-quint16 FakeVehicle::listenTcp()
+quint16 FakeVehicle::listenTcp(quint16 port)
 {
     if (!m_server) {
         m_server = new QTcpServer(this);
@@ -47,7 +73,7 @@ quint16 FakeVehicle::listenTcp()
             }
         });
     }
-    if (!m_server->isListening() && !m_server->listen(QHostAddress::LocalHost))
+    if (!m_server->isListening() && !m_server->listen(QHostAddress::LocalHost, port))
         return 0;
     return m_server->serverPort();
 }
@@ -79,6 +105,12 @@ bool FakeVehicle::hasStation() const
     return (m_client && m_client->state() == QAbstractSocket::ConnectedState) || (m_udp && m_udpPeer);
 }
 
+void FakeVehicle::dropStation()
+{
+    if (m_client)
+        m_client->abort();
+}
+
 void FakeVehicle::setIds(uint8_t sysid, uint8_t compid)
 {
     m_sysid = sysid;
@@ -88,6 +120,44 @@ void FakeVehicle::setIds(uint8_t sysid, uint8_t compid)
 void FakeVehicle::setWireForm(const test::WireForm &form)
 {
     m_form = form;
+}
+
+Heartbeat FakeVehicle::heartbeat() const
+{
+    return {.type = kFixedWing, .autopilot = kArduPilot,
+            .base_mode = uint8_t(kCustomModeEnabled | (m_armed ? kSafetyArmed : 0)), .custom_mode = m_customMode,
+            .system_status = m_armed ? kActive : kStandby, .mavlink_version = kMavlinkVersion};
+}
+
+int FakeVehicle::sendHeartbeatEvery(int intervalMs)
+{
+    return repeat(intervalMs, [this] { send(heartbeat()); });
+}
+
+void FakeVehicle::sendText(uint8_t severity, const QString &text)
+{
+    Statustext message{.severity = severity};
+    setText(message.text, text.toLatin1().toStdString());
+    send(message);
+}
+
+void FakeVehicle::setHome(const QGeoCoordinate &home, double altitudeMsl)
+{
+    m_home = HomePosition{.latitude = int32_t(std::lround(home.latitude() * 1e7)),
+                          .longitude = int32_t(std::lround(home.longitude() * 1e7)),
+                          .altitude = int32_t(std::lround(altitudeMsl * 1000)), .q = {1, 0, 0, 0}};
+}
+
+void FakeVehicle::sendHome()
+{
+    if (m_home)
+        send(*m_home);
+}
+
+std::optional<float> FakeVehicle::messageInterval(uint32_t msgid) const
+{
+    const auto found = m_messageIntervals.constFind(msgid);
+    return found != m_messageIntervals.constEnd() ? std::optional(*found) : std::nullopt;
 }
 
 void FakeVehicle::sendBytes(const QByteArray &bytes)
@@ -183,6 +253,12 @@ void FakeVehicle::answer(const StoredFrame &frame)
                 sendParameter(i);
         }
         break;
+    case CommandLong::msgid:
+        answerCommand(frame.decode<CommandLong>());
+        break;
+    case CommandInt::msgid:
+        answerCommandInt(frame.decode<CommandInt>());
+        break;
     case ParamRequestRead::msgid:
         answerParameterRead(frame.decode<ParamRequestRead>());
         break;
@@ -215,6 +291,78 @@ void FakeVehicle::answer(const StoredFrame &frame)
         break;
     }
     }
+}
+
+void FakeVehicle::answerCommand(const CommandLong &command)
+{
+    uint8_t result = kAccepted;
+    switch (command.command) {
+    case kComponentArmDisarm:
+        result = armOrDisarm(command.param1 == 1, command.param2 == kForceArmDisarm);
+        break;
+    case kDoSetMode:
+        m_customMode = uint32_t(command.param2);
+        break;
+    case kSetMessageInterval:
+        m_messageIntervals.insert(uint32_t(command.param1), command.param2);
+        break;
+    case kRequestMessage:
+        if (uint32_t(command.param1) == HomePosition::msgid && m_home)
+            sendHome();
+        else
+            result = kFailed;
+        break;
+    default:
+        result = kUnsupported;
+        break;
+    }
+    acknowledge(command.command, result);
+}
+
+// A reposition flies the aircraft there in GUIDED, as ArduPlane does with the change-mode flag.
+void FakeVehicle::answerCommandInt(const CommandInt &command)
+{
+    if (command.command != kDoReposition) {
+        acknowledge(command.command, kUnsupported);
+        return;
+    }
+    m_customMode = kGuidedMode;
+    m_reposition = command;
+    acknowledge(command.command, kAccepted);
+}
+
+// Arming runs the checks unless forced; an accepted arm sets home where the aircraft is.
+uint8_t FakeVehicle::armOrDisarm(bool arm, bool forced)
+{
+    if (!arm) {
+        if (m_flying && !forced)
+            return kFailed;
+        if (m_armed)
+            sendText(kInfo, QStringLiteral("Throttle disarmed"));
+        m_armed = false;
+        return kAccepted;
+    }
+    if (!forced && !m_armingCheckFailure.isEmpty()) {
+        sendText(kCritical, m_armingCheckFailure);
+        return kFailed;
+    }
+    if (m_armed)
+        return kAccepted;
+    m_armed = true;
+    if (m_position) {
+        m_home = HomePosition{.latitude = m_position->lat, .longitude = m_position->lon,
+                              .altitude = m_position->alt, .q = {1, 0, 0, 0}};
+    }
+    sendText(kInfo, QStringLiteral("Throttle armed"));
+    sendHome();
+    return kAccepted;
+}
+
+void FakeVehicle::acknowledge(uint16_t command, uint8_t result)
+{
+    send(CommandAck{.command = command, .result = result, .target_system = m_stationSysid,
+                    .target_component = m_stationCompid});
+    emit commandAnswered(command, result);
 }
 
 void FakeVehicle::answerParameterRead(const ParamRequestRead &request)
@@ -297,5 +445,7 @@ void FakeVehicle::continueUpload()
         return;
     }
     m_uploadCount = -1;
+    if (m_ackType == kMissionAccepted)
+        m_mission = m_uploaded;
     send(MissionAck{.target_system = m_stationSysid, .target_component = m_stationCompid, .type = m_ackType});
 }

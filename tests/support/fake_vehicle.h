@@ -4,12 +4,14 @@
 #include "mavlink_parser.h"
 #include "mavlink_test_frames.h"
 
+#include <QGeoCoordinate>
 #include <QList>
 #include <QMap>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QTcpServer;
@@ -21,6 +23,13 @@ class QUdpSocket;
 // server the station connects to, and/or a UDP socket. It answers the parameter protocol
 // (list, read, set) and the mission protocol in both directions, sends what a test asks
 // (once or at a rate), and records every frame that arrives, decoded.
+//
+// It has ArduPlane's habits: over UDP it sends from an ephemeral port; it answers
+// COMMAND_LONG and COMMAND_INT with COMMAND_ACK; an arm without the force value is
+// refused with a "PreArm: ..." STATUSTEXT while an arming check fails; an accepted arm
+// puts home where the aircraft last said it was and announces it with HOME_POSITION,
+// which MAV_CMD_REQUEST_MESSAGE also asks for; its HEARTBEAT (sendHeartbeatEvery) shows
+// the armed state and the mode that the commands set.
 //
 //     FakeVehicle vehicle;
 //     const quint16 port = vehicle.listenTcp();
@@ -49,24 +58,59 @@ public:
     ~FakeVehicle() override;
 
     // Transports. Each gives the local port, or 0 when it cannot listen or bind.
-    quint16 listenTcp();
+    // `port` 0: any free one.
+    quint16 listenTcp(quint16 port = 0);
     // Replies go to whoever sent the last datagram, or to setUdpPeer's port before that.
     quint16 bindUdp();
     void setUdpPeer(quint16 port);
     // A TCP client is connected or a UDP peer is known.
     bool hasStation() const;
+    // Closes the TCP link of the station, as a radio link that is lost.
+    void dropStation();
 
     // The ids of the vehicle's frames (default system 1, component 1: the autopilot) and
     // their wire form (default MAVLink 2 with trailing zeros cut, as ArduPilot sends).
     void setIds(uint8_t sysid, uint8_t compid);
     void setWireForm(const nimbrel::mavlink::test::WireForm &form);
 
+    // The autopilot's state, as its HEARTBEAT shows it and the commands change it.
+    bool armed() const { return m_armed; }
+    void setArmed(bool armed) { m_armed = armed; }
+    uint32_t customMode() const { return m_customMode; }
+    void setCustomMode(uint32_t mode) { m_customMode = mode; }
+    nimbrel::mavlink::Heartbeat heartbeat() const;
+    // Sends heartbeat() every `intervalMs`, each with the state of that moment.
+    int sendHeartbeatEvery(int intervalMs);
+    // Arms or disarms as MAV_CMD_COMPONENT_ARM_DISARM does; gives the MAV_RESULT.
+    uint8_t armOrDisarm(bool arm, bool forced = false);
+    // A failing arming check: a non-forced arm is refused with this text (severity
+    // CRITICAL, as "PreArm: GPS 1: Bad fix"). Empty: the checks pass.
+    void setArmingCheckFailure(const QString &text) { m_armingCheckFailure = text; }
+    // Home: none until set here or by an accepted arm (then the last GLOBAL_POSITION_INT
+    // sent). sendHome sends HOME_POSITION when there is one.
+    void setHome(const QGeoCoordinate &home, double altitudeMsl = 0);
+    std::optional<nimbrel::mavlink::HomePosition> home() const { return m_home; }
+    void sendHome();
+    // While flying, a disarm without the force value is refused, as ArduPlane refuses it.
+    void setFlying(bool flying) { m_flying = flying; }
+    // The target of the last MAV_CMD_DO_REPOSITION (degrees x 10^7, m above home), if any.
+    std::optional<nimbrel::mavlink::CommandInt> reposition() const { return m_reposition; }
+    // The last GLOBAL_POSITION_INT sent, if any: where the aircraft says it is.
+    std::optional<nimbrel::mavlink::GlobalPositionInt> position() const { return m_position; }
+    // The interval the station asked for a message with MAV_CMD_SET_MESSAGE_INTERVAL, in
+    // microseconds (-1 disables it); none when never asked.
+    std::optional<float> messageInterval(uint32_t msgid) const;
+
     // Sends one frame with the vehicle's ids and the next sequence number.
     template <typename Record>
     void send(const Record &record)
     {
+        if constexpr (std::is_same_v<Record, nimbrel::mavlink::GlobalPositionInt>)
+            m_position = record;
         sendBytes(frameOf(record));
     }
+    // STATUSTEXT with a MAV_SEVERITY, the text cut to its 50 bytes.
+    void sendText(uint8_t severity, const QString &text);
     // Bytes as they are: boot text, garbage, hand-made frames.
     void sendBytes(const QByteArray &bytes);
     // Sends `record` every `intervalMs` until stopSending(id) with the id it gives.
@@ -84,8 +128,10 @@ public:
     void setParameterLoss(const QSet<int> &lost, const QSet<int> &duplicated = {});
 
     // The mission a download gets, and what the station uploaded (MISSION_ITEM positions
-    // converted to degrees x 10^7). An upload ends with MISSION_ACK of `ackType`.
+    // converted to degrees x 10^7). An upload ends with MISSION_ACK of `ackType`; an
+    // accepted one becomes the mission.
     void setMission(const QList<nimbrel::mavlink::MissionItemInt> &items);
+    const QList<nimbrel::mavlink::MissionItemInt> &mission() const { return m_mission; }
     const QList<nimbrel::mavlink::MissionItemInt> &uploadedMission() const { return m_uploaded; }
     void setItemRequest(ItemRequest request);
     void setMissionAckType(uint8_t ackType);
@@ -118,6 +164,8 @@ public:
 
 signals:
     void frameReceived(uint32_t msgid);
+    // A command the vehicle answered, with the result it gave (MAV_RESULT).
+    void commandAnswered(uint16_t command, uint8_t result);
 
 private:
     template <typename Record>
@@ -130,6 +178,9 @@ private:
     bool waitUntil(const std::function<bool()> &condition, int timeoutMs);
     void receive(const QByteArray &bytes);
     void answer(const nimbrel::mavlink::StoredFrame &frame);
+    void answerCommand(const nimbrel::mavlink::CommandLong &command);
+    void answerCommandInt(const nimbrel::mavlink::CommandInt &command);
+    void acknowledge(uint16_t command, uint8_t result);
     void answerParameterRead(const nimbrel::mavlink::ParamRequestRead &request);
     void answerParameterSet(const nimbrel::mavlink::ParamSet &set);
     void sendParameter(int index);
@@ -148,6 +199,15 @@ private:
     nimbrel::mavlink::test::WireForm m_form{.trimmed = true};
     uint8_t m_stationSysid = 255;
     uint8_t m_stationCompid = 0;
+
+    bool m_armed = false;
+    bool m_flying = false;
+    uint32_t m_customMode = 0; // MANUAL
+    QString m_armingCheckFailure;
+    std::optional<nimbrel::mavlink::HomePosition> m_home;
+    std::optional<nimbrel::mavlink::GlobalPositionInt> m_position;
+    std::optional<nimbrel::mavlink::CommandInt> m_reposition;
+    QMap<uint32_t, float> m_messageIntervals;
 
     QList<Parameter> m_parameters;
     QSet<int> m_lostParameters;

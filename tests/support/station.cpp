@@ -3,6 +3,7 @@
 #include "registry.h"
 
 #include <QTest>
+#include <QUdpSocket>
 
 Station::Station(const TelemetryService::Timings &timings)
 {
@@ -22,4 +23,23 @@ bool Station::connectTo(FakeVehicle &vehicle)
     connection->connectTcp(0, [&finished] { finished = true; });
     return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
         && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+}
+
+quint16 Station::connectUdpTo(FakeVehicle &vehicle)
+{
+    quint16 port = 0;
+    {
+        QUdpSocket probe;
+        if (!probe.bind(QHostAddress::LocalHost, 0))
+            return 0;
+        port = probe.localPort();
+    }
+    if (vehicle.bindUdp() == 0)
+        return 0;
+    vehicle.setUdpPeer(port);
+    connection->updateUdpHost(QStringLiteral("127.0.0.1"));
+    connection->updateUdpPort(QString::number(port));
+    bool finished = false;
+    connection->connectUdp(0, [&finished] { finished = true; });
+    return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected() ? port : 0;
 }

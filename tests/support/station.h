@@ -23,4 +23,7 @@ struct Station
 
     // Connects over TCP to `vehicle` and waits until both ends see the link.
     bool connectTo(FakeVehicle &vehicle);
+    // Connects over UDP to `vehicle` at 127.0.0.1, as ArduPilot's simulator talks: the
+    // vehicle sends to the station's port from a port of its own. Gives the station's port.
+    quint16 connectUdpTo(FakeVehicle &vehicle);
 };

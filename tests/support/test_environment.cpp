@@ -3,6 +3,7 @@
 #include "app_translations.h"
 #include "location_util.h"
 #include "my_app.h"
+#include "qml_plugins.h"
 #include "registry.h"
 #include "router.h"
 #include "scripted_position_source.h"
@@ -16,10 +17,6 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(Nimbrel_CorePlugin)
-Q_IMPORT_QML_PLUGIN(NimbrelPlugin)
 
 TestEnvironment::TestEnvironment()
 {

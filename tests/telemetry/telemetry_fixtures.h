@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crsf_frame_scanner.h"
+#include "mavlink_messages.h"
 #include "mavlink_test_frames.h"
 
 #include <QByteArray>

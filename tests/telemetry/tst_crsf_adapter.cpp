@@ -14,7 +14,7 @@ struct Rig
     TelemetryData record;
     CrsfAdapter adapter{&record};
 
-    Rig() { adapter.init(); }
+    Rig() { QVERIFY(adapter.init()); }
 };
 
 QByteArray attitude(int pitch, int roll, int yaw)

@@ -18,7 +18,7 @@ struct Rig
     TelemetryData record;
     MavlinkAdapter adapter{&record};
 
-    Rig() { adapter.init(); }
+    Rig() { QVERIFY(adapter.init()); }
     void feed(const QByteArray &chunk)
     {
         adapter.handleRawData(chunk);

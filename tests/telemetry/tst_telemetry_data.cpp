@@ -5,6 +5,7 @@
 #include <GeographicLib/Geodesic.hpp>
 #include <QMetaProperty>
 #include <QSignalSpy>
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -125,9 +126,10 @@ private slots:
         record.updateSignal(80, 65);
         QCOMPARE(record.rcSignal(), 80);
         QCOMPARE(record.signalStrength(), 65);
-        record.setBoardTemperature(40);
+        // The board temperature is SCALED_PRESSURE's: the system status leaves it alone.
+        record.updateBoardTemperature(40.5);
         record.updateSystemStatus(30, 5.1);
-        QCOMPARE(record.boardTemperature(), 0.0);
+        QCOMPARE(record.boardTemperature(), 40.5);
         record.setBatteryCycles(12);
         record.updateBatteryExtendedInfo(2200, 600, 31.5);
         QCOMPARE(record.batteryCycles(), 0);
@@ -170,11 +172,15 @@ private slots:
     {
         TelemetryData record;
         QSignalSpy changed(&record, &TelemetryData::parametersChanged);
+        QSignalSpy stored(&record, &TelemetryData::parameterStored);
         record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
         record.updateParameter({.name = QStringLiteral("ARSPD_FBW_MIN"), .value = 9});
         record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 80});
-        record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 80}); // an answering re-read notifies too
+        record.updateParameter({.name = QStringLiteral("ARSPD_FBW_MIN"), .value = 9}); // an answering re-read notifies too
         QCOMPARE(changed.count(), 4);
+        const QList<QList<QVariant>> entries{{qsizetype(0), true}, {qsizetype(1), true},
+                                             {qsizetype(0), false}, {qsizetype(1), false}};
+        QCOMPARE(QList<QList<QVariant>>(stored), entries);
         QCOMPARE(record.parameters().size(), 2);
         QCOMPARE(record.parameters().at(0).name, QStringLiteral("THR_MAX"));
         QCOMPARE(record.parameters().at(0).value, 80.0);
@@ -186,6 +192,26 @@ private slots:
         QCOMPARE(record.parameterIndex(QStringLiteral("THR_MAX")), -1);
         record.updateParameter({.name = QStringLiteral("ARSPD_FBW_MIN"), .value = 10});
         QCOMPARE(record.parameterIndex(QStringLiteral("ARSPD_FBW_MIN")), 0);
+    }
+
+    // Only 0 and 0 means that no range is known: a range may end or start at 0.
+    void parameterRange_data()
+    {
+        QTest::addColumn<double>("min");
+        QTest::addColumn<double>("max");
+        QTest::addColumn<bool>("hasRange");
+        QTest::newRow("none") << 0.0 << 0.0 << false;
+        QTest::newRow("from 0") << 0.0 << 100.0 << true;
+        QTest::newRow("up to 0") << -256.0 << 0.0 << true;
+        QTest::newRow("both nonzero") << -0.1745 << 0.1745 << true;
+    }
+
+    void parameterRange()
+    {
+        QFETCH(double, min);
+        QFETCH(double, max);
+        QFETCH(bool, hasRange);
+        QCOMPARE((Parameter{.name = QStringLiteral("P"), .min = min, .max = max}.hasRange()), hasRange);
     }
 
     // Every field back to a new record's value, but the four that outlive a link.
@@ -218,7 +244,10 @@ private slots:
                 continue;
             const QVariant expected = kept.contains(property.name()) ? filled.value(property.name())
                                                                      : property.read(&initial);
-            QVERIFY2(property.read(&record) == expected, property.name());
+            const QVariant value = property.read(&record);
+            const bool bothNan = value.typeId() == QMetaType::Double && std::isnan(value.toDouble())
+                                 && std::isnan(expected.toDouble());
+            QVERIFY2(bothNan || value == expected, property.name());
         }
         QCOMPARE(record.trackPoints()->count(), 0);
         QCOMPARE(record.flightMode(), QStringLiteral("UNKNOWN"));

@@ -219,6 +219,21 @@ private slots:
         QCOMPARE(nimbrel::tr(key), expected);
     }
 
+    // The lookup follows every change of the tables and of the locale, whatever came first.
+    void lookupFollowsNewTablesAndLocales()
+    {
+        auto &translator = nimbrel::Translator::instance();
+        translator.setLocale(QLocale(QStringLiteral("zh_CN")));
+        translator.setTables({{QStringLiteral("zh_CN"), {{"ok", "好"}}}, {QStringLiteral("en_US"), {{"ok", "Fine"}}}});
+        QCOMPARE(nimbrel::tr(QStringLiteral("ok")), QStringLiteral("好"));
+        translator.setLocale(QLocale(QStringLiteral("de_DE")));
+        QCOMPARE(nimbrel::tr(QStringLiteral("ok")), QStringLiteral("Fine"));
+        translator.setTables({{QStringLiteral("de_DE"), {{"ok", "Gut"}}}});
+        QCOMPARE(nimbrel::tr(QStringLiteral("ok")), QStringLiteral("Gut"));
+        translator.clearLocale();
+        QCOMPARE(nimbrel::tr(QStringLiteral("ok")), QStringLiteral("ok"));
+    }
+
     void noLocaleAnswersTheKey()
     {
         auto &translator = nimbrel::Translator::instance();

@@ -1,5 +1,6 @@
 #include "waypoint.h"
 
+#include "number_text.h"
 #include "observable.h"
 
 Waypoint::Waypoint(int seq, const QGeoCoordinate &position, double altitude, int command, double param1,
@@ -25,4 +26,22 @@ bool Waypoint::operator==(const Waypoint &other) const
         && sameValue(m_param2, other.m_param2) && sameValue(m_param3, other.m_param3)
         && sameValue(m_param4, other.m_param4) && m_current == other.m_current
         && m_autocontinue == other.m_autocontinue;
+}
+
+Waypoint Waypoint::copyWith(const Changes &changes) const
+{
+    return Waypoint(changes.seq.value_or(m_seq), changes.position.value_or(m_position), m_altitude, m_command,
+                    m_param1, m_param2, m_param3, m_param4, changes.current.value_or(m_current),
+                    changes.autocontinue.value_or(m_autocontinue));
+}
+
+QString Waypoint::toString() const
+{
+    using nimbrel::NumberText::shortest;
+    const auto flag = [](bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); };
+    return QStringLiteral("Waypoint{seq: %1, position: (%2, %3), altitude: %4, command: %5, param1: %6, "
+                          "param2: %7, param3: %8, param4: %9, current: %10, autocontinue: %11}")
+        .arg(QString::number(m_seq), shortest(m_position.latitude()), shortest(m_position.longitude()),
+             shortest(m_altitude), QString::number(m_command), shortest(m_param1), shortest(m_param2),
+             shortest(m_param3), shortest(m_param4), flag(m_current), flag(m_autocontinue));
 }

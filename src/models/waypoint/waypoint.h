@@ -2,7 +2,9 @@
 
 #include <QGeoCoordinate>
 #include <QMetaType>
+#include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // One mission item, shaped like a MAVLink mission item; the form that crosses between
 // the planner and the vehicle link. Immutable: every field is given at construction.
@@ -36,6 +38,21 @@ public:
     double param4() const { return m_param4; } // may be NaN
     bool current() const { return m_current; }
     bool autocontinue() const { return m_autocontinue; }
+
+    // What copyWith replaces; a field left empty keeps its value.
+    struct Changes
+    {
+        std::optional<int> seq = {};
+        std::optional<QGeoCoordinate> position = {};
+        std::optional<bool> current = {};
+        std::optional<bool> autocontinue = {};
+    };
+    // A new record with the given fields replaced; altitude, command and parameters are kept.
+    Waypoint copyWith(const Changes &changes) const;
+    Waypoint copyWith() const { return *this; }
+
+    // For diagnostic printing: every field, doubles in their shortest exact form.
+    QString toString() const;
 
     // Field by field; a NaN parameter equals NaN, so an item always equals its copy.
     bool operator==(const Waypoint &other) const;

@@ -3,6 +3,8 @@
 #include "app_state.h"
 #include "connection_service.h"
 #include "connection_state.h"
+#include "database_service.h"
+#include "flight_record_service.h"
 #include "main_controller.h"
 #include "registry.h"
 #include "telemetry_service.h"
@@ -26,9 +28,10 @@ void MainBinding::dependencies()
 {
     Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
     auto *connectionState = permanent<ConnectionState>([] { return new ConnectionState; });
-    // DatabaseService goes here, before the telemetry service.
+    permanent<DatabaseService>([] { return new DatabaseService; });
     permanent<TelemetryService>([] { return new TelemetryService; });
     permanent<ConnectionService>([connectionState] { return new ConnectionService(connectionState); });
-    // FlightRecordService goes here: it looks up the three services before it.
+    // Last: it looks up the three services before it.
+    permanent<FlightRecordService>([] { return new FlightRecordService; });
     Registry::put(new MainController);
 }

@@ -2,6 +2,7 @@
 
 #include "app_info.h"
 #include "log_util.h"
+#include "main_menu_dialog.h"
 #include "registry.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
@@ -21,12 +22,18 @@ MainController::MainController(QObject *parent) : QObject(parent)
     m_connectionState = Registry::find<ConnectionState>();
     m_appState = Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
     // Registered now, under the home page, so that it is released with the home page.
-    Registry::lazyPut<OpenipcFloatingController>([] { return new OpenipcFloatingController; });
+    Registry::lazyPut<OpenipcFloatingController>([page = QPointer(this)] {
+        auto *floating = new OpenipcFloatingController;
+        if (page)
+            connect(floating, &OpenipcFloatingController::closeRequested, page, &MainController::toggleOpenIpcWindow);
+        return floating;
+    });
 }
 
 void MainController::onInit()
 {
     nimbrel::WakeLock::enable();
+    MainMenuDialog::instance()->setHomePage(this);
     if (const auto ready = _initServices(); !ready) {
         LogUtil::e(QStringLiteral("服务初始化失败: ") + ready.error());
         return;
@@ -38,6 +45,7 @@ void MainController::onInit()
 void MainController::onClose()
 {
     nimbrel::WakeLock::disable();
+    MainMenuDialog::instance()->setHomePage(nullptr);
     for (const QMetaObject::Connection &listener : std::as_const(m_linkListeners))
         disconnect(listener);
     m_linkListeners.clear();
@@ -49,6 +57,9 @@ nimbrel::Result<void> MainController::_initServices()
     if (!StorageUtil::isOpen())
         return nimbrel::Error{QStringLiteral("the settings store is not open")};
     m_appState->init();
+    // Loading happens once per process; a later entry of the home page (after the consent
+    // page, which speaks the device's language) speaks the chosen language again.
+    m_appState->applyLanguage();
     auto *telemetry = Registry::find<TelemetryService>();
     if (!telemetry || !m_connectionState)
         return nimbrel::Error{QStringLiteral("the link services are not registered")};
@@ -70,8 +81,10 @@ void MainController::_initConnectionListener()
     });
     TelemetryData *record = telemetry->telemetryData();
     m_linkListeners << connect(record, &TelemetryData::parameterListCompleteChanged, this, [telemetry, record] {
-        if (record->parameterListComplete())
-            telemetry->sendSetMessageInvertCommand();
+        if (!record->parameterListComplete())
+            return;
+        telemetry->sendSetMessageInvertCommand();
+        telemetry->requestHomePosition();
     });
 }
 

@@ -18,7 +18,8 @@
 
 // The home page's controller, registered by the home page's binding for as long as the
 // page lives. Its init step loads the settings, installs the two link listeners (a drop
-// clears the record; a completed parameter list asks for fast ATTITUDE) and runs the
+// clears the record; a completed parameter list asks for fast ATTITUDE and for the
+// aircraft's home) and runs the
 // update check; its close step releases them, so exactly one set listens at a time.
 class MainController : public QObject
 {

@@ -66,8 +66,8 @@ void MapPolyline::rebuildFromTrack()
 {
     m_geometry.clear();
     if (m_track) {
-        for (int i = 0; i < m_track->count(); ++i)
-            m_geometry.append(nimbrel::map::project(m_track->at(i)));
+        for (const TrackModel::Point &point : m_track->points())
+            m_geometry.append(nimbrel::map::project(point.latitude, point.longitude));
     } else {
         for (const QGeoCoordinate &point : std::as_const(m_path))
             if (point.isValid())

@@ -33,20 +33,20 @@ MapTileLayer::~MapTileLayer()
     abortAll();
 }
 
-void MapTileLayer::setSpec(const TileLayerOptions &spec)
+void MapTileLayer::setOptions(const TileLayerOptions &options)
 {
-    if (m_spec == spec)
+    if (m_options == options)
         return;
-    const bool sameTiles = spec.urlTemplate == m_spec.urlTemplate && spec.subdomains == m_spec.subdomains;
+    const bool sameTiles = options.urlTemplate == m_options.urlTemplate && options.subdomains == m_options.subdomains;
     abortAll();
     m_failed.clear();
     if (!sameTiles)
         m_images.clear();
-    m_spec = spec;
-    m_provider = spec.provider ? spec.provider : std::make_shared<TileProvider>();
-    m_headers = spec.requestHeaders();
+    m_options = options;
+    m_provider = options.provider ? options.provider : std::make_shared<TileProvider>();
+    m_headers = options.requestHeaders();
     polish();
-    emit specChanged();
+    emit optionsChanged();
 }
 
 void MapTileLayer::cameraChanged()
@@ -83,7 +83,7 @@ void MapTileLayer::setPendingTiles(int count)
 
 void MapTileLayer::request(quint64 key, int z, int x, int y)
 {
-    TileReply *reply = m_provider->fetch({m_spec.tileUrl(z, x, y), m_headers}, this);
+    TileReply *reply = m_provider->fetch({m_options.tileUrl(z, x, y), m_headers}, this);
     m_loading.insert(key, reply);
     connect(reply, &TileReply::finished, this, [this, key, reply] { onTileFinished(key, reply); });
     // A weak network must not keep a stored tile off the screen.
@@ -111,15 +111,15 @@ void MapTileLayer::updatePolish()
     m_draws.clear();
     update();
     const std::optional<MapCamera> camera = map() ? map()->camera() : std::nullopt;
-    const int nativeMax = std::min({m_spec.maxZoom, m_spec.maxNativeZoom, maxTileZoom});
-    if (!camera || m_spec.urlTemplate.isEmpty() || camera->zoom < m_spec.minZoom || camera->zoom > m_spec.maxZoom ||
-        nativeMax < m_spec.minZoom) {
+    const int nativeMax = std::min({m_options.maxZoom, m_options.maxNativeZoom, maxTileZoom});
+    if (!camera || m_options.urlTemplate.isEmpty() || camera->zoom < m_options.minZoom ||
+        camera->zoom > m_options.maxZoom || nativeMax < m_options.minZoom) {
         abortAll();
         setPendingTiles(0);
         return;
     }
     TileView view;
-    view.zoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_spec.minZoom, 0), nativeMax);
+    view.zoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_options.minZoom, 0), nativeMax);
     view.nativeMax = nativeMax;
     view.scale = std::exp2(camera->zoom - view.zoom);
     view.count = 1 << view.zoom;
@@ -213,7 +213,7 @@ void MapTileLayer::layOut(const TileView &view)
                 const double x0 = x * tileSize + (child & 1) * half, y0 = y * tileSize + (child >> 1) * half;
                 children.push_back({childKey, whole, screenRect(x0, y0, x0 + half, y0 + half), smooth});
             }
-            for (int up = 1; up <= fallbackLevels && view.zoom - up >= std::max(m_spec.minZoom, 0); ++up) {
+            for (int up = 1; up <= fallbackLevels && view.zoom - up >= std::max(m_options.minZoom, 0); ++up) {
                 const quint64 parentKey = tileKey(view.zoom - up, wrapped >> up, y >> up);
                 if (!m_images.find(parentKey))
                     continue;

@@ -27,7 +27,7 @@ class MapTileLayer : public MapLayer
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(TileLayerOptions spec READ spec WRITE setSpec NOTIFY specChanged)
+    Q_PROPERTY(TileLayerOptions options READ options WRITE setOptions NOTIFY optionsChanged)
     // Visible tiles still on their way (not counting those that failed).
     Q_PROPERTY(int pendingTiles READ pendingTiles NOTIFY pendingTilesChanged)
 
@@ -35,8 +35,8 @@ public:
     explicit MapTileLayer(QQuickItem *parent = nullptr);
     ~MapTileLayer() override;
 
-    const TileLayerOptions &spec() const { return m_spec; }
-    void setSpec(const TileLayerOptions &spec);
+    const TileLayerOptions &options() const { return m_options; }
+    void setOptions(const TileLayerOptions &options);
     int pendingTiles() const { return m_pendingTiles; }
     std::size_t cachedTiles() const { return m_images.size(); }
 
@@ -44,7 +44,7 @@ public:
     static constexpr int restMs = 150; // without camera changes: the camera rests
 
 signals:
-    void specChanged();
+    void optionsChanged();
     void pendingTilesChanged();
 
 protected:
@@ -73,7 +73,7 @@ private:
     void abortAll();
     void setPendingTiles(int count);
 
-    TileLayerOptions m_spec;
+    TileLayerOptions m_options;
     std::shared_ptr<TileProvider> m_provider;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};

@@ -133,8 +133,12 @@ void TileReply::abort()
         QNetworkReply *reply = m_networkReply;
         m_networkReply = nullptr;
         disconnect(reply, nullptr, this, nullptr);
-        reply->abort();
-        reply->deleteLater();
+        // The request ends once: a failure the network thread has already sent on (no
+        // server, say) must not reach it after the abort, where Qt takes it for a second
+        // end and reports an internal error. Deleted now, it is never delivered.
+        if (reply->error() == QNetworkReply::NoError)
+            reply->abort();
+        delete reply;
         if (m_provider)
             m_provider->leaveHost(this, m_host);
     } else if (m_queued && m_provider) {

@@ -44,19 +44,34 @@ void TrackModel::append(const QGeoCoordinate &point)
 
 void TrackModel::setPoints(const QList<QGeoCoordinate> &points)
 {
+    setPoints(points, lengthOf(points));
+}
+
+void TrackModel::setPoints(const QList<QGeoCoordinate> &points, double lengthMetres)
+{
     m_points.clear();
     m_points.reserve(std::size_t(points.size()));
-    m_lengthMetres = 0;
-    for (const QGeoCoordinate &point : points) {
-        if (!point.isValid())
-            continue;
-        if (!m_points.empty())
-            m_lengthMetres += segmentMetres(at(count() - 1), point);
-        m_points.push_back({point.latitude(), point.longitude()});
-    }
+    for (const QGeoCoordinate &point : points)
+        if (point.isValid())
+            m_points.push_back({point.latitude(), point.longitude()});
+    m_lengthMetres = lengthMetres;
     emit reset();
     emit countChanged();
     emit lengthMetresChanged();
+}
+
+double TrackModel::lengthOf(const QList<QGeoCoordinate> &points)
+{
+    double metres = 0;
+    const QGeoCoordinate *last = nullptr;
+    for (const QGeoCoordinate &point : points) {
+        if (!point.isValid())
+            continue;
+        if (last)
+            metres += segmentMetres(*last, point);
+        last = &point;
+    }
+    return metres;
 }
 
 void TrackModel::clear()

@@ -17,15 +17,28 @@ class TrackModel : public QObject
     Q_PROPERTY(double lengthMetres READ lengthMetres NOTIFY lengthMetresChanged)
 
 public:
+    struct Point
+    {
+        double latitude;
+        double longitude;
+    };
+
     explicit TrackModel(QObject *parent = nullptr);
 
     int count() const { return int(m_points.size()); }
     double lengthMetres() const { return m_lengthMetres; }
     Q_INVOKABLE QGeoCoordinate at(int index) const;
+    // The points in order, without a coordinate object each (a line through an hour's
+    // track reads 36 000 of them at once).
+    const std::vector<Point> &points() const { return m_points; }
     QList<QGeoCoordinate> toList() const;
 
     Q_INVOKABLE void append(const QGeoCoordinate &point);
     void setPoints(const QList<QGeoCoordinate> &points);
+    // The same for points whose length lengthOf() has given already (measured off the GUI
+    // thread: a geodesic per segment costs a microsecond or two).
+    void setPoints(const QList<QGeoCoordinate> &points, double lengthMetres);
+    static double lengthOf(const QList<QGeoCoordinate> &points);
     Q_INVOKABLE void clear();
 
     // One segment as the track counts it; a length that is not a number counts 0.
@@ -38,12 +51,6 @@ signals:
     void lengthMetresChanged();
 
 private:
-    struct Point
-    {
-        double latitude;
-        double longitude;
-    };
-
     std::vector<Point> m_points;
     double m_lengthMetres = 0;
 };

@@ -9,15 +9,17 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <span>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 
 // The shared machinery of the typed records (mavlink_messages.h): each record lists its
 // fields once, in wire order with their byte offsets, and these templates read and write
-// the little-endian payload from that list.
+// the little-endian payload from that list. A record's fields(), decode() and encode() are
+// templates over the record itself, so that a translation unit builds the layout of only
+// the records it uses: the whole message set's would cost seconds in every one.
 namespace nimbrel::mavlink {
 
 static_assert(std::endian::native == std::endian::little, "payloads are copied as they lie in memory");
@@ -36,6 +38,15 @@ constexpr Field<Member> field(std::size_t offset, std::string_view name)
 {
     return {offset, name};
 }
+
+// A record's fields, one base each (every field is a type of its own). Lighter to build
+// than a std::tuple, which matters over some three hundred records.
+template <typename... Fields>
+struct FieldList : Fields...
+{
+};
+template <typename... Fields>
+FieldList(Fields...) -> FieldList<Fields...>;
 
 namespace detail {
 
@@ -106,6 +117,31 @@ void appendValue(std::string &out, const T &value)
     }
 }
 
+// Each over all fields in one fold, not a function per field: that is what keeps the
+// whole message set quick to build where every record is used.
+template <typename Record, typename... Fields>
+void readFields(Record &record, const uint8_t *payload, const FieldList<Fields...> &fields)
+{
+    (std::memcpy(&(record.*Fields::member), payload + static_cast<const Fields &>(fields).offset,
+                 sizeof(record.*Fields::member)),
+     ...);
+}
+
+template <typename Record, typename... Fields>
+void writeFields(const Record &record, uint8_t *payload, const FieldList<Fields...> &fields)
+{
+    (store(payload + static_cast<const Fields &>(fields).offset, record.*Fields::member), ...);
+}
+
+template <typename Record, typename... Fields>
+void describeFields(std::string &out, const Record &record, const FieldList<Fields...> &fields)
+{
+    bool first = true;
+    ((out += first ? "" : ", ", first = false, out += static_cast<const Fields &>(fields).name, out += ": ",
+      appendValue(out, record.*Fields::member)),
+     ...);
+}
+
 } // namespace detail
 
 // The record of a payload. A payload shorter than the record is read as if zero-filled.
@@ -118,9 +154,7 @@ Record decodeRecord(std::span<const uint8_t> payload)
         return decodeRecord<Record>(padded);
     }
     Record record;
-    std::apply([&](auto... fields) { (std::memcpy(&(record.*decltype(fields)::member), payload.data() + fields.offset,
-                                                  sizeof(record.*decltype(fields)::member)), ...); },
-               Record::fields());
+    detail::readFields(record, payload.data(), Record::fields());
     return record;
 }
 
@@ -131,8 +165,7 @@ std::size_t encodeRecord(const Record &record, std::span<uint8_t> payload)
 {
     if (payload.size() < Record::msglen)
         return 0;
-    std::apply([&](auto... fields) { (detail::store(payload.data() + fields.offset, record.*decltype(fields)::member), ...); },
-               Record::fields());
+    detail::writeFields(record, payload.data(), Record::fields());
     return Record::msglen;
 }
 
@@ -142,11 +175,7 @@ std::string describe(const Record &record)
 {
     std::string out(Record::msgname);
     out += " {";
-    bool first = true;
-    std::apply([&](auto... fields) {
-        ((out += first ? "" : ", ", first = false, out += fields.name, out += ": ",
-          detail::appendValue(out, record.*decltype(fields)::member)), ...);
-    }, Record::fields());
+    detail::describeFields(out, record, Record::fields());
     out += '}';
     return out;
 }
@@ -166,15 +195,56 @@ void setText(std::array<char, N> &field, std::string_view text)
     std::copy_n(text.begin(), std::min(text.size(), N), field.begin());
 }
 
-// A list of record types, to handle every typed record alike.
+// A list of record types, to handle every typed record alike. Tables of one function per
+// record rather than folds over the list: a fold over the whole message set is deeper than
+// compilers nest.
 template <typename... Record>
 struct RecordList
 {
+    static constexpr std::size_t size = sizeof...(Record);
+
     // Calls `visitor` with the decoded record when `frame` has a typed record; false otherwise.
     template <typename Visitor>
     static bool visit(const Frame &frame, Visitor &&visitor)
     {
-        return ((frame.msgid == Record::msgid && (visitor(Record::decode(frame.payload)), true)) || ...);
+        static constexpr uint32_t ids[] = {Record::msgid...};
+        const auto found = std::find(std::begin(ids), std::end(ids), frame.msgid);
+        if (found == std::end(ids))
+            return false;
+        using Call = void (*)(const Frame &, std::remove_reference_t<Visitor> &);
+        static constexpr Call calls[] = {&decodeFor<Record, std::remove_reference_t<Visitor>>...};
+        calls[found - std::begin(ids)](frame, visitor);
+        return true;
+    }
+
+    // Calls `visitor.template operator()<R>()` with R the record at `index` of the list.
+    template <typename Visitor>
+    static void at(std::size_t index, Visitor &&visitor)
+    {
+        using Call = void (*)(std::remove_reference_t<Visitor> &);
+        static constexpr Call calls[] = {&callFor<Record, std::remove_reference_t<Visitor>>...};
+        if (index < size)
+            calls[index](visitor);
+    }
+
+    // `visitor.template operator()<R>()` for every record R of the list, in order.
+    template <typename Visitor>
+    static void forEach(Visitor &&visitor)
+    {
+        for (std::size_t index = 0; index < size; ++index)
+            at(index, visitor);
+    }
+
+private:
+    template <typename R, typename Visitor>
+    static void decodeFor(const Frame &frame, Visitor &visitor)
+    {
+        visitor(R::decode(frame.payload));
+    }
+    template <typename R, typename Visitor>
+    static void callFor(Visitor &visitor)
+    {
+        visitor.template operator()<R>();
     }
 };
 

@@ -19,7 +19,7 @@ SerialConnection::SerialConnection(QString port, int baudRate, QObject *parent)
 
 SerialConnection::SerialConnection(QString port, int baudRate, SerialBackend &backend, QObject *parent)
     : ConnectionInterface(parent), m_port(std::move(port)), m_baudRate(baudRate), m_backend(backend),
-      m_timing(timing())
+      m_timing(timing()), m_intake(this, [this](qint64 budget) { return _takeReceived(budget); })
 {
     m_monitor.setInterval(m_timing.monitorIntervalMs);
     QObject::connect(&m_monitor, &QTimer::timeout, this, [this] {
@@ -109,7 +109,7 @@ void SerialConnection::_startReader()
                 return postError(waiting.error());
             if (*waiting == 0)
                 continue;
-            const auto chunk = device->read(*waiting);
+            const auto chunk = device->read(std::min(*waiting, int(ReceivePacer::bytesPerTurn)));
             if (!chunk)
                 return postError(chunk.error());
             if (!chunk->isEmpty())
@@ -138,7 +138,18 @@ void SerialConnection::_handleStreamData(quint64 generation, const QByteArray &c
 {
     if (generation != m_generation || m_closing)
         return;
+    m_received.append(chunk);
+    m_intake.dataWaiting();
+}
+
+std::optional<qint64> SerialConnection::_takeReceived(qint64 budget)
+{
+    if (m_received.isEmpty())
+        return std::nullopt;
+    const QByteArray chunk = m_received.first(std::min<qint64>(budget, m_received.size()));
+    m_received.remove(0, chunk.size());
     handleData(chunk);
+    return chunk.size();
 }
 
 void SerialConnection::_handleReaderError(quint64 generation, const QString &error)
@@ -146,7 +157,8 @@ void SerialConnection::_handleReaderError(quint64 generation, const QString &err
     if (generation != m_generation || m_closing)
         return;
     print(QStringLiteral("串口读取错误: ") + error);
-    disconnect();
+    // What the reader posted before the error is handed on first.
+    m_intake.whenDrained([this] { disconnect(); });
 }
 
 void SerialConnection::_startConnectionMonitor()
@@ -220,6 +232,8 @@ void SerialConnection::disconnect(DisconnectDone done)
     m_monitor.stop();
     m_writeRetry.stop();
     m_pending.clear();
+    m_intake.stop();
+    m_received.clear();
     if (m_reader) {
         // The reader notices within one wait; _readerFinished() then closes the port.
         m_stopReader->store(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_interface.h"
+#include "receive_pacer.h"
 #include "serial_backend.h"
 
 #include <QTimer>
@@ -11,8 +12,9 @@ class QThread;
 
 // A serial port at a chosen baud rate, 8N1 without flow control. A reader on a worker
 // thread waits for input and posts each chunk to the event loop; a monitor notices a
-// port that has gone away. The port is held exclusively while open. Writes never block:
-// what the port does not take at once is kept and sent, in order, as it drains.
+// port that has gone away. The port is held exclusively while open. Received bytes go to
+// the callback a bounded chunk per turn. Writes never block: what the port does not take
+// at once is kept and sent, in order, as it drains.
 class SerialConnection : public ConnectionInterface
 {
     Q_OBJECT
@@ -46,6 +48,7 @@ private:
     void _readerFinished(QThread *reader);
     void _handleStreamData(quint64 generation, const QByteArray &chunk);
     void _handleReaderError(quint64 generation, const QString &error);
+    std::optional<qint64> _takeReceived(qint64 budget);
     void _startConnectionMonitor();
     void _monitorDesktopConnection();
     void _flushPending();
@@ -63,6 +66,8 @@ private:
     QTimer m_monitor;
     QTimer m_writeRetry;
     QByteArray m_pending;
+    QByteArray m_received; // posted by the reader, not yet handed on
+    ReceivePacer m_intake;
     bool m_closing = false;
     QList<DisconnectDone> m_closeWaiters;
 };

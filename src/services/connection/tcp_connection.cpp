@@ -7,7 +7,8 @@
 using nimbrel::print;
 
 TcpConnection::TcpConnection(QString host, int port, QObject *parent)
-    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port)
+    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port),
+      m_intake(this, [this](qint64 budget) { return _take(budget); })
 {
 }
 
@@ -21,6 +22,7 @@ void TcpConnection::connect(ConnectDone done)
     }
     m_pendingConnect = std::move(done);
     m_socket = new QTcpSocket(this);
+    m_socket->setReadBufferSize(maxBufferedBytes);
     QObject::connect(m_socket, &QTcpSocket::connected, this, &TcpConnection::_onConnected);
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpConnection::_onSocketError);
     m_socket->connectToHost(m_host, quint16(m_port));
@@ -28,7 +30,7 @@ void TcpConnection::connect(ConnectDone done)
 
 void TcpConnection::_onConnected()
 {
-    QObject::connect(m_socket, &QTcpSocket::readyRead, this, [this] { handleData(m_socket->readAll()); });
+    QObject::connect(m_socket, &QTcpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, &TcpConnection::_onStreamEnded);
     setIsConnected(true);
     _finishConnect(true);
@@ -49,17 +51,31 @@ void TcpConnection::_onSocketError()
     disconnect();
 }
 
+std::optional<qint64> TcpConnection::_take(qint64 budget)
+{
+    // Looked at anew each time: the callback may have closed the link.
+    if (!m_socket)
+        return std::nullopt;
+    const QByteArray chunk = m_socket->read(budget);
+    if (chunk.isEmpty())
+        return std::nullopt;
+    handleData(chunk);
+    return chunk.size();
+}
+
 void TcpConnection::_onStreamEnded()
 {
-    // What arrived just before the close is still delivered, in order.
-    if (const QByteArray rest = m_socket->readAll(); !rest.isEmpty())
-        handleData(rest);
-    print(QStringLiteral("TCP连接已关闭"));
-    disconnect();
+    // What arrived just before the close is still delivered, in order, then the link closes.
+    QObject::disconnect(m_socket, &QTcpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
+    m_intake.whenDrained([this] {
+        print(QStringLiteral("TCP连接已关闭"));
+        disconnect();
+    });
 }
 
 void TcpConnection::disconnect(DisconnectDone done)
 {
+    m_intake.stop();
     _closeSocket();
     setIsConnected(false);
     if (m_pendingConnect)

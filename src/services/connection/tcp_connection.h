@@ -1,16 +1,22 @@
 #pragma once
 
 #include "connection_interface.h"
+#include "receive_pacer.h"
 
 class QTcpSocket;
 
 // A TCP client to host:port; host names are resolved by the system. The attempt lasts
-// as long as the system's own. Closes itself when the peer ends the stream or it fails.
+// as long as the system's own. Closes itself when the peer ends the stream (once its
+// last bytes are handed on) or it fails. Received bytes go to the callback a bounded
+// chunk per turn; the socket holds at most maxBufferedBytes more, so a peer that sends
+// faster than the station takes waits on the connection instead of filling memory.
 class TcpConnection : public ConnectionInterface
 {
     Q_OBJECT
 
 public:
+    static constexpr qint64 maxBufferedBytes = 1024 * 1024;
+
     TcpConnection(QString host, int port, QObject *parent = nullptr);
 
     QString host() const { return m_host; }
@@ -26,9 +32,11 @@ private:
     void _onStreamEnded();
     void _closeSocket();
     void _finishConnect(bool connected);
+    std::optional<qint64> _take(qint64 budget);
 
     const QString m_host;
     const int m_port;
     QTcpSocket *m_socket = nullptr;
     ConnectDone m_pendingConnect;
+    ReceivePacer m_intake;
 };

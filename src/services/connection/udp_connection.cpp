@@ -3,12 +3,14 @@
 #include "console.h"
 
 #include <QNetworkDatagram>
+#include <QVariant>
 #include <QUdpSocket>
 
 using nimbrel::print;
 
 UdpConnection::UdpConnection(QString host, int port, QObject *parent)
-    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port)
+    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port),
+      m_intake(this, [this](qint64) { return _takeDatagram(); })
 {
 }
 
@@ -35,25 +37,32 @@ void UdpConnection::connect(ConnectDone done)
         done(false);
         return;
     }
+    // Datagrams wait with the system between the turns that take them: room for bursts.
+    socket->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, QVariant(receiveBufferBytes));
     m_peer = peer;
+    m_peerPort = quint16(m_port);
     m_socket = socket;
-    QObject::connect(m_socket, &QUdpSocket::readyRead, this, &UdpConnection::_readDatagrams);
+    QObject::connect(m_socket, &QUdpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
     setIsConnected(true);
     done(true);
 }
 
-void UdpConnection::_readDatagrams()
+std::optional<qint64> UdpConnection::_takeDatagram()
 {
     // The callback may close the link, so the socket is looked at anew for each datagram.
-    while (m_socket && m_socket->hasPendingDatagrams()) {
-        const QNetworkDatagram datagram = m_socket->receiveDatagram();
-        if (datagram.senderAddress().isEqual(m_peer, QHostAddress::TolerantConversion))
-            handleData(datagram.data());
+    if (!m_socket || !m_socket->hasPendingDatagrams())
+        return std::nullopt;
+    const QNetworkDatagram datagram = m_socket->receiveDatagram();
+    if (datagram.senderAddress().isEqual(m_peer, QHostAddress::TolerantConversion)) {
+        m_peerPort = quint16(datagram.senderPort());
+        handleData(datagram.data());
     }
+    return datagram.data().size();
 }
 
 void UdpConnection::disconnect(DisconnectDone done)
 {
+    m_intake.stop();
     if (m_socket) {
         QObject::disconnect(m_socket, nullptr, this, nullptr);
         m_socket->close();
@@ -74,7 +83,7 @@ nimbrel::Result<void> UdpConnection::sendData(const QByteArray &data)
         print(QStringLiteral("无法发送数据：Socket未初始化"));
         return nimbrel::success();
     }
-    const qint64 sent = m_socket->writeDatagram(data, m_peer, quint16(m_port));
+    const qint64 sent = m_socket->writeDatagram(data, m_peer, m_peerPort);
     if (sent > 0)
         return nimbrel::success();
     const QString error = sent == 0 ? QStringLiteral("数据包未发送") : m_socket->errorString();

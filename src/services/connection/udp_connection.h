@@ -1,19 +1,26 @@
 #pragma once
 
 #include "connection_interface.h"
+#include "receive_pacer.h"
 
 #include <QHostAddress>
 
 class QUdpSocket;
 
-// A datagram socket bound to `port` on this machine, exchanging with host:port. The host
-// must be a numeric IP address; datagrams from any other sender are dropped. The link
-// counts as up once the socket is bound, whether or not anything listens.
+// A datagram socket bound to `port` on this machine, exchanging with the aircraft at
+// `host`. The host must be a numeric IP address; datagrams from any other sender are
+// dropped. Frames go to the port the last accepted datagram came from (an autopilot sends
+// from a port of its own), and to `port` until one has come. The link counts as up once
+// the socket is bound, whether or not anything listens. Datagrams go to the callback a
+// bounded number of bytes per turn; what waits beyond stays with the system.
 class UdpConnection : public ConnectionInterface
 {
     Q_OBJECT
 
 public:
+    // Asked of the system for datagrams not yet taken (it may grant less).
+    static constexpr int receiveBufferBytes = 1024 * 1024;
+
     UdpConnection(QString host, int port, QObject *parent = nullptr);
 
     QString host() const { return m_host; }
@@ -24,10 +31,12 @@ public:
     nimbrel::Result<void> sendData(const QByteArray &data) override;
 
 private:
-    void _readDatagrams();
+    std::optional<qint64> _takeDatagram();
 
     const QString m_host;
     const int m_port;
     QHostAddress m_peer;
+    quint16 m_peerPort = 0;
     QUdpSocket *m_socket = nullptr;
+    ReceivePacer m_intake;
 };

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "crsf_adapter.h"
 #include "flight_mode.h"
+#include "flight_statistics.h"
 #include "log_util.h"
 #include "mavlink_command_util.h"
 #include "storage_util.h"
@@ -25,8 +26,9 @@ struct TelemetryService::Detection
     explicit Detection(const MavlinkAdapter::Timings &timings)
     {
         mavlink.setTimings(timings);
-        mavlink.init();
-        crsf.init();
+        // Fresh adapters: init fails only when it runs twice.
+        static_cast<void>(mavlink.init());
+        static_cast<void>(crsf.init());
     }
 
     TelemetryData mavlinkRecord;
@@ -37,10 +39,19 @@ struct TelemetryService::Detection
     int crsfCount = 0;    // chunks seen since the CRSF decoder decoded a battery frame
 };
 
-TelemetryService::TelemetryService(QObject *parent) : QObject(parent), m_telemetryData(new TelemetryData(this))
+TelemetryService::TelemetryService(QObject *parent)
+    : QObject(parent), m_telemetryData(new TelemetryData(this)), m_statistics(new FlightStatistics(m_telemetryData, this))
 {
     m_detectionTimer.setSingleShot(true);
     connect(&m_detectionTimer, &QTimer::timeout, this, [this] { _stopDetection(QStringLiteral("mavlink")); });
+    m_gcsHeartbeat.setInterval(m_timings.gcsHeartbeat);
+    connect(&m_gcsHeartbeat, &QTimer::timeout, this, &MavlinkCommandUtil::sendHeartbeat);
+}
+
+void TelemetryService::setTimings(const Timings &timings)
+{
+    m_timings = timings;
+    m_gcsHeartbeat.setInterval(timings.gcsHeartbeat);
 }
 
 TelemetryService::~TelemetryService() = default;
@@ -70,6 +81,7 @@ nimbrel::Result<void> TelemetryService::handleRawData(const QByteArray &chunk)
     // Before the flush: a MAVLink chunk's frames count from the next chunk on.
     setIsPositionValid(_checkPositionValidity());
     m_protocolAdapter->flush();
+    setLinkStatus(LinkStatus::live);
     return nimbrel::success();
 }
 
@@ -111,7 +123,8 @@ void TelemetryService::_stopDetection(const QString &protocol)
     m_detectionTimer.stop();
     m_detection->mavlink.dispose();
     m_detection.reset();
-    setAdapter(protocol);
+    if (const auto selected = setAdapter(protocol); !selected)
+        nimbrel::print(selected.error());
     requestParametersInit([](nimbrel::Result<void> result) {
         if (!result)
             nimbrel::print(result.error());
@@ -146,11 +159,20 @@ void TelemetryService::_select(std::unique_ptr<ProtocolAdapter> adapter)
         mavlink->dispose();
     m_protocolAdapter = std::move(adapter);
     if (m_protocolAdapter)
-        m_protocolAdapter->init();
+        static_cast<void>(m_protocolAdapter->init()); // a fresh adapter: init fails only when it runs twice
+    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        m_gcsHeartbeat.start();
+    else
+        m_gcsHeartbeat.stop();
 }
 
+// No longer live before the record clears, so that no view takes the cleared values for
+// readings.
 void TelemetryService::clearData()
 {
+    if (linkStatus() == LinkStatus::live)
+        setLinkStatus(LinkStatus::lost);
+    m_gcsHeartbeat.stop();
     setIsPositionValid(false);
     m_telemetryData->clear();
 }
@@ -188,6 +210,14 @@ void TelemetryService::sendSetMessageInvertCommand(Done done)
 {
     if (_mavlinkAdapter(done)) {
         MavlinkCommandUtil::sendSetMessageInvertCommand();
+        finish(done, nimbrel::success());
+    }
+}
+
+void TelemetryService::requestHomePosition(Done done)
+{
+    if (_mavlinkAdapter(done)) {
+        MavlinkCommandUtil::requestHomePosition();
         finish(done, nimbrel::success());
     }
 }
@@ -258,8 +288,8 @@ void TelemetryService::requestWaypoints()
         nimbrel::print(QStringLiteral("未初始化协议适配器，无法请求航点列表"));
         return;
     }
-    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
-        if (const auto sent = MavlinkCommandUtil::requestMissionList(); !sent)
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        if (const auto sent = mavlink->requestWaypoints(); !sent)
             nimbrel::print(sent.error());
 }
 

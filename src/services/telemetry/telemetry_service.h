@@ -13,6 +13,7 @@
 #include <chrono>
 #include <memory>
 
+class FlightStatistics;
 class TelemetryData;
 
 // The service between the link and the rest of the station: it owns the live telemetry
@@ -22,9 +23,20 @@ class TelemetryData;
 class TelemetryService : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("telemetry_data.h")
     QML_ELEMENT
     QML_UNCREATABLE("registered by the home page's binding")
     Q_PROPERTY(TelemetryData *telemetryData READ telemetryData CONSTANT)
+
+public:
+    // Whether the record holds the aircraft's live state: none before the first link has
+    // brought data, live while the link does, lost from the drop of such a link until a
+    // new one brings data. Only a live record is a reading.
+    enum class LinkStatus { none, live, lost };
+    Q_ENUM(LinkStatus)
+
+private:
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, LinkStatus, linkStatus, setLinkStatus, LinkStatus::none)
 
     // An adapter is selected and the record sees more than 3 satellites; refreshed after
     // every chunk the selected adapter handles.
@@ -44,16 +56,18 @@ public:
     {
         std::chrono::milliseconds detection{15000}; // protocol detection, then MAVLink
         MavlinkAdapter::Timings mavlink{};
+        std::chrono::milliseconds gcsHeartbeat{1000}; // the station's HEARTBEAT over MAVLink
     };
 
     explicit TelemetryService(QObject *parent = nullptr);
     ~TelemetryService() override;
 
     // For the next detection and the adapters made from now on.
-    void setTimings(const Timings &timings) { m_timings = timings; }
+    void setTimings(const Timings &timings);
     const Timings &timings() const { return m_timings; }
 
     TelemetryData *telemetryData() const { return m_telemetryData; }
+    FlightStatistics *flightStatistics() const { return m_statistics; }
     // The selected adapter; a MAVLink adapter is made and selected when there is none.
     ProtocolAdapter *protocolAdapter();
     // The selected adapter, or null; selects nothing.
@@ -67,7 +81,8 @@ public:
     // Selects a new adapter on the record for "mavlink" or "crsf" (in any case) and stores
     // the name under "telemetryProtocol".
     nimbrel::Result<void> setAdapter(const QString &protocol);
-    // Link loss: the position is no longer valid and the record is cleared.
+    // Link loss: the record is no longer live, the position no longer valid, the station's
+    // HEARTBEAT stops, and the record is cleared.
     Q_INVOKABLE void clearData();
 
     // Vehicle operations that need the MAVLink adapter: with none selected they do
@@ -80,6 +95,8 @@ public:
     void setParameter(const QString &name, double value, Done done = {});
     // ATTITUDE every 100 ms.
     void sendSetMessageInvertCommand(Done done = {});
+    // HOME_POSITION, once; the aircraft also sends it whenever its home is set.
+    void requestHomePosition(Done done = {});
     void startAccelerometerCalibration(Done done = {});
     // The position (1 to 6) the accelerometer calibration asked for is taken.
     void sendAccelCalPosition(int position, Done done = {});
@@ -115,6 +132,9 @@ private:
 
     Timings m_timings;
     TelemetryData *const m_telemetryData;
+    FlightStatistics *const m_statistics;
+    // The station's HEARTBEAT, while a MAVLink adapter is selected and the link is up.
+    QTimer m_gcsHeartbeat;
     std::unique_ptr<ProtocolAdapter> m_protocolAdapter;
     QTimer m_detectionTimer;
     std::unique_ptr<Detection> m_detection;

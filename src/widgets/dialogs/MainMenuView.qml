@@ -149,6 +149,7 @@ Dialog {
                                 spacing: 2
 
                                 Text {
+                                    objectName: "title"
                                     Layout.fillWidth: true
                                     text: qsTr(cell.modelData.title)
                                     textFormat: Text.PlainText
@@ -165,8 +166,9 @@ Dialog {
                                     Layout.fillWidth: true
                                     text: qsTr(cell.modelData.subtitle)
                                     textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 3
                                     elide: Text.ElideRight
-                                    maximumLineCount: 1
                                     font.pixelSize: 11
                                     color: AppTheme.current.textSecondary
                                 }

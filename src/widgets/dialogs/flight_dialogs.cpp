@@ -42,7 +42,7 @@ FlightDialogs *FlightDialogs::create(QQmlEngine *, QJSEngine *)
 
 const QList<FlightDialogs::ModeSection> &FlightDialogs::modeSections()
 {
-    // Modes 16 (INSTALL), 26 and 27 are not offered.
+    // Modes 16 (INITIALISING), 26 (AUTOLAND) and 27 are not offered.
     static const QList<ModeSection> sections{
         {"manual_mode", {0, 2, 4, 3, 23}},
         {"assisted_mode", {5, 6, 7, 24, 8}},

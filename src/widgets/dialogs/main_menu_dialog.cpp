@@ -2,7 +2,6 @@
 
 #include "connection_service.h"
 #include "console.h"
-#include "main_controller.h"
 #include "registry.h"
 #include "router.h"
 #include "telemetry_data.h"
@@ -76,7 +75,7 @@ void MainMenuDialog::show(QObject *context, std::function<void()> onSettings)
         missing = QStringLiteral("TelemetryService");
     else if (!connection)
         missing = QStringLiteral("ConnectionService");
-    else if (!Registry::isRegistered<MainController>())
+    else if (!m_homePage)
         missing = QStringLiteral("MainController");
     if (!missing.isEmpty()) {
         nimbrel::print(nimbrel::tr(QStringLiteral("dialog.main_menu.show_failed")) + QStringLiteral(": ") + missing
@@ -85,6 +84,11 @@ void MainMenuDialog::show(QObject *context, std::function<void()> onSettings)
     }
     m_onSettings = std::move(onSettings);
     emit showRequested(context, telemetry->telemetryData(), connection->connectionState()->isConnected());
+}
+
+void MainMenuDialog::setHomePage(QObject *controller)
+{
+    m_homePage = controller;
 }
 
 double MainMenuDialog::dialogWidth(double screenWidth)

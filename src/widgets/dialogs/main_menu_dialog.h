@@ -2,6 +2,7 @@
 
 #include <QJSValue>
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -18,6 +19,7 @@ class TelemetryData;
 class MainMenuDialog : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("telemetry_data.h")
     QML_ELEMENT
     QML_SINGLETON
     // The view's proportions, for QML.
@@ -39,6 +41,9 @@ public:
     // Nothing opens (a console line says why) while the home page's services are missing.
     Q_INVOKABLE void show(QObject *context, const QJSValue &onSettings);
     void show(QObject *context, std::function<void()> onSettings);
+    // The home page's controller while it is registered (its init step to its close step);
+    // the menu opens only over a home page whose services are set up.
+    void setHomePage(QObject *controller);
 
     Q_INVOKABLE static double dialogWidth(double screenWidth);
     // At least one column, however narrow the dialog.
@@ -61,4 +66,5 @@ private:
     static bool _parameterListComplete();
 
     std::function<void()> m_onSettings;
+    QPointer<QObject> m_homePage;
 };

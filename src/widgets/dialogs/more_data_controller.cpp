@@ -161,6 +161,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
 MoreDataController::MoreDataController(QObject *parent)
     : QObject(parent),
       m_watch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
       m_sections(new VariantListModel({"key", "title", "icon", "sensors", "tiles"}, this))
 {
     for (qsizetype i = 0; i < std::size(kSections); ++i) {
@@ -181,6 +182,7 @@ void MoreDataController::setTelemetryService(TelemetryService *service)
         return;
     m_telemetry = service;
     m_watch->watch(service ? service->telemetryData() : nullptr, kFields);
+    m_linkWatch->watch(service, {"linkStatus"});
     _render();
     emit telemetryServiceChanged();
 }
@@ -234,7 +236,25 @@ void MoreDataController::_render()
                                 {QStringLiteral("icon"), _getSectionIcon(key)},
                                 {QStringLiteral("sensors"), key == QLatin1String("sensors")},
                                 {QStringLiteral("tiles"), QVariant::fromValue(m_tiles.at(i))}};
-        m_tiles.at(i)->setRows(m_telemetry ? tilesOf(key, *m_telemetry->telemetryData()) : QList<QVariantMap>());
+        m_tiles.at(i)->setRows(m_telemetry ? _shownTiles(key) : QList<QVariantMap>());
     }
     m_sections->setRows(sections);
+}
+
+// A record that is not live (no link yet, or a lost one) holds no readings.
+QList<QVariantMap> MoreDataController::_shownTiles(const QString &section) const
+{
+    QList<QVariantMap> tiles = tilesOf(section, *m_telemetry->telemetryData());
+    if (m_telemetry->linkStatus() == TelemetryService::LinkStatus::live)
+        return tiles;
+    const QColor muted = AppTheme::instance()->current().textSecondary;
+    const bool chips = section == QLatin1String("sensors");
+    for (QVariantMap &tile : tiles) {
+        tile.insert(chips ? QStringLiteral("status") : QStringLiteral("value"), nimbrel::NumberText::noValue());
+        tile.insert(QStringLiteral("valueColor"), muted);
+        tile.insert(QStringLiteral("copyText"), QString());
+        if (chips)
+            tile.insert(QStringLiteral("icon"), QStringLiteral("help_outline"));
+    }
+    return tiles;
 }

@@ -15,10 +15,12 @@ class PropertyWatch;
 
 // The more-data dialog: the whole live record as eight cards of labelled tiles (position,
 // GPS, flight state, battery, system, sensors, performance, environment), several of them
-// coloured by thresholds, followed while the dialog is open. It only reads.
+// coloured by thresholds, followed while the dialog is open; while the record is not
+// live every value shows no value. It only reads.
 class MoreDataController : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("telemetry_service.h")
     QML_ELEMENT
 
     Q_PROPERTY(TelemetryService *telemetryService READ telemetryService WRITE setTelemetryService NOTIFY
@@ -51,9 +53,11 @@ signals:
 
 private:
     void _render();
+    QList<QVariantMap> _shownTiles(const QString &section) const;
 
     QPointer<TelemetryService> m_telemetry;
     nimbrel::PropertyWatch *m_watch;
+    nimbrel::PropertyWatch *m_linkWatch;
     VariantListModel *m_sections;
     QList<VariantListModel *> m_tiles;
 };

@@ -19,6 +19,7 @@ class PropertyWatch;
 class StatusMessagesController : public QObject
 {
     Q_OBJECT
+    Q_MOC_INCLUDE("telemetry_service.h")
     QML_ELEMENT
 
     Q_PROPERTY(TelemetryService *telemetryService READ telemetryService WRITE setTelemetryService NOTIFY

@@ -4,9 +4,9 @@ import Nimbrel
 import Nimbrel.Core
 
 // The home page's map: the tile layers of the chosen source, the flight track, and the
-// ground station's and the aircraft's markers, its camera steered by the map view
-// controller. A progress indicator stands until the camera controller exists and the
-// services are ready. A change of the source renews the layers and the zoom limits; the
+// home and the aircraft's markers (the aircraft's drawn as stale while its position is
+// not live), its camera steered by the map view controller. A progress indicator stands
+// until the camera controller exists and the services are ready. A change of the source renews the layers and the zoom limits; the
 // view and its camera stay.
 Rectangle {
     id: area
@@ -49,7 +49,7 @@ Rectangle {
                 model: MapUtil.tileLayers(area.appState.mapSource, area.appState.useVectorMap)
                 MapTileLayer {
                     required property var modelData
-                    spec: modelData
+                    options: modelData
                 }
             }
 
@@ -65,14 +65,16 @@ Rectangle {
             MapLayer {
                 CurrentPositionMarker {
                     objectName: "homeMarker"
+                    visible: area.mapState.homePosition.isValid
                     coordinate: area.mapState.homePosition
                     color: AppTheme.current.primary
                 }
                 AircraftMarker {
                     objectName: "aircraftMarker"
-                    visible: area.telemetry.isPositionValid
-                    coordinate: map.record.position
-                    heading: map.record.heading
+                    visible: area.mapState.aircraftPosition.isValid
+                    coordinate: area.mapState.aircraftPosition
+                    heading: area.mapState.aircraftHeading
+                    stale: area.mapState.isAircraftStale
                     iconStyle: MarkerUtil.aircraftIconStyle(area.appState.aircraftIcon)
                 }
             }

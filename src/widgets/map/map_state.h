@@ -19,10 +19,17 @@ class MapState : public QObject
 
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, center, setCenter, initialCenter())
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, zoom, setZoom, 16.0)
-    // The ground station's position from the location service (or where Set Home put it).
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, homePosition, setHomePosition, initialCenter())
+    // Where the home marker stands: the aircraft's home (its HOME_POSITION, or where Set
+    // Home put it), else the ground station's position from the location service; an
+    // invalid coordinate, and no marker, while neither is known.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, homePosition, setHomePosition)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, hasInitialPosition, setHasInitialPosition, false)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isFollowingAircraft, setIsFollowingAircraft, false)
+    // The aircraft's last valid position and heading, kept over a lost link; invalid until
+    // the first. Stale while the link is not live or the position not valid.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QGeoCoordinate, aircraftPosition, setAircraftPosition)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, aircraftHeading, setAircraftHeading, 0.0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isAircraftStale, setIsAircraftStale, true)
 
 public:
     using QObject::QObject;

@@ -42,27 +42,60 @@ void MapViewController::_initTelemetryListeners()
     if (!m_telemetryService)
         return;
     TelemetryData *data = m_telemetryService->telemetryData();
-    m_listeners << connect(data, &TelemetryData::positionChanged, this, [this, data] {
-        _updateDistanceFromHome();
-        updateAircraftPosition(data->position(), m_telemetryService->isPositionValid());
+    m_listeners << connect(data, &TelemetryData::positionChanged, this, &MapViewController::_onAircraftPosition);
+    m_listeners << connect(data, &TelemetryData::headingChanged, this, [this, data] {
+        if (m_telemetryService->isPositionValid())
+            m_mapState->setAircraftHeading(data->heading());
     });
+    m_listeners << connect(data, &TelemetryData::homeChanged, this, &MapViewController::_onRecordHome);
     m_listeners << connect(data, &TelemetryData::satelliteCountChanged, this, &MapViewController::canSetHomeChanged);
+    // The position may have come before its fix: it counts from the moment the fix is valid.
     m_listeners << connect(m_telemetryService, &TelemetryService::isPositionValidChanged, this, [this] {
-        _updateDistanceFromHome();
+        _onAircraftPosition();
+        _updateAircraftStale();
         emit canSetHomeChanged();
     });
-    m_listeners << connect(m_mapState, &MapState::homePositionChanged, this, &MapViewController::_updateDistanceFromHome);
+    m_listeners << connect(m_telemetryService, &TelemetryService::linkStatusChanged, this, [this] {
+        if (m_telemetryService->linkStatus() != TelemetryService::LinkStatus::live)
+            m_aircraftCentred = false; // the next link's first position centres the map again
+        _updateAircraftStale();
+    });
 }
 
-// The record's distance from home has no other writer, and home is the map's: the
-// status bar and the recorder read it from the record.
-void MapViewController::_updateDistanceFromHome()
+// A valid position is the aircraft's last known one; the first of a link centres the map
+// on it, the later ones are followed in follow mode.
+void MapViewController::_onAircraftPosition()
 {
-    TelemetryData *data = m_telemetryService->telemetryData();
-    const QGeoCoordinate aircraft = data->position();
-    const QGeoCoordinate home = m_mapState->homePosition();
-    const bool known = m_telemetryService->isPositionValid() && aircraft.isValid() && home.isValid();
-    data->setDistance(known ? LocationUtil::calculateDistance(home, aircraft) : 0);
+    const TelemetryData *data = m_telemetryService->telemetryData();
+    const bool valid = m_telemetryService->isPositionValid() && data->hasPosition();
+    if (valid) {
+        m_mapState->setAircraftPosition(data->position());
+        m_mapState->setAircraftHeading(data->heading());
+        _updateAircraftStale();
+    }
+    if (valid && !m_aircraftCentred && m_mapState->mapController()) {
+        m_aircraftCentred = true;
+        m_mapState->setCenter(data->position());
+        m_mapState->setHasInitialPosition(true);
+        _moveTo(data->position(), m_mapState->zoom());
+        return;
+    }
+    updateAircraftPosition(data->position(), valid);
+}
+
+void MapViewController::_updateAircraftStale()
+{
+    m_mapState->setIsAircraftStale(m_telemetryService->linkStatus() != TelemetryService::LinkStatus::live
+                                   || !m_telemetryService->isPositionValid());
+}
+
+// The aircraft's home, once known, is what the home marker shows; a cleared record keeps
+// the marker where it was.
+void MapViewController::_onRecordHome()
+{
+    const QGeoCoordinate home = m_telemetryService->telemetryData()->home();
+    if (home.isValid())
+        m_mapState->setHomePosition(home);
 }
 
 void MapViewController::onMapReady()
@@ -109,8 +142,11 @@ void MapViewController::_initLocation()
     m_location->start();
 }
 
+// The ground station stands in for home only while the aircraft has none.
 void MapViewController::_onLocation(const QGeoCoordinate &position)
 {
+    if (m_telemetryService && m_telemetryService->telemetryData()->home().isValid())
+        return;
     m_mapState->setHomePosition(position);
     if (!m_mapState->hasInitialPosition())
         updateInitialPosition(position);
@@ -132,12 +168,21 @@ void MapViewController::_moveTo(const QGeoCoordinate &target, double zoom)
     MapUtil::moveToPosition(m_mapState->mapController(), target, m_clock, zoom);
 }
 
+// With a home marker both are framed; without one, the aircraft alone is kept in view.
 void MapViewController::updateAircraftPosition(const QGeoCoordinate &aircraft, bool positionValid)
 {
     if (!m_mapState->isFollowingAircraft() || !positionValid)
         return;
-    const MapUtil::MapAdjustment adjustment = MapUtil::calculateMapAdjustment(
-        m_mapState->mapController(), aircraft, m_mapState->homePosition(), m_mapState->zoom());
+    MapCameraController *controller = m_mapState->mapController();
+    if (!m_mapState->homePosition().isValid()) {
+        if (!MapUtil::isPointVisibleOnMap(controller, aircraft)) {
+            m_mapState->setCenter(aircraft);
+            _moveTo(aircraft, m_mapState->zoom());
+        }
+        return;
+    }
+    const MapUtil::MapAdjustment adjustment =
+        MapUtil::calculateMapAdjustment(controller, aircraft, m_mapState->homePosition(), m_mapState->zoom());
     if (!adjustment.needsAdjustment)
         return;
     m_mapState->setCenter(adjustment.centerPoint);
@@ -145,11 +190,11 @@ void MapViewController::updateAircraftPosition(const QGeoCoordinate &aircraft, b
     m_mapState->setZoom(adjustment.zoom);
 }
 
+// The camera only: the home marker is its callers' (the location fix, Set Home).
 void MapViewController::updateInitialPosition(const QGeoCoordinate &position)
 {
     if (!m_mapState->mapController())
         return;
-    m_mapState->setHomePosition(position);
     m_mapState->setCenter(position);
     m_mapState->setZoom(locateZoom);
     m_mapState->setHasInitialPosition(true);
@@ -209,8 +254,9 @@ void MapViewController::setHomeAtAircraft()
 {
     if (!canSetHome())
         return;
-    const QGeoCoordinate aircraft = m_telemetryService->telemetryData()->position();
-    m_mapState->setHomePosition(aircraft);
+    TelemetryData *data = m_telemetryService->telemetryData();
+    const QGeoCoordinate aircraft = data->position();
+    data->updateHome(aircraft, data->absoluteAltitude());
     updateInitialPosition(aircraft);
     UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("home_position_set")));
 }

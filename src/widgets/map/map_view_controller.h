@@ -13,12 +13,15 @@
 
 class AnimationClock;
 
-// Steers the home page's map. In follow mode it keeps the aircraft and the ground station
-// in view (moving only when one of them leaves the inner 80 % of the view); it centres the
-// map on the first location fix, keeps wheel zooms in the map state, and turns a long
-// press into a go-to for an armed aircraft with a fix. Registered by the main controller
-// for the life of the home page; its close step drops every listener it installed, so a
-// home page that leaves never hears the aircraft again.
+// Steers the home page's map. It centres the map on the aircraft's first valid position
+// of each link (or, before one, on the ground station's first location fix); in follow
+// mode it keeps the aircraft and the home marker in view (moving only when one of them
+// leaves the inner 80 % of the view). The home marker stands on the aircraft's home once
+// the record has one, else on the ground station. It keeps the aircraft's last position
+// for the marker, stale while the link is not live; keeps wheel zooms in the map state,
+// and turns a long press into a go-to for an armed aircraft with a fix. Registered by the
+// main controller for the life of the home page; its close step drops every listener it
+// installed, so a home page that leaves never hears the aircraft again.
 class MapViewController : public QObject
 {
     Q_OBJECT
@@ -59,7 +62,7 @@ public:
     // The locate button: back to the ground station at zoom 15, follow mode off.
     Q_INVOKABLE void locateGroundStation();
     bool canSetHome() const;
-    // The Set Home button: the ground station's marker goes to the aircraft, the map
+    // The Set Home button: the record's home and its marker go to the aircraft, the map
     // centres there, and the operator is told. Nothing while canSetHome() is false.
     Q_INVOKABLE void setHomeAtAircraft();
 
@@ -69,7 +72,9 @@ signals:
 private:
     void _initializeController();
     void _initTelemetryListeners();
-    void _updateDistanceFromHome();
+    void _onAircraftPosition();
+    void _updateAircraftStale();
+    void _onRecordHome();
     void _initMapListeners();
     void _initLocation();
     void _onLocation(const QGeoCoordinate &position);
@@ -83,4 +88,5 @@ private:
     LocationStream *m_location = nullptr;
     bool m_mapFollowed = false;
     bool m_locationNoticeShown = false;
+    bool m_aircraftCentred = false; // on this link
 };

@@ -1,7 +1,10 @@
 #include "mavlink_adapter.h"
 
+#include "calibration_command_util.h"
 #include "console.h"
 #include "flight_mode.h"
+#include "mavlink_command_util.h"
+#include "mavlink_messages.h"
 #include "telemetry_data.h"
 
 #include <algorithm>
@@ -14,9 +17,8 @@ namespace mavlink = nimbrel::mavlink;
 
 namespace {
 
-constexpr uint8_t kAutopilotComponent = 1;
-constexpr uint16_t kAccelCalVehiclePos = 42429; // MAV_CMD_ACCELCAL_VEHICLE_POS
-constexpr uint8_t kSafetyArmed = 0x80;          // MAV_MODE_FLAG_SAFETY_ARMED
+constexpr uint8_t kAutopilotComponent = mavlink::MAV_COMP_ID_AUTOPILOT1;
+constexpr std::size_t kHandlerCount = 33; // the message types handled or taken and ignored
 
 const QString &unknownText()
 {
@@ -29,30 +31,37 @@ double degrees(double radians)
     return radians * 180 / std::numbers::pi;
 }
 
-template <std::size_t N>
-const QString &textOf(const std::array<QString, N> &texts, std::size_t index)
+// The text of a value among the known ones; "UNKNOWN" for any other.
+template <typename Enum, std::size_t N>
+const QString &textOf(const std::array<std::pair<Enum, QString>, N> &texts, unsigned value)
 {
-    return texts[std::min(index, N - 1)]; // the last text stands for any other value
+    const auto found = std::ranges::find(texts, value, [](const auto &entry) { return unsigned(entry.first); });
+    return found != texts.end() ? found->second : unknownText();
 }
 
 const QString &fixTypeText(uint8_t fixType)
 {
-    // GPS_FIX_TYPE 0 to 6.
-    static const std::array<QString, 8> texts{
-        QStringLiteral("NO_GPS"),    QStringLiteral("NO_FIX"), QStringLiteral("2D_FIX"),
-        QStringLiteral("3D_FIX"),    QStringLiteral("DGPS"),   QStringLiteral("RTK_FLOAT"),
-        QStringLiteral("RTK_FIXED"), unknownText(),
-    };
+    static const std::array<std::pair<mavlink::GpsFixType, QString>, 7> texts{{
+        {mavlink::GPS_FIX_TYPE_NO_GPS, QStringLiteral("NO_GPS")},
+        {mavlink::GPS_FIX_TYPE_NO_FIX, QStringLiteral("NO_FIX")},
+        {mavlink::GPS_FIX_TYPE_2D_FIX, QStringLiteral("2D_FIX")},
+        {mavlink::GPS_FIX_TYPE_3D_FIX, QStringLiteral("3D_FIX")},
+        {mavlink::GPS_FIX_TYPE_DGPS, QStringLiteral("DGPS")},
+        {mavlink::GPS_FIX_TYPE_RTK_FLOAT, QStringLiteral("RTK_FLOAT")},
+        {mavlink::GPS_FIX_TYPE_RTK_FIXED, QStringLiteral("RTK_FIXED")},
+    }};
     return textOf(texts, fixType);
 }
 
 const QString &landedStateText(uint8_t landedState)
 {
-    // MAV_LANDED_STATE 0 to 4.
-    static const std::array<QString, 6> texts{
-        QStringLiteral("UNDEFINED"),  QStringLiteral("ON_GROUND"), QStringLiteral("IN_AIR"),
-        QStringLiteral("TAKING_OFF"), QStringLiteral("LANDING"),   unknownText(),
-    };
+    static const std::array<std::pair<mavlink::MavLandedState, QString>, 5> texts{{
+        {mavlink::MAV_LANDED_STATE_UNDEFINED, QStringLiteral("UNDEFINED")},
+        {mavlink::MAV_LANDED_STATE_ON_GROUND, QStringLiteral("ON_GROUND")},
+        {mavlink::MAV_LANDED_STATE_IN_AIR, QStringLiteral("IN_AIR")},
+        {mavlink::MAV_LANDED_STATE_TAKEOFF, QStringLiteral("TAKING_OFF")},
+        {mavlink::MAV_LANDED_STATE_LANDING, QStringLiteral("LANDING")},
+    }};
     return textOf(texts, landedState);
 }
 
@@ -70,17 +79,16 @@ std::optional<int> remainingSeconds(int32_t consumedMah, std::optional<int> rema
 
 } // namespace
 
-MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, QObject *parent) : ProtocolAdapter(telemetryData, parent)
+MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, QObject *parent)
+    : ProtocolAdapter(telemetryData, parent), m_parameters(telemetryData, MavlinkCommandUtil::writeToLink),
+      m_missions(telemetryData, MavlinkCommandUtil::writeToLink)
 {
-    m_paramTimeoutTimer.setSingleShot(true);
-    connect(&m_paramTimeoutTimer, &QTimer::timeout, this, &MavlinkAdapter::_onParameterTimeout);
-    m_uploadTimer.setSingleShot(true);
-    connect(&m_uploadTimer, &QTimer::timeout, this, [this] { _endUpload(false); });
 }
 
-MavlinkAdapter::~MavlinkAdapter()
+void MavlinkAdapter::setTimings(const Timings &timings)
 {
-    _endUpload(false);
+    m_parameters.setTimings(timings.parameters);
+    m_missions.setTimings(timings.missions);
 }
 
 nimbrel::Result<void> MavlinkAdapter::init()
@@ -115,9 +123,9 @@ void MavlinkAdapter::flush()
 
 void MavlinkAdapter::dispose()
 {
-    m_paramTimeoutTimer.stop();
+    m_parameters.stop();
     m_rssiSource = RssiSource::none;
-    _endUpload(false);
+    m_missions.stop();
 }
 
 void MavlinkAdapter::_handleMavlinkMessage(const mavlink::StoredFrame &frame)
@@ -135,6 +143,15 @@ constexpr MavlinkAdapter::Handler MavlinkAdapter::_entry()
             }};
 }
 
+// A message of an exchange: `Exchange` is the adapter's member, `Handle` its handler.
+template <typename Record, auto Exchange, auto Handle>
+constexpr MavlinkAdapter::Handler MavlinkAdapter::_exchangeEntry()
+{
+    return {Record::msgid, [](MavlinkAdapter &adapter, std::span<const uint8_t> payload) {
+                ((adapter.*Exchange).*Handle)(Record::decode(payload));
+            }};
+}
+
 template <typename Record>
 constexpr MavlinkAdapter::Handler MavlinkAdapter::_ignored()
 {
@@ -143,7 +160,7 @@ constexpr MavlinkAdapter::Handler MavlinkAdapter::_ignored()
 
 std::span<const MavlinkAdapter::Handler> MavlinkAdapter::_messageHandlers()
 {
-    static constexpr std::array<Handler, 31> handlers{
+    static constexpr std::array<Handler, kHandlerCount> handlers{
         _entry<mavlink::Attitude, &MavlinkAdapter::_handleAttitude>(),
         _entry<mavlink::GlobalPositionInt, &MavlinkAdapter::_handleGlobalPositionInt>(),
         _entry<mavlink::SysStatus, &MavlinkAdapter::_handleSysStatus>(),
@@ -156,20 +173,22 @@ std::span<const MavlinkAdapter::Handler> MavlinkAdapter::_messageHandlers()
         _entry<mavlink::VfrHud, &MavlinkAdapter::_handleVfrHud>(),
         _entry<mavlink::ExtendedSysState, &MavlinkAdapter::_handleExtendedSysState>(),
         _entry<mavlink::WindCov, &MavlinkAdapter::_handleWindCov>(),
+        _entry<mavlink::Wind, &MavlinkAdapter::_handleWind>(),
         _entry<mavlink::Vibration, &MavlinkAdapter::_handleVibration>(),
-        // The mission exchange (mavlink_adapter_exchanges.cpp).
-        _entry<mavlink::MissionCount, &MavlinkAdapter::_handleMissionCount>(),
-        _entry<mavlink::MissionItem, &MavlinkAdapter::_handleMissionItem>(),
-        _entry<mavlink::MissionItemInt, &MavlinkAdapter::_handleMissionItemInt>(),
-        _entry<mavlink::MissionCurrent, &MavlinkAdapter::_handleMissionCurrent>(),
-        _entry<mavlink::MissionRequestInt, &MavlinkAdapter::_handleMissionRequestInt>(),
-        _entry<mavlink::MissionRequest, &MavlinkAdapter::_handleMissionRequest>(),
-        _entry<mavlink::MissionAck, &MavlinkAdapter::_handleMissionAck>(),
-        // The parameter exchange (mavlink_adapter_exchanges.cpp).
-        _entry<mavlink::ParamValue, &MavlinkAdapter::_handleParamValue>(),
-        _entry<mavlink::ParamRequestRead, &MavlinkAdapter::_handleParamRequestRead>(),
+        _exchangeEntry<mavlink::MissionCount, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionCount>(),
+        _exchangeEntry<mavlink::MissionItem, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionItem>(),
+        _exchangeEntry<mavlink::MissionItemInt, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionItemInt>(),
+        _exchangeEntry<mavlink::MissionCurrent, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionCurrent>(),
+        _exchangeEntry<mavlink::MissionRequestInt, &MavlinkAdapter::m_missions,
+                       &MissionExchange::handleMissionRequestInt>(),
+        _exchangeEntry<mavlink::MissionRequest, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionRequest>(),
+        _exchangeEntry<mavlink::MissionAck, &MavlinkAdapter::m_missions, &MissionExchange::handleMissionAck>(),
+        _exchangeEntry<mavlink::ParamValue, &MavlinkAdapter::m_parameters, &ParameterExchange::handleParamValue>(),
+        _exchangeEntry<mavlink::ParamRequestRead, &MavlinkAdapter::m_parameters,
+                       &ParameterExchange::handleParamRequestRead>(),
         _ignored<mavlink::GpsStatus>(),
-        _ignored<mavlink::ScaledPressure>(),
+        _entry<mavlink::ScaledPressure, &MavlinkAdapter::_handleScaledPressure>(),
+        _entry<mavlink::HomePosition, &MavlinkAdapter::_handleHomePosition>(),
         _ignored<mavlink::HighresImu>(),
         _entry<mavlink::CommandAck, &MavlinkAdapter::_handleCommandAck>(),
         _entry<mavlink::Statustext, &MavlinkAdapter::_handleStatustext>(),
@@ -184,7 +203,7 @@ std::span<const MavlinkAdapter::Handler> MavlinkAdapter::_messageHandlers()
 const MavlinkAdapter::Handler *MavlinkAdapter::_findHandler(uint32_t msgid)
 {
     static const auto byId = [] {
-        std::array<Handler, 31> sorted{};
+        std::array<Handler, kHandlerCount> sorted{};
         std::ranges::copy(_messageHandlers(), sorted.begin());
         std::ranges::sort(sorted, {}, &Handler::msgid);
         return sorted;
@@ -232,13 +251,13 @@ void MavlinkAdapter::_handleSysStatus(const mavlink::SysStatus &message)
 
 void MavlinkAdapter::_refillSensorHealth(uint32_t healthBits)
 {
-    // MAV_SYS_STATUS_SENSOR flags, in the order the map is filled.
+    // In the order the map is filled.
     static const std::array<std::pair<QString, uint32_t>, 5> sensors{{
-        {QStringLiteral("3D_GYRO"), 0x01},
-        {QStringLiteral("3D_ACCEL"), 0x02},
-        {QStringLiteral("3D_MAG"), 0x04},
-        {QStringLiteral("ABSOLUTE_PRESSURE"), 0x08},
-        {QStringLiteral("GPS"), 0x20},
+        {QStringLiteral("3D_GYRO"), mavlink::MAV_SYS_STATUS_SENSOR_3D_GYRO},
+        {QStringLiteral("3D_ACCEL"), mavlink::MAV_SYS_STATUS_SENSOR_3D_ACCEL},
+        {QStringLiteral("3D_MAG"), mavlink::MAV_SYS_STATUS_SENSOR_3D_MAG},
+        {QStringLiteral("ABSOLUTE_PRESSURE"), mavlink::MAV_SYS_STATUS_SENSOR_ABSOLUTE_PRESSURE},
+        {QStringLiteral("GPS"), mavlink::MAV_SYS_STATUS_SENSOR_GPS},
     }};
     // The map is rebuilt only when a flag changed, so the steady state costs no allocation.
     const bool unchanged = m_sensorHealth.size() == qsizetype(sensors.size())
@@ -255,7 +274,7 @@ void MavlinkAdapter::_refillSensorHealth(uint32_t healthBits)
 
 void MavlinkAdapter::_handleHeartbeat(const mavlink::Heartbeat &message)
 {
-    if (message.system_status == 0) // MAV_STATE_UNINIT
+    if (message.system_status == mavlink::MAV_STATE_UNINIT)
         return;
     const QString name = FlightMode::getMavlinkModeName(message.custom_mode);
     if (name == unknownText()) {
@@ -271,7 +290,7 @@ void MavlinkAdapter::_handleHeartbeat(const mavlink::Heartbeat &message)
 
     TelemetryData *record = telemetryData();
     record->updateFlightMode(name);
-    record->updateArmed(message.base_mode & kSafetyArmed);
+    record->updateArmed(message.base_mode & mavlink::MAV_MODE_FLAG_SAFETY_ARMED);
     record->updateLandedState(m_landedState.value_or(unknownText()));
 }
 
@@ -379,6 +398,31 @@ void MavlinkAdapter::_handleWindCov(const mavlink::WindCov &message)
     telemetryData()->updateWind(std::sqrt(x * x + y * y), degrees(std::atan2(y, x)));
 }
 
+// ArduPilot's wind: the direction it comes from, -180 to 180, shown as a bearing.
+void MavlinkAdapter::_handleWind(const mavlink::Wind &message)
+{
+    if (!std::isfinite(message.direction) || !std::isfinite(message.speed))
+        return;
+    const double from = std::fmod(double(message.direction), 360.0);
+    telemetryData()->updateWind(message.speed, from < 0 ? from + 360 : from);
+}
+
+// ArduPilot reports the flight controller's own (barometer) temperature here.
+void MavlinkAdapter::_handleScaledPressure(const mavlink::ScaledPressure &message)
+{
+    telemetryData()->updateBoardTemperature(message.temperature / 100.0);
+}
+
+// Sent when home is set or moved, and when asked for.
+void MavlinkAdapter::_handleHomePosition(const mavlink::HomePosition &message)
+{
+    const double latitude = message.latitude / 1e7;
+    const double longitude = message.longitude / 1e7;
+    if (std::abs(latitude) > 90 || std::abs(longitude) > 180 || (message.latitude == 0 && message.longitude == 0))
+        return; // no home on the globe: not set yet, or a broken sender
+    telemetryData()->updateHome(QGeoCoordinate(latitude, longitude), message.altitude / 1000.0);
+}
+
 void MavlinkAdapter::_handleVibration(const mavlink::Vibration &message)
 {
     telemetryData()->updateVibration(message.vibration_x, message.vibration_y, message.vibration_z);
@@ -440,7 +484,7 @@ void MavlinkAdapter::_handleMagCalReport(const mavlink::MagCalReport &message)
 
 void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
 {
-    if (message.command != kAccelCalVehiclePos)
+    if (message.command != mavlink::MAV_CMD_ACCELCAL_VEHICLE_POS)
         return;
     // A position that is no number cannot be truncated to one.
     if (!std::isfinite(message.param1) || std::fabs(message.param1) > 1e6f)
@@ -449,4 +493,78 @@ void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
     nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
     telemetryData()->setAccelCalPosition(position);
     nimbrel::print(QStringLiteral("已更新加速度计校准位置: %1").arg(position));
+}
+
+// --- Forwarders --------------------------------------------------------------------------
+
+void MavlinkAdapter::requestParameters(Done done)
+{
+    m_parameters.requestParameters(std::move(done));
+}
+
+void MavlinkAdapter::requestParameter(const QString &name, Done done)
+{
+    m_parameters.requestParameter(name, std::move(done));
+}
+
+void MavlinkAdapter::setParameter(const QString &name, double value, Done done)
+{
+    m_parameters.setParameter(name, value, std::move(done));
+}
+
+bool MavlinkAdapter::updateWaypoints(const QList<Waypoint> &items)
+{
+    return m_missions.updateWaypoints(items);
+}
+
+void MavlinkAdapter::uploadMission(UploadDone done)
+{
+    m_missions.uploadMission(std::move(done));
+}
+
+nimbrel::Result<void> MavlinkAdapter::requestWaypoints()
+{
+    return m_missions.requestMission();
+}
+
+void MavlinkAdapter::goLocation(const QGeoCoordinate &target, Done done)
+{
+    // At the height the aircraft flies now.
+    MavlinkCommandUtil::goLocation(target, telemetryData()->relativeAltitude());
+    finish(done, nimbrel::success());
+}
+
+void MavlinkAdapter::startMagCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::startMagCalibration());
+}
+
+void MavlinkAdapter::acceptMagCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::acceptMagCalibration());
+}
+
+void MavlinkAdapter::cancelMagCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::cancelMagCalibration());
+}
+
+void MavlinkAdapter::startAccelerometerCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer));
+}
+
+void MavlinkAdapter::startBoardLevelCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::boardLevel));
+}
+
+void MavlinkAdapter::sendAccelCalPosition(int position, Done done)
+{
+    finish(done, CalibrationCommandUtil::sendAccelCalPosition(position));
+}
+
+void MavlinkAdapter::startAirspeedCalibration(Done done)
+{
+    finish(done, CalibrationCommandUtil::startAirspeedCalibration());
 }

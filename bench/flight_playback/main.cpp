@@ -1,0 +1,287 @@
+// The playback page over one hour of 10 Hz samples (36 000), headless in the real window at
+// 1920 x 1080 over generated tiles from 127.0.0.1, software rendering on the GUI thread.
+// Prints:
+//   - opening the record from the list's route until it shows, the GUI thread's work in it
+//     and its longest stall (the record is read on a worker),
+//   - playing at x8 across the whole track: a step (the controller, the bindings it moves
+//     and the panel's texts) and the frame after it, with and without following the aircraft,
+//   - a seek to a random time (the panel's texts follow once per turn, not per seek).
+
+#include "database_service.h"
+#include "flight_playback_controller.h"
+#include "loopback_tile_server.h"
+#include "manual_animation_clock.h"
+#include "map_tile_layer.h"
+#include "my_app.h"
+#include "registry.h"
+#include "router.h"
+#include "startup.h"
+#include "storage_util.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kRateHz = 10;
+constexpr int kSamples = 3600 * kRateHz;
+const QString kId = QStringLiteral("an hour");
+
+double ms(qint64 nanoseconds)
+{
+    return double(nanoseconds) / 1e6;
+}
+
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct Figures
+{
+    std::vector<double> values;
+    double at(double q)
+    {
+        std::sort(values.begin(), values.end());
+        return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
+    }
+    void print(const char *label, const char *unit = "ms")
+    {
+        std::printf("  %-58s median %.3f %s, p95 %.3f, max %.3f (%zu)\n", label, at(0.5), unit, at(0.95), at(1.0),
+                    values.size());
+    }
+};
+
+// An hour around a field: legs out and back, the track turning slowly.
+void storeHour()
+{
+    auto *database = nimbrel::Registry::put(new DatabaseService);
+    const QDateTime start(QDate(2024, 5, 1), QTime(10, 0));
+    if (!database->createFlightRecord(kId, start))
+        qFatal("the store does not take a record");
+    const QGeoCoordinate field(39.9042, 116.4074);
+    for (int i = 0; i < kSamples; ++i) {
+        const double t = double(i) / kRateHz;
+        FlightDataPoint point;
+        point.timestamp = start.addMSecs(qint64(i) * 1000 / kRateHz);
+        point.position = field.atDistanceAndAzimuth(1500 * std::abs(std::sin(t / 90)), std::fmod(t * 0.7, 360));
+        point.satelliteCount = 14;
+        point.absoluteAltitude = 560 + 20 * std::sin(t / 60);
+        point.relativeAltitude = 120 + 20 * std::sin(t / 60);
+        point.groundSpeed = 65 + 5 * std::sin(t);
+        point.airSpeed = 68;
+        point.heading = std::fmod(t * 3, 360);
+        point.batteryVoltage = 16.6 - t / 3600;
+        point.batteryLevel = 100 - int(t / 45);
+        point.rssi = 90;
+        point.linkQuality = 95;
+        point.armed = true;
+        point.flightMode = QStringLiteral("AUTO");
+        database->insertDataPoint(kId, point);
+    }
+    database->updateFlightMetadata(kId, start.addSecs(3600), 3600, 140, 70, 96000);
+    if (!database->flush())
+        qFatal("the store does not write");
+    nimbrel::Registry::reset();
+}
+
+void renderFrame(QQuickWindow *window)
+{
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+}
+
+bool tilesPending(QQuickItem *item)
+{
+    if (auto *layer = qobject_cast<MapTileLayer *>(item); layer && layer->pendingTiles() > 0)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), tilesPending);
+}
+
+bool hasItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return true;
+    const QList<QQuickItem *> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [&name](QQuickItem *child) { return hasItem(child, name); });
+}
+
+void settle(QQuickWindow *window)
+{
+    (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 10000);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        renderFrame(window);
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("NIMBREL_WINDOWED", "1");
+    qputenv("NIMBREL_UPDATE_URL", "http://127.0.0.1:9");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    LoopbackTileServer tiles;
+    if (!tiles.listen())
+        return 1;
+    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR"})
+        qputenv(host, tiles.origin().toUtf8());
+    if (!initBasicServices())
+        return 1;
+    StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+    StorageUtil::setInt(QStringLiteral("mapSource"), 2); // OpenTopoMap: "/{z}/{x}/{y}.png"
+    storeHour();
+
+    QQmlApplicationEngine engine;
+    if (!MyApp(QStringLiteral("/home")).build(engine))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1920, 1080);
+    QTest::qWait(500);
+    auto *router = nimbrel::Router::instance();
+
+    // The longest gap between two turns of the event loop (a 1 ms timer): the longest frame
+    // the GUI thread could not draw, while `run` runs the loop.
+    const auto longestStall = [](const std::function<void()> &run) {
+        QElapsedTimer sinceTick;
+        qint64 longest = 0;
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longest = std::max(longest, sinceTick.nsecsElapsed());
+            sinceTick.start();
+        });
+        ticks.start(1);
+        sinceTick.start();
+        run();
+        return ms(longest);
+    };
+    const auto loopFor = [](int millis) {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < millis)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    };
+
+    // For reference: a page with nothing to load pushed over the home page (the transition's
+    // frames, rendered in software).
+    Figures emptyStalls;
+    for (int round = 0; round < 7; ++round) {
+        emptyStalls.values.push_back(longestStall([&] {
+            router->push(QStringLiteral("/settings/about"));
+            loopFor(400);
+        }));
+        router->back();
+        QTest::qWait(400);
+    }
+
+    // Opening: from the push until the record shows.
+    Figures opens, openCpu, stalls;
+    for (int round = 0; round < 7; ++round) {
+        QElapsedTimer timer;
+        double cpu = 0;
+        stalls.values.push_back(longestStall([&] {
+            timer.start();
+            cpu = threadCpuMs();
+            router->push(QStringLiteral("/flight_playback"), kId);
+            auto *playback = nimbrel::Registry::find<FlightPlaybackController>();
+            const auto shown = [&] {
+                return !playback->isLoading() && hasItem(window->contentItem(), QStringLiteral("playbackMap"));
+            };
+            while (!shown() && timer.elapsed() < 10000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+            if (!shown())
+                qFatal("the record did not show");
+            renderFrame(window);
+            opens.values.push_back(ms(timer.nsecsElapsed()));
+            openCpu.values.push_back(threadCpuMs() - cpu);
+            loopFor(100);
+        }));
+        if (round < 6) {
+            QTest::qWait(300);
+            router->back();
+            QTest::qWait(400);
+        }
+    }
+
+    auto *playback = nimbrel::Registry::find<FlightPlaybackController>();
+    ManualAnimationClock clock;
+    playback->setClock(&clock);
+    playback->setPlaybackSpeed(8.0);
+    settle(window);
+
+    std::printf("flight_playback: one hour at %d Hz (%d samples), 1920 x 1080, software rendering\n", kRateHz,
+                kSamples);
+    opens.print("open until shown (read on a worker)");
+    openCpu.print("  the GUI thread's CPU in it");
+    stalls.print("  the GUI thread's longest stall (with 100 ms after)");
+    emptyStalls.print("  the same for a page with nothing to load");
+
+    // Across the whole track: 30 places, 20 frames of x8 at each.
+    for (const bool following : {false, true}) {
+        if (following != playback->isFollowingAircraft())
+            playback->toggleFollowAircraft();
+        Figures steps, frames;
+        for (int place = 0; place < 30; ++place) {
+            playback->seekTo(place / 30.0);
+            settle(window);
+            playback->togglePlayback();
+            for (int frame = 0; frame < 20; ++frame) {
+                QElapsedTimer timer;
+                timer.start();
+                clock.advance(AnimationClock::frameIntervalMs);
+                QCoreApplication::sendPostedEvents(playback, QEvent::MetaCall); // the panel's texts
+                steps.values.push_back(ms(timer.nsecsElapsed()));
+                timer.start();
+                renderFrame(window);
+                frames.values.push_back(ms(timer.nsecsElapsed()));
+                QCoreApplication::processEvents();
+            }
+            playback->togglePlayback();
+        }
+        steps.print(following ? "x8 step, following the aircraft" : "x8 step");
+        frames.print(following ? "x8 frame, following (the map pans every frame)" : "x8 frame");
+    }
+    playback->toggleFollowAircraft();
+
+    Figures seeks;
+    QRandomGenerator random(7);
+    for (int i = 0; i < 1000; ++i) {
+        const double fraction = random.generateDouble();
+        QElapsedTimer timer;
+        timer.start();
+        playback->seekTo(fraction);
+        seeks.values.push_back(ms(timer.nsecsElapsed()));
+        // The panel's texts follow once per turn, after any number of seeks (a slider drag).
+        QCoreApplication::sendPostedEvents(playback, QEvent::MetaCall);
+    }
+    seeks.print("seek to a random time");
+    return 0;
+}

@@ -1,0 +1,80 @@
+// Builds a plan of 700 items through the planning controller, as taps in adding mode
+// would, then deletes them one by one at the head (each delete confirmed at once), with a
+// listener on the plan's announcements and on its rows, as the page has. Prints the time
+// per add and per delete (median and worst of several runs) and the announcements per
+// operation.
+#include "location_util.h"
+#include "mission_planning_controller.h"
+#include "ui_util.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 700;
+constexpr int kRuns = 5;
+
+struct Figures
+{
+    std::vector<double> us;
+    void print(const char *label, double announcements, double rowSignals)
+    {
+        std::sort(us.begin(), us.end());
+        std::printf("  %-8s median %6.2f us, p99 %6.2f us, max %7.2f us; %.2f announcements and %.2f row "
+                    "signals each\n",
+                    label, us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)], us.back(),
+                    announcements, rowSignals);
+    }
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    LocationUtil::setSourceFactory([](QObject *) { return nullptr; });
+    QObject::connect(UiUtil::instance(), &UiUtil::dialogRequested, UiUtil::instance(),
+                     [](int dialogId) { UiUtil::instance()->answerDialog(dialogId, true); });
+
+    Figures adds, deletes;
+    long announcements = 0, rowSignals = 0;
+    long addAnnouncements = 0, deleteAnnouncements = 0, addRowSignals = 0, deleteRowSignals = 0;
+    for (int run = 0; run < kRuns; ++run) {
+        MissionPlanningController controller;
+        controller.onInit();
+        QObject::connect(&controller, &MissionPlanningController::waypointsChanged, [&] { ++announcements; });
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            QObject::connect(controller.plan(), signal, [&] { ++rowSignals; });
+        QObject::connect(controller.plan(), &QAbstractItemModel::dataChanged, [&] { ++rowSignals; });
+        controller.toggleAddingMode();
+        QElapsedTimer timer;
+        announcements = rowSignals = 0;
+        for (int i = 0; i < kItems; ++i) {
+            const QGeoCoordinate where(39.9 + i * 1e-4, 116.4 + (i % 20) * 1e-4);
+            timer.start();
+            controller.onMapTap(where);
+            controller._addWaypoint(where, i % 2 ? 16 : 19);
+            adds.us.push_back(timer.nsecsElapsed() / 1e3);
+        }
+        addAnnouncements += announcements;
+        addRowSignals += rowSignals;
+        announcements = rowSignals = 0;
+        for (int i = 0; i < kItems; ++i) {
+            timer.start();
+            controller.removeWaypoint(0);
+            deletes.us.push_back(timer.nsecsElapsed() / 1e3);
+        }
+        deleteAnnouncements += announcements;
+        deleteRowSignals += rowSignals;
+        controller.onClose();
+    }
+    const double operations = double(kItems) * kRuns;
+    std::printf("mission_plan: %d items, %d runs\n", kItems, kRuns);
+    adds.print("add", addAnnouncements / operations, addRowSignals / operations);
+    deletes.print("delete", deleteAnnouncements / operations, deleteRowSignals / operations);
+    return 0;
+}

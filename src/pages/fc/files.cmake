@@ -1,0 +1,21 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    pages/fc/bindings/fc_settings_binding.h pages/fc/bindings/fc_settings_binding.cpp
+    pages/fc/controllers/basic_settings_controller.h pages/fc/controllers/basic_settings_controller.cpp
+    pages/fc/controllers/fc_settings_controller.h pages/fc/controllers/fc_settings_controller.cpp
+    pages/fc/utils/fc_error_handler.h pages/fc/utils/fc_error_handler.cpp
+    pages/fc/utils/fc_settings_timings.h pages/fc/utils/fc_settings_timings.cpp
+    pages/fc/utils/parameter_field.h pages/fc/utils/parameter_field.cpp
+    pages/fc/utils/parameter_write.h pages/fc/utils/parameter_write.cpp
+    pages/fc/utils/tab_load_sequence.h pages/fc/utils/tab_load_sequence.cpp
+)
+list(APPEND NIMBREL_VIEWS
+    pages/fc/views/FcContentArea.qml
+    pages/fc/views/FcExitButton.qml
+    pages/fc/views/FcNavigationBar.qml
+    pages/fc/views/FcSettingsView.qml
+    pages/fc/views/FcTabItem.qml
+    pages/fc/views/tabs/BasicSettingsTab.qml
+    pages/fc/views/tabs/FcTabCard.qml
+    pages/fc/views/tabs/NumberSettingItem.qml
+    pages/fc/views/tabs/TabPlaceholder.qml
+)

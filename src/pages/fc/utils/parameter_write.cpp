@@ -1,0 +1,37 @@
+#include "parameter_write.h"
+
+#include "connection_state.h"
+#include "console.h"
+#include "crsf_adapter.h"
+#include "telemetry_service.h"
+
+#include <QPointer>
+
+using nimbrel::Error;
+using nimbrel::Result;
+
+void ParameterWrite::run(const QString &name, double value, QObject *tab, std::function<void()> written,
+                         ProtocolAdapter::Done done) const
+{
+    const auto fail = [this, &done](const Error &error) {
+        nimbrel::print(failurePrefix + error.message);
+        if (done)
+            done(error);
+    };
+    if (!service || !link || !link->isConnected())
+        return fail({QStringLiteral("未连接飞控，参数未发送"), QStringLiteral("not_connected")});
+    ProtocolAdapter *adapter = service->protocolAdapter();
+    if (qobject_cast<CrsfAdapter *>(adapter)) {
+        nimbrel::print(QStringLiteral("CRSF 协议不支持"));
+        return fail({QStringLiteral("setParameter: 当前协议未实现该操作"), QStringLiteral("not_implemented")});
+    }
+    adapter->setParameter(name, value, [tab = QPointer(tab), written = std::move(written), prefix = failurePrefix,
+                                        done = std::move(done)](Result<void> result) {
+        if (!result)
+            nimbrel::print(prefix + result.error());
+        else if (tab && written)
+            written();
+        if (done)
+            done(std::move(result));
+    });
+}

@@ -1,0 +1,12 @@
+#include "flight_playback_binding.h"
+
+#include "flight_playback_controller.h"
+#include "registry.h"
+#include "router.h"
+
+void FlightPlaybackBinding::dependencies()
+{
+    const QVariant argument = nimbrel::Router::instance()->argument();
+    nimbrel::Registry::lazyPut<FlightPlaybackController>(
+        [argument] { return new FlightPlaybackController(argument); });
+}

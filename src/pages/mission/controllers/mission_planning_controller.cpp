@@ -1,0 +1,326 @@
+#include "mission_planning_controller.h"
+
+#include "land_waypoint.h"
+#include "location_stream.h"
+#include "location_util.h"
+#include "loiter_alt_waypoint.h"
+#include "loiter_time_waypoint.h"
+#include "map_util.h"
+#include "normal_waypoint.h"
+#include "registry.h"
+#include "rtl_waypoint.h"
+#include "translator.h"
+#include "ui_util.h"
+#include "vtol_land_waypoint.h"
+#include "vtol_takeoff_waypoint.h"
+#include "waypoint_adapter.h"
+#include "waypoint_factory.h"
+
+#include <cmath>
+#include <numbers>
+
+MissionPlanningController::MissionPlanningController(QObject *parent)
+    : QObject(parent),
+      m_mapController(MapUtil::createMapController(this)),
+      m_plan(new MissionPlanModel(this)),
+      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_waypointTypes(_buildWaypointTypes())
+{
+}
+
+QVariantList MissionPlanningController::_buildWaypointTypes()
+{
+    const auto entry = [](int type, const char *nameKey, const char *icon) {
+        return QVariantMap{{QStringLiteral("type"), type},
+                           {QStringLiteral("name"), nimbrel::tr(QString::fromLatin1(nameKey))},
+                           {QStringLiteral("icon"), QString::fromLatin1(icon)}};
+    };
+    return {
+        entry(NormalWaypoint::command, "mission.waypoint.type.normal", "location_on"),
+        entry(LoiterTimeWaypoint::command, "mission.waypoint.type.loiter", "rotate_right"),
+        entry(LoiterToAltWaypoint::command, "mission.waypoint.type.loiter_to_alt", "height"),
+        entry(LandWaypoint::command, "mission.waypoint.type.land", "flight_land"),
+        entry(RTLWaypoint::command, "mission.waypoint.type.rtl", "home"),
+        entry(VTOLTakeoffWaypoint::command, "mission.waypoint.type.vtol_takeoff", "flight_takeoff"),
+        entry(VTOLLandWaypoint::command, "mission.waypoint.type.vtol_land", "flight_land"),
+    };
+}
+
+void MissionPlanningController::onInit()
+{
+    _initLocation();
+    // The wheel zooms about the pointer and so moves the centre too: every camera change counts.
+    m_mapListener = m_mapController->listen(this, [this](const MapEvent &event) {
+        if (event.movesCamera() && isEditingPosition())
+            updateEditingWaypointPosition();
+    });
+}
+
+void MissionPlanningController::onClose()
+{
+    disconnect(m_mapListener);
+    delete m_location;
+    m_location = nullptr;
+}
+
+void MissionPlanningController::_initLocation()
+{
+    auto stream = LocationUtil::getLocationStream(this);
+    if (!stream) {
+        _onLocationError(LocationStream::Failure::unavailable);
+        return;
+    }
+    m_location = *stream;
+    connect(m_location, &LocationStream::position, this, &MissionPlanningController::_onLocation);
+    connect(m_location, &LocationStream::error, this,
+            [this](LocationStream::Failure failure) { _onLocationError(failure); });
+    m_location->start();
+}
+
+void MissionPlanningController::_onLocation(const QGeoCoordinate &position)
+{
+    setCurrentLocation(position);
+    if (hasCenteredOnLocation())
+        return;
+    setHasCenteredOnLocation(true);
+    // A late first fix must not carry the focused item off to the ground station.
+    if (isEditingPosition())
+        return;
+    _moveCamera(position, locationZoom);
+}
+
+// Only a failure before the first fix is told; a refused permission ends the stream.
+void MissionPlanningController::_onLocationError(LocationStream::Failure failure)
+{
+    const bool refused = failure == LocationStream::Failure::permissionDenied;
+    if (refused && m_location) {
+        m_location->deleteLater();
+        m_location = nullptr;
+    }
+    if (currentLocation().isValid() || m_locationFailureShown)
+        return;
+    m_locationFailureShown = true;
+    UiUtil::showErrorSnackBar(nimbrel::tr(refused ? QStringLiteral("mission.location.permission.message")
+                                                  : QStringLiteral("mission.location.invalid")));
+}
+
+void MissionPlanningController::_moveCamera(const QGeoCoordinate &centre, double zoom)
+{
+    setMapCenter(centre);
+    setZoom(zoom);
+    m_mapController->moveTo(centre, zoom);
+}
+
+void MissionPlanningController::toggleAddingMode()
+{
+    setIsAddingMode(!isAddingMode());
+}
+
+bool MissionPlanningController::_hasReturnToLaunch() const
+{
+    return std::ranges::any_of(waypoints(),
+                               [](const Waypoint &item) { return item.command() == RTLWaypoint::command; });
+}
+
+void MissionPlanningController::onMapTap(const QGeoCoordinate &position)
+{
+    if (!isAddingMode())
+        return;
+    if (_hasReturnToLaunch()) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.land.waypoint.error")));
+        setIsAddingMode(false);
+        return;
+    }
+    emit waypointTypeDialogRequested(position);
+}
+
+void MissionPlanningController::_refuseAfterReturnToLaunch()
+{
+    UiUtil::showTitledErrorSnackBar(nimbrel::tr(QStringLiteral("mission.error")),
+                                    nimbrel::tr(QStringLiteral("mission.land.waypoint.error")));
+}
+
+void MissionPlanningController::onAddButtonTap()
+{
+    if (_hasReturnToLaunch())
+        _refuseAfterReturnToLaunch();
+    else
+        toggleAddingMode();
+}
+
+void MissionPlanningController::_addWaypoint(const QGeoCoordinate &position, int command)
+{
+    if (_hasReturnToLaunch()) {
+        _refuseAfterReturnToLaunch();
+        return;
+    }
+    const bool landing = command == LandWaypoint::command || command == VTOLLandWaypoint::command;
+    const auto kind = WaypointFactory::createWaypoint(command, m_plan->count(), position,
+                                                      landing ? landingAltitude : defaultAltitude, false, false);
+    m_plan->append(WaypointAdapter::toLegacyWaypoint(*kind));
+    if (command == RTLWaypoint::command)
+        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.land.waypoint.added")));
+    _renumber();
+}
+
+void MissionPlanningController::_renumber()
+{
+    m_plan->renumber();
+    emit waypointsChanged();
+}
+
+void MissionPlanningController::toggleMapType()
+{
+    setIsVectorMap(!isVectorMap());
+}
+
+void MissionPlanningController::moveToCurrentPosition()
+{
+    if (!currentLocation().isValid()) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.location.invalid")));
+        return;
+    }
+    _moveCamera(currentLocation(), locationZoom);
+}
+
+void MissionPlanningController::focusWaypoint(int index)
+{
+    if (!m_plan->contains(index) || m_plan->at(index).command() == RTLWaypoint::command)
+        return;
+    // The index first: the move below reports synchronously and moves the focused item.
+    m_beforeFocus = m_plan->at(index);
+    setIsEditingPosition(true);
+    setEditingIndex(index);
+    _moveCamera(m_beforeFocus.position(), focusZoom);
+    UiUtil::showInfoSnackBar(nimbrel::tr(QStringLiteral("mission.edit.message")));
+}
+
+void MissionPlanningController::updateEditingWaypointPosition()
+{
+    const std::optional<MapCamera> camera = m_mapController->camera();
+    if (!isEditingPosition() || !camera || !m_plan->contains(editingIndex()))
+        return;
+    const Waypoint &item = m_plan->at(editingIndex());
+    m_plan->replace(editingIndex(), Waypoint(item.seq(), camera->center(), item.altitude(), item.command(),
+                                             item.param1(), item.param2(), item.param3(), item.param4(), false, false));
+    emit waypointsChanged();
+}
+
+void MissionPlanningController::confirmWaypointEdit()
+{
+    if (!isEditingPosition())
+        return;
+    _leaveFocusMode();
+    UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.edit.updated")));
+}
+
+void MissionPlanningController::cancelWaypointEdit()
+{
+    if (isEditingPosition() && m_plan->contains(editingIndex())) {
+        const Waypoint &item = m_plan->at(editingIndex());
+        m_plan->replace(editingIndex(), item.copyWith({.position = m_beforeFocus.position(),
+                                                       .current = m_beforeFocus.current(),
+                                                       .autocontinue = m_beforeFocus.autocontinue()}));
+        emit waypointsChanged();
+    }
+    _leaveFocusMode();
+}
+
+void MissionPlanningController::_leaveFocusMode()
+{
+    setIsEditingPosition(false);
+    setEditingIndex(-1);
+}
+
+void MissionPlanningController::startDraggingWaypoint(int index)
+{
+    if (!m_plan->contains(index))
+        return;
+    setIsDragging(true);
+    setDraggingIndex(index);
+}
+
+void MissionPlanningController::updateDraggingWaypoint(const QPointF &movement, int index)
+{
+    const std::optional<MapCamera> camera = m_mapController->camera();
+    if (!isDragging() || index != draggingIndex() || !m_plan->contains(index) || !camera)
+        return;
+    const Waypoint &item = m_plan->at(index);
+    const double latitude = item.position().latitude();
+    const double cosLatitude = std::cos(latitude * std::numbers::pi / 180);
+    const double metresPerPixel = 156543.03392 * cosLatitude / std::pow(2.0, camera->zoom);
+    const double newLatitude =
+        std::clamp(latitude - movement.y() * metresPerPixel / metresPerDegree, -maxLatitude, maxLatitude);
+    // Across the antimeridian the item comes back on the other side.
+    const double newLongitude = std::remainder(
+        item.position().longitude() + movement.x() * metresPerPixel / (cosLatitude * metresPerDegree), 360.0);
+    m_plan->replace(index, item.copyWith({.position = QGeoCoordinate(newLatitude, newLongitude)}));
+    emit waypointsChanged();
+}
+
+void MissionPlanningController::endDraggingWaypoint()
+{
+    if (!isDragging())
+        return;
+    if (m_plan->contains(draggingIndex()))
+        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.waypoint.moved")));
+    setIsDragging(false);
+    setDraggingIndex(-1);
+}
+
+void MissionPlanningController::removeWaypoint(int index)
+{
+    if (!m_plan->contains(index))
+        return;
+    UiUtil::showConfirmDialog(nimbrel::tr(QStringLiteral("mission.delete.confirm")),
+                              nimbrel::tr(QStringLiteral("mission.delete.message")),
+                              nimbrel::tr(QStringLiteral("delete")), nimbrel::tr(QStringLiteral("cancel")), this,
+                              [this, index](bool confirmed) {
+                                  if (confirmed && m_plan->contains(index))
+                                      _removeAt(index);
+                              });
+}
+
+// Indices follow the plan: the focused or dragged item keeps its index or, gone, lets go.
+void MissionPlanningController::_removeAt(int index)
+{
+    const auto follow = [index](int held) { return held < index ? held : held == index ? -1 : held - 1; };
+    if (isEditingPosition()) {
+        const int focused = follow(editingIndex());
+        if (focused < 0)
+            _leaveFocusMode();
+        else
+            setEditingIndex(focused);
+    }
+    if (isDragging()) {
+        const int dragged = follow(draggingIndex());
+        setIsDragging(dragged >= 0);
+        setDraggingIndex(dragged);
+    }
+    m_plan->remove(index);
+    _renumber();
+}
+
+// The waypoint editor is not part of the station yet: the edit button does nothing.
+void MissionPlanningController::editWaypoint(int) {}
+
+// The plan's exchange with the aircraft is not part of the station yet.
+void MissionPlanningController::uploadMission() {}
+void MissionPlanningController::downloadMission() {}
+
+void MissionPlanningController::replaceWaypoint(int index, const Waypoint &waypoint)
+{
+    if (!m_plan->contains(index))
+        return;
+    m_plan->replace(index, waypoint);
+    emit waypointsChanged();
+}
+
+void MissionPlanningController::replaceWaypoints(const QList<Waypoint> &waypoints)
+{
+    _leaveFocusMode();
+    setIsDragging(false);
+    setDraggingIndex(-1);
+    m_plan->reset(waypoints);
+    _renumber();
+}

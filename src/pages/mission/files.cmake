@@ -1,0 +1,39 @@
+list(APPEND NIMBREL_CORE_SOURCES
+    pages/mission/bindings/mission_planning_binding.h pages/mission/bindings/mission_planning_binding.cpp
+    pages/mission/controllers/mission_plan_model.h pages/mission/controllers/mission_plan_model.cpp
+    pages/mission/controllers/mission_planning_controller.h pages/mission/controllers/mission_planning_controller.cpp
+    pages/mission/views/mission_map_geometry.h pages/mission/views/mission_map_geometry.cpp
+    pages/mission/views/mission_plan_summary.h pages/mission/views/mission_plan_summary.cpp
+    pages/mission/views/waypoint_command_filter.h pages/mission/views/waypoint_command_filter.cpp
+    pages/mission/views/waypoint_list/base_waypoint_list_item.h
+    pages/mission/views/waypoint_list/base_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/normal_waypoint_list_item.h
+    pages/mission/views/waypoint_list/normal_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/loiter_time_waypoint_list_item.h
+    pages/mission/views/waypoint_list/loiter_time_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/rtl_waypoint_list_item.h
+    pages/mission/views/waypoint_list/rtl_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/land_waypoint_list_item.h
+    pages/mission/views/waypoint_list/land_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/loiter_alt_waypoint_list_item.h
+    pages/mission/views/waypoint_list/loiter_alt_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/vtol_takeoff_waypoint_list_item.h
+    pages/mission/views/waypoint_list/vtol_takeoff_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.h
+    pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/waypoint_list_item_factory.h
+    pages/mission/views/waypoint_list/waypoint_list_item_factory.cpp
+    pages/mission/views/waypoint_list/waypoint_list_model.h pages/mission/views/waypoint_list/waypoint_list_model.cpp
+)
+list(APPEND NIMBREL_VIEWS
+    pages/mission/views/FocusModeBar.qml
+    pages/mission/views/LandingApproach.qml
+    pages/mission/views/MissionMap.qml
+    pages/mission/views/MissionMapButton.qml
+    pages/mission/views/MissionPlanningView.qml
+    pages/mission/views/MissionSidePanel.qml
+    pages/mission/views/WaypointMarker.qml
+    pages/mission/views/WaypointTypeDialog.qml
+    pages/mission/views/waypoint_list/InfoItemWithIcon.qml
+    pages/mission/views/waypoint_list/WaypointListItem.qml
+)

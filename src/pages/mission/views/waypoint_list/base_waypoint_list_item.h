@@ -1,0 +1,48 @@
+#pragma once
+
+#include "waypoint.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+// What one row of the plan's list shows: the item's number, its kind's icon and name, the
+// lines of information of its kind, and its position. Each kind of row answers
+// buildWaypointInfo; WaypointListItem.qml lays the row out and sends its actions to the
+// planning controller.
+class BaseWaypointListItem
+{
+public:
+    BaseWaypointListItem(int index, const Waypoint &waypoint);
+    virtual ~BaseWaypointListItem() = default;
+
+    const Waypoint &waypoint() const { return m_waypoint; }
+    int index() const { return m_index; }
+
+    // Lines of information, each a list of items made by buildInfoItemWithIcon; the items
+    // of a line share its width.
+    virtual QList<QVariantList> buildWaypointInfo() const = 0;
+    // One item: a small icon, then "label: value".
+    static QVariantMap buildInfoItemWithIcon(const QString &icon, const QString &label, const QString &value);
+
+    // The row as its card reads it: "number", "icon", "name", "lines", "latitude", "longitude".
+    QVariantMap toVariant() const;
+
+    static QString kindIcon(int command);
+    static QString kindName(int command);
+
+    // One decimal and a unit, or "—" for a value that is not a number.
+    static QString withUnit(double value, const QString &unit);
+    // Cut towards zero to a whole number, or "—" for a value that is not a number.
+    static QString whole(double value);
+
+protected:
+    QVariantMap altitudeItem() const;
+    // The unit text of metres in the interface language.
+    static QString metres();
+
+private:
+    int m_index;
+    Waypoint m_waypoint;
+};

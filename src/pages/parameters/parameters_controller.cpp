@@ -1,0 +1,223 @@
+#include "parameters_controller.h"
+
+#include "parameter_metadata.h"
+#include "parameter_row.h"
+#include "registry.h"
+#include "telemetry_data.h"
+#include "translator.h"
+#include "ui_util.h"
+
+namespace {
+
+TelemetryData *recordOf(TelemetryService *service)
+{
+    return service ? service->telemetryData() : nullptr;
+}
+
+// A failure the operator reads in place of the list; never an empty one.
+QString failureText(const QString &message)
+{
+    return message.isEmpty() ? nimbrel::tr(QStringLiteral("error")) : message;
+}
+
+// Why an editor sends nothing: a value outside what the parameter holds, or no value at all.
+void showRefusal(const QString &code)
+{
+    const bool outOfRange = code == QLatin1StringView("out_of_range");
+    UiUtil::showErrorSnackBar(nimbrel::tr(outOfRange ? QStringLiteral("parameters.value_out_of_range")
+                                                     : QStringLiteral("parameters.invalid_value")));
+}
+
+} // namespace
+
+ParametersController::ParametersController(QObject *parent)
+    : QObject(parent), m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_connectionService(nimbrel::Registry::find<ConnectionService>()),
+      m_rows(new ParameterListModel(recordOf(m_telemetryService), this)),
+      m_searchWorker(this, [this] { _updateFilteredParameters(); })
+{
+    connect(this, &ParametersController::searchTextChanged, this,
+            [this] { m_searchWorker.start(m_timings.searchDebounce); });
+
+    connect(this, &ParametersController::isLoadingChanged, this, &ParametersController::_updateContentState);
+    connect(this, &ParametersController::errorChanged, this, &ParametersController::_updateContentState);
+    connect(this, &ParametersController::searchTextChanged, this, &ParametersController::_updateContentState);
+    connect(m_rows, &ParameterListModel::countChanged, this, &ParametersController::_updateContentState);
+}
+
+void ParametersController::onInit()
+{
+    if (TelemetryData *record = recordOf(m_telemetryService)) {
+        m_parameterStored =
+            connect(record, &TelemetryData::parameterStored, m_rows, &ParameterListModel::onParameterStored);
+        m_parametersChanged =
+            connect(record, &TelemetryData::parametersChanged, m_rows, &ParameterListModel::onParametersChanged);
+    }
+    _updateFilteredParameters();
+    const TelemetryData *record = recordOf(m_telemetryService);
+    if (!record || record->parameters().isEmpty())
+        requestParameters();
+}
+
+void ParametersController::onClose()
+{
+    disconnect(m_parameterStored);
+    disconnect(m_parametersChanged);
+    m_searchWorker.stop();
+    closeEditor();
+}
+
+void ParametersController::_updateFilteredParameters()
+{
+    m_rows->setQuery(searchText());
+}
+
+void ParametersController::updateSearchText(const QString &text)
+{
+    setSearchText(text);
+}
+
+bool ParametersController::_isConnected() const
+{
+    return m_connectionService && m_connectionService->connectionState()->isConnected();
+}
+
+void ParametersController::requestParameters()
+{
+    if (!_isConnected() || !m_telemetryService) {
+        setError(nimbrel::tr(QStringLiteral("parameters.error.not_connected")));
+        return;
+    }
+    setIsLoading(true);
+    setError({});
+    m_telemetryService->requestParameters([self = QPointer(this)](const nimbrel::Result<void> &result) {
+        if (!self)
+            return;
+        if (!result)
+            self->setError(failureText(result.error()));
+        self->setIsLoading(false);
+    });
+}
+
+void ParametersController::_updateContentState()
+{
+    ContentState state = ContentState::noResults;
+    if (isLoading())
+        state = ContentState::loading;
+    else if (!error().isEmpty())
+        state = ContentState::error;
+    else if (m_rows->count() > 0)
+        state = ContentState::list;
+    else if (searchText().isEmpty())
+        state = ContentState::empty;
+    if (state == m_contentState)
+        return;
+    m_contentState = state;
+    emit contentStateChanged();
+}
+
+void ParametersController::editParameter(int row)
+{
+    const Parameter parameter = m_rows->parameterAt(row);
+    if (parameter.name.isEmpty())
+        return;
+    closeEditor();
+    const ParameterMetadataEntry *entry = ParameterMetadata::getMetadata(parameter.name);
+    const ParameterRow shown = ParameterRow::of(parameter, entry);
+    switch (shown.kind) {
+    case ParameterRow::Kind::Enumerated:
+        m_enumSelection = new EnumSelection(parameter, *entry->values(), this);
+        break;
+    case ParameterRow::Kind::Bitmask:
+        m_bitmaskSelection = new BitmaskSelection(parameter, *entry->bitmask(), this);
+        break;
+    case ParameterRow::Kind::Plain:
+        m_numericEdit = new NumericEdit(parameter, shown.unitText, this);
+        break;
+    }
+    emit editorChanged();
+}
+
+void ParametersController::closeEditor()
+{
+    if (!m_enumSelection && !m_bitmaskSelection && !m_numericEdit)
+        return;
+    for (QObject *editor : {static_cast<QObject *>(m_enumSelection), static_cast<QObject *>(m_bitmaskSelection),
+                            static_cast<QObject *>(m_numericEdit)})
+        if (editor)
+            editor->deleteLater();
+    m_enumSelection = nullptr;
+    m_bitmaskSelection = nullptr;
+    m_numericEdit = nullptr;
+    emit editorChanged();
+}
+
+void ParametersController::chooseValue(int index)
+{
+    if (!m_enumSelection)
+        return;
+    const QString name = m_enumSelection->name();
+    const std::optional<int> key = m_enumSelection->keyAt(index);
+    closeEditor();
+    if (key)
+        updateParameter(name, double(*key));
+}
+
+void ParametersController::toggleBit(int index)
+{
+    if (!m_bitmaskSelection)
+        return;
+    if (!_isConnected()) {
+        closeEditor();
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.error.not_connected")));
+        return;
+    }
+    const auto value = m_bitmaskSelection->toggle(index);
+    if (!value)
+        return showRefusal(value.code());
+    updateParameter(m_bitmaskSelection->name(), *value);
+}
+
+void ParametersController::updateNumberText(const QString &text)
+{
+    if (m_numericEdit)
+        m_numericEdit->setText(text);
+}
+
+bool ParametersController::confirmNumber()
+{
+    if (!m_numericEdit)
+        return false;
+    const auto value = m_numericEdit->value();
+    if (!value) {
+        showRefusal(value.code());
+        return false;
+    }
+    const QString name = m_numericEdit->name();
+    closeEditor();
+    updateParameter(name, *value);
+    return true;
+}
+
+void ParametersController::updateParameter(const QString &name, double value)
+{
+    if (!_isConnected() || !m_telemetryService) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.error.not_connected")));
+        return;
+    }
+    // Between the link coming up and the protocol being recognised nothing would be sent,
+    // and the write would still end in success.
+    if (!m_telemetryService->selectedAdapter()) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.update_error")));
+        return;
+    }
+    m_telemetryService->setParameter(name, value, [self = QPointer(this)](const nimbrel::Result<void> &result) {
+        if (result) {
+            UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("parameters.save.success")));
+            return;
+        }
+        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.update_error")));
+        if (self)
+            self->setError(failureText(result.error()));
+    });
+}

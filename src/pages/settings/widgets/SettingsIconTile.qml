@@ -1,0 +1,21 @@
+import QtQuick
+import Nimbrel
+import Nimbrel.Core
+
+// A settings row's icon in a small rounded tile of its own colour.
+Rectangle {
+    property string iconName
+    property color tint: AppTheme.current.primary
+
+    implicitWidth: AppTheme.current.settingsIconTile
+    implicitHeight: AppTheme.current.settingsIconTile
+    radius: 10
+    color: AppTheme.alpha(tint, 10)
+
+    MdIcon {
+        anchors.centerIn: parent
+        name: parent.iconName
+        size: 22
+        color: parent.tint
+    }
+}

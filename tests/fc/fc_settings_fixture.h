@@ -1,0 +1,123 @@
+#pragma once
+
+#include "arduplane_parameters.h"
+#include "basic_settings_controller.h"
+#include "fake_vehicle.h"
+#include "fc_settings_binding.h"
+#include "fc_settings_controller.h"
+#include "fc_settings_timings.h"
+#include "manual_clock.h"
+#include "registry.h"
+#include "station.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+
+#include <QPointer>
+#include <QTest>
+#include <chrono>
+
+namespace fixtures {
+
+using namespace nimbrel::mavlink;
+using namespace std::chrono_literals;
+
+// The adapter's pauses, scaled down from 100 ms (after a read) and 500 ms (after a write).
+inline TelemetryService::Timings scaledTimings()
+{
+    TelemetryService::Timings timings{.detection = 3s};
+    timings.mavlink.parameters.readPause = 10ms;
+    timings.mavlink.parameters.writePause = 20ms;
+    return timings;
+}
+
+// An ArduPlane on the ground that speaks enough for the station to recognise MAVLink at once.
+inline void startTelemetry(FakeVehicle &vehicle)
+{
+    vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5,
+                                   .system_status = 4, .mavlink_version = 3});
+}
+
+inline QString nameOf(const std::array<char, 16> &id)
+{
+    return QString::fromLatin1(id.data(), qsizetype(qstrnlen(id.data(), id.size())));
+}
+
+// The names of the reads and writes that reached the vehicle, in order.
+inline QStringList readNames(const FakeVehicle &vehicle)
+{
+    QStringList names;
+    for (const ParamRequestRead &read : vehicle.receivedOf<ParamRequestRead>())
+        names << nameOf(read.param_id);
+    return names;
+}
+
+inline QList<QPair<QString, float>> writes(const FakeVehicle &vehicle)
+{
+    QList<QPair<QString, float>> sets;
+    for (const ParamSet &set : vehicle.receivedOf<ParamSet>())
+        sets << qMakePair(nameOf(set.param_id), set.param_value);
+    return sets;
+}
+
+// The settings screen's controllers as its route's binding registers them, on the
+// station's services; the load sequences' gap waits on a clock of the test's. close()
+// releases them as leaving the screen does.
+struct FcScreen
+{
+    static constexpr int pageOwner = 20;
+
+    Station station{scaledTimings()};
+    ManualClock clock;
+    const FcSettingsTimings saved = FcSettingsTimings::current();
+    QPointer<FcSettingsController> screen;
+    QPointer<BasicSettingsController> basic;
+
+    FcScreen()
+    {
+        station.env.useLocale(QStringLiteral("en_US"));
+        FcSettingsTimings::current() = {.readGap = 50ms, .fade = 300ms, .clock = &clock};
+    }
+    ~FcScreen()
+    {
+        close();
+        FcSettingsTimings::current() = saved;
+    }
+
+    void open()
+    {
+        nimbrel::Registry::setCurrentOwner(pageOwner);
+        FcSettingsBinding::dependencies();
+        screen = nimbrel::Registry::find<FcSettingsController>();
+        basic = nimbrel::Registry::find<BasicSettingsController>();
+        nimbrel::Registry::setCurrentOwner(0);
+    }
+    void close() { nimbrel::Registry::releaseOwner(pageOwner); }
+
+    TelemetryData *record() const { return station.service->telemetryData(); }
+    ParameterField *field(const QString &name) const { return basic->field(name); }
+
+    // Connects to `vehicle` and waits until the station has recognised MAVLink and, when
+    // the vehicle answers the list, until the whole list is in the cache.
+    bool connectTo(FakeVehicle &vehicle, bool waitForList = true)
+    {
+        startTelemetry(vehicle);
+        return station.connectTo(vehicle)
+            && QTest::qWaitFor([this] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
+                               10000)
+            && (!waitForList || QTest::qWaitFor([this] { return record()->parameterListComplete(); }, 10000));
+    }
+    // Runs the gaps of the load sequences until they have all ended.
+    void runLoadSequences()
+    {
+        while (QTest::qWaitFor([this] { return clock.pending() > 0; }, 500))
+            clock.advance(50ms);
+    }
+};
+
+// A vehicle that takes PARAM_REQUEST_LIST and sends nothing back: the cache stays empty.
+inline void withholdTheList(FakeVehicle &vehicle)
+{
+    vehicle.setHandler([](const StoredFrame &frame) { return frame.msgid() == ParamRequestList::msgid; });
+}
+
+} // namespace fixtures

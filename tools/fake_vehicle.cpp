@@ -1,0 +1,114 @@
+// An ArduPlane-like aircraft on 127.0.0.1 to fly the real station against, without an
+// autopilot or a simulator:
+//   nimbrel_fake_vehicle [--tcp 5760] [--udp 14550] [--home lat,lon[,alt]] [--ground]
+//                        [--prearm "PreArm: ..."] [--speedup 1]
+// It listens for the station on TCP (like ArduPilot's simulator on 5760) and sends UDP to
+// the station's port (14550) from a port of its own, answering whichever the station
+// uses. It boots, finds its GPS and sets home; unless --ground, it then arms itself in
+// AUTO and flies a short circuit with a landing, as the station watches. It answers the
+// parameter list (real ArduPlane names), missions both ways, arming (refused with the
+// --prearm text unless forced), mode changes, go-to, and requests for HOME_POSITION.
+#include "arduplane_parameters.h"
+#include "fake_vehicle.h"
+#include "simulated_arduplane.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdio>
+
+namespace {
+
+// The frames the station sends are kept by the fake vehicle for tests; here nobody reads them.
+constexpr std::size_t kReceivedKept = 10000;
+
+std::optional<SimulatedArduPlane::Options> optionsOf(const QCommandLineParser &parser,
+                                                     const QCommandLineOption &home, const QCommandLineOption &ground,
+                                                     const QCommandLineOption &prearm, const QCommandLineOption &speedup)
+{
+    SimulatedArduPlane::Options options;
+    if (parser.isSet(home)) {
+        const QStringList parts = parser.value(home).split(QLatin1Char(','));
+        bool latitude = false, longitude = false, altitude = true;
+        options.home = {parts.value(0).toDouble(&latitude), parts.value(1).toDouble(&longitude)};
+        if (parts.size() > 2)
+            options.homeAltitude = parts[2].toDouble(&altitude);
+        if (!latitude || !longitude || !altitude || !options.home.isValid() || parts.size() > 3)
+            return std::nullopt;
+    }
+    bool speedupValid = false;
+    options.speedup = parser.value(speedup).toDouble(&speedupValid);
+    if (!speedupValid || options.speedup <= 0 || options.speedup > 50)
+        return std::nullopt;
+    options.flyByItself = !parser.isSet(ground);
+    options.armingCheckFailure = parser.value(prearm);
+    return options;
+}
+
+std::optional<quint16> portOf(const QString &text)
+{
+    bool valid = false;
+    const uint port = text.toUInt(&valid);
+    return valid && port <= 65535 ? std::optional(quint16(port)) : std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("An ArduPlane-like aircraft on 127.0.0.1 for the station."));
+    const QCommandLineOption tcp(QStringLiteral("tcp"), QStringLiteral("TCP port to listen on (0: none)."),
+                                 QStringLiteral("port"), QStringLiteral("5760"));
+    const QCommandLineOption udp(QStringLiteral("udp"), QStringLiteral("The station's UDP port (0: none)."),
+                                 QStringLiteral("port"), QStringLiteral("14550"));
+    const QCommandLineOption home(QStringLiteral("home"), QStringLiteral("Home: latitude,longitude[,altitude m]."),
+                                  QStringLiteral("lat,lon[,alt]"));
+    const QCommandLineOption ground(QStringLiteral("ground"), QStringLiteral("Stay on the ground until armed."));
+    const QCommandLineOption prearm(QStringLiteral("prearm"), QStringLiteral("A failing pre-arm check's text."),
+                                    QStringLiteral("text"));
+    const QCommandLineOption speedup(QStringLiteral("speedup"), QStringLiteral("Simulated seconds per second."),
+                                     QStringLiteral("factor"), QStringLiteral("1"));
+    parser.addOptions({tcp, udp, home, ground, prearm, speedup});
+    parser.addHelpOption();
+    parser.process(app);
+
+    const auto options = optionsOf(parser, home, ground, prearm, speedup);
+    const auto tcpPort = portOf(parser.value(tcp));
+    const auto udpPort = portOf(parser.value(udp));
+    if (!options || !tcpPort || !udpPort || (*tcpPort == 0 && *udpPort == 0)) {
+        std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+        return 2;
+    }
+
+    FakeVehicle vehicle;
+    vehicle.setParameters(arduPlaneParameters());
+    if (*tcpPort != 0) {
+        if (vehicle.listenTcp(*tcpPort) != *tcpPort) {
+            std::fprintf(stderr, "cannot listen on tcp 127.0.0.1:%u\n", unsigned(*tcpPort));
+            return 1;
+        }
+        std::printf("listening on tcp 127.0.0.1:%u\n", unsigned(*tcpPort));
+    }
+    if (*udpPort != 0) {
+        const quint16 own = vehicle.bindUdp();
+        if (own == 0) {
+            std::fprintf(stderr, "cannot bind a udp socket\n");
+            return 1;
+        }
+        vehicle.setUdpPeer(*udpPort);
+        std::printf("sending udp to 127.0.0.1:%u from 127.0.0.1:%u\n", unsigned(*udpPort), unsigned(own));
+    }
+    std::fflush(stdout);
+
+    SimulatedArduPlane plane(vehicle, *options);
+    plane.start();
+    QTimer forget;
+    QObject::connect(&forget, &QTimer::timeout, &vehicle, [&vehicle] {
+        if (vehicle.received().size() > kReceivedKept)
+            vehicle.clearReceived();
+    });
+    forget.start(10000);
+    return app.exec();
+}
