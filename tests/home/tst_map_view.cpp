@@ -1,7 +1,10 @@
+#include "geodesy.h"
 #include "home_fixture.h"
+#include "live_link.h"
 #include "manual_animation_clock.h"
 #include "map_camera_controller.h"
 #include "map_view_controller.h"
+#include "number_text.h"
 #include "test_suite.h"
 #include "translator.h"
 
@@ -35,8 +38,9 @@ struct HomeMap : HomePage
     }
     ScriptedPositionSource *location() const
     {
-        QTest::qWaitFor([] { return ScriptedPositionSource::latest() && ScriptedPositionSource::latest()->isStarted(); },
-                        5000);
+        // The caller looks at what comes back: null when no source started in time.
+        static_cast<void>(QTest::qWaitFor(
+            [] { return ScriptedPositionSource::latest() && ScriptedPositionSource::latest()->isStarted(); }, 5000));
         return ScriptedPositionSource::latest();
     }
     MapCamera camera() const { return *state->mapController()->camera(); }
@@ -58,6 +62,14 @@ bool near(const QGeoCoordinate &a, const QGeoCoordinate &b)
     return a.distanceTo(b) < 1;
 }
 
+// The value a status-bar tile shows.
+QString tileText(const HomePage &home, const char *key)
+{
+    QQuickItem *tile = home.item(QStringLiteral("statusTile_") + QLatin1String(key));
+    QQuickItem *value = tile ? tile->findChild<QQuickItem *>(QStringLiteral("statusItemValue")) : nullptr;
+    return value ? value->property("text").toString() : QStringLiteral("(no tile)");
+}
+
 } // namespace
 
 class TestMapView : public QObject
@@ -65,13 +77,15 @@ class TestMapView : public QObject
     Q_OBJECT
 
 private slots:
-    // The first fix moves the home marker and the camera (zoom 15); later fixes only the marker.
+    // The first fix moves the home marker and the camera (zoom 15); later fixes only the
+    // marker. Before it there is no home marker: the map's starting centre is no home.
     void theFirstFixCentresTheMap()
     {
         HomeMap home;
         QVERIFY(home.mapReady());
         QVERIFY(!home.state->hasInitialPosition());
-        QCOMPARE(home.state->homePosition(), MapState::initialCenter());
+        QVERIFY(!home.state->homePosition().isValid());
+        QVERIFY(!home.shows(QStringLiteral("homeMarker")));
         QVERIFY(home.location());
 
         home.location()->deliver(kStation);
@@ -90,11 +104,12 @@ private slots:
         QVERIFY(near(home.camera().center(), kStation));
         QTRY_VERIFY(near(home.item(QStringLiteral("homeMarker"))->property("coordinate").value<QGeoCoordinate>(),
                          moved));
+        QVERIFY(home.shows(QStringLiteral("homeMarker")));
     }
 
-    // Without a fix the station's marker stays where the map starts, and the operator hears
-    // once why (a slow fix is no failure).
-    void withoutAFixTheMarkerStaysAtTheStart_data()
+    // Without a fix there is no home marker, and the operator hears once why (a slow fix
+    // is no failure).
+    void withoutAFixThereIsNoHomeMarker_data()
     {
         QTest::addColumn<LocationUtil::SourceFactory>("location");
         QTest::addColumn<QString>("notice");
@@ -107,7 +122,7 @@ private slots:
         QTest::newRow("no fix yet") << ScriptedPositionSource::factory(QGeoPositionInfoSource::UpdateTimeoutError)
                                     << QString();
     }
-    void withoutAFixTheMarkerStaysAtTheStart()
+    void withoutAFixThereIsNoHomeMarker()
     {
         QFETCH(LocationUtil::SourceFactory, location);
         QFETCH(QString, notice);
@@ -118,17 +133,20 @@ private slots:
             QVERIFY(home.toastMessages().isEmpty());
         else
             QCOMPARE(home.toastMessages().count(notice), 1);
-        QCOMPARE(home.state->homePosition(), MapState::initialCenter());
+        QVERIFY(!home.state->homePosition().isValid());
+        QVERIFY(!home.shows(QStringLiteral("homeMarker")));
         QVERIFY(!home.state->hasInitialPosition());
     }
 
-    // Follow mode keeps the aircraft and the station in view, moving only when one of them
-    // leaves the inner 80 %; the locate button ends it.
-    void followModeKeepsAircraftAndStationInView()
+    // The first valid aircraft position centres the map on it; follow mode then keeps the
+    // aircraft and the home marker in view, moving only when one of them leaves the inner
+    // 80 %; the locate button ends it.
+    void followModeKeepsAircraftAndHomeInView()
     {
         HomeMap home;
         QVERIFY(home.atStation());
         TelemetryData *record = home.record();
+        makeLinkLive(*home.service());
 
         home.view->toggleFollowAircraft(kStation, false);
         QVERIFY(!home.state->isFollowingAircraft());
@@ -136,6 +154,12 @@ private slots:
 
         const QGeoCoordinate close = kStation.atDistanceAndAzimuth(300, 45);
         home.service()->setIsPositionValid(true);
+        home.settle();
+        QVERIFY(near(home.camera().center(), kStation)); // no position yet: nothing to centre on
+        record->setPosition(close);
+        home.settle();
+        QVERIFY(near(home.camera().center(), close));
+        QCOMPARE(home.camera().zoom, 15.0);
         home.view->toggleFollowAircraft(close, true);
         QVERIFY(home.state->isFollowingAircraft());
         home.settle();
@@ -169,6 +193,34 @@ private slots:
         home.settle();
         QVERIFY(near(home.camera().center(), kStation));
         QCOMPARE(home.camera().zoom, 15.0);
+    }
+
+    // Without a fix of the ground station and without the aircraft's home, the map still
+    // shows the aircraft: its first position centres the map, and follow mode brings it
+    // back into view, never the map's starting centre.
+    void withoutAHomeTheMapShowsTheAircraft()
+    {
+        HomeMap home(ScriptedPositionSource::factory(QGeoPositionInfoSource::AccessError));
+        QVERIFY(home.mapReady());
+        makeLinkLive(*home.service());
+        TelemetryData *record = home.record();
+        const QGeoCoordinate aircraft(-35.3632621, 149.1652374);
+        record->setPosition(aircraft);
+        home.service()->setIsPositionValid(true);
+        home.settle();
+        QVERIFY(near(home.camera().center(), aircraft));
+        QVERIFY(!home.state->homePosition().isValid());
+        QVERIFY(std::isnan(record->distance()));
+
+        home.view->toggleFollowAircraft(aircraft, true);
+        home.settle();
+        const QGeoCoordinate away = aircraft.atDistanceAndAzimuth(30000, 270);
+        record->setPosition(away);
+        home.settle();
+        QVERIFY(near(home.camera().center(), away));
+        record->setPosition(away.atDistanceAndAzimuth(50, 0)); // in view: nothing moves
+        home.settle();
+        QVERIFY(near(home.camera().center(), away));
     }
 
     // A long press sends the aircraft to the point only while it is armed with 6 or more satellites.
@@ -212,8 +264,95 @@ private slots:
         QCOMPARE(home.toastMessages().last(), nimbrel::tr(QStringLiteral("map.goto_sent")));
     }
 
-    // Set Home needs more than 6 satellites; the station's next fix takes the marker back.
-    // The record's distance follows the aircraft and the home marker while the fix is valid.
+    // The aircraft's home is the home: asked for once the parameter list is complete, or
+    // sent by the aircraft when it sets one. The marker stands on it and the distance is
+    // measured from it. Before, the station's fix places the marker, but no distance is
+    // shown: the station is no home.
+    void theAircraftsHomeIsTheHome_data()
+    {
+        QTest::addColumn<bool>("knownAtConnect");
+        QTest::newRow("asked for") << true;
+        QTest::newRow("set while linked") << false;
+    }
+    void theAircraftsHomeIsTheHome()
+    {
+        QFETCH(bool, knownAtConnect);
+        HomeMap home;
+        FakeVehicle vehicle;
+        const QGeoCoordinate aircraftHome = kStation.atDistanceAndAzimuth(2500, 135);
+        if (knownAtConnect)
+            vehicle.setHome(aircraftHome, 60);
+        vehicle.setParameters(someParameters(100));
+        QVERIFY(home.atStation());
+        QVERIFY(home.connectTo(vehicle));
+        startTelemetry(vehicle);
+        const QGeoCoordinate aircraft = aircraftHome.atDistanceAndAzimuth(1800, 300);
+        vehicle.sendEvery(20, gpsFix(12));
+        vehicle.sendEvery(20, positionAt(aircraft));
+        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), 10000);
+        if (!knownAtConnect) {
+            QTRY_VERIFY(std::ranges::any_of(vehicle.receivedOf<CommandLong>(),
+                                            [](const CommandLong &command) { return command.command == 512; }));
+            QVERIFY(letTelemetryFlow(home));
+            QVERIFY(!home.record()->home().isValid());
+            QVERIFY(near(home.state->homePosition(), kStation));
+            QCOMPARE(tileText(home, "distance"), "--");
+            vehicle.setHome(aircraftHome, 60);
+            vehicle.sendHome();
+        }
+        QTRY_VERIFY(home.record()->home().isValid());
+        QVERIFY(near(home.record()->home(), aircraftHome));
+        QCOMPARE(home.record()->homeAltitude(), 60.0);
+        QVERIFY(near(home.state->homePosition(), aircraftHome));
+        QTRY_VERIFY(near(home.item(QStringLiteral("homeMarker"))->property("coordinate").value<QGeoCoordinate>(),
+                         aircraftHome));
+        QTRY_VERIFY(near(home.record()->position(), aircraft));
+        const double distance = nimbrel::geo::distanceMetres(home.record()->home(), home.record()->position());
+        QVERIFY(std::abs(distance - 1800) < 10);
+        QTRY_COMPARE(tileText(home, "distance"), nimbrel::NumberText::fixed(distance, 0));
+        home.location()->deliver(kStation.atDistanceAndAzimuth(40, 0)); // the station moves: home stays
+        QVERIFY(near(home.state->homePosition(), aircraftHome));
+    }
+
+    // A link lost in flight: the status bar shows no reading and says the link is lost,
+    // the aircraft stays where it was last seen, drawn as stale; a new link brings the
+    // readings back.
+    void aLinkLostInFlight()
+    {
+        HomeMap home;
+        FakeVehicle vehicle;
+        QVERIFY(home.atStation());
+        QVERIFY(home.connectTo(vehicle));
+        startTelemetry(vehicle, 0x81); // armed
+        const QGeoCoordinate aircraft = kStation.atDistanceAndAzimuth(900, 30);
+        vehicle.sendEvery(20, gpsFix(12));
+        vehicle.sendEvery(20, positionAt(aircraft));
+        QTRY_VERIFY(home.shows(QStringLiteral("aircraftMarker")));
+        QTRY_COMPARE(tileText(home, "arm"), "UNLOCKED");
+        QCOMPARE(tileText(home, "altitude"), "120.0");
+        QVERIFY(!home.shows(QStringLiteral("staleBadge")));
+
+        vehicle.dropStation();
+        QTRY_VERIFY(!home.connection()->connectionState()->isConnected());
+        QTRY_COMPARE(tileText(home, "arm"), "LINK LOST");
+        QCOMPARE(tileText(home, "mode"), "LINK LOST");
+        for (const char *key : {"altitude", "speed", "battery_voltage", "gps", "rc"})
+            QCOMPARE(tileText(home, key), "--");
+        QVERIFY(home.shows(QStringLiteral("aircraftMarker")));
+        QVERIFY(near(home.item(QStringLiteral("aircraftMarker"))->property("coordinate").value<QGeoCoordinate>(),
+                     aircraft));
+        QVERIFY(home.shows(QStringLiteral("staleBadge")));
+
+        QVERIFY(home.connectTo(vehicle));
+        QTRY_COMPARE(tileText(home, "arm"), "UNLOCKED");
+        QTRY_VERIFY(!home.shows(QStringLiteral("staleBadge")));
+        QCOMPARE(tileText(home, "gps"), "12");
+        QCOMPARE(tileText(home, "altitude"), "120.0");
+    }
+
+    // Set Home needs more than 6 satellites and makes the aircraft's position the home:
+    // the marker and the distance follow it, and the station's fixes no longer move it.
+    // Before, the station's fix places the marker but gives no distance: it is no home.
     void setHomeNeedsSevenSatellites()
     {
         HomeMap home;
@@ -223,10 +362,10 @@ private slots:
         startTelemetry(vehicle);
         const QGeoCoordinate aircraft = kStation.atDistanceAndAzimuth(800, 200);
         const int fix = vehicle.sendEvery(20, gpsFix(6));
-        vehicle.sendEvery(20, positionAt(aircraft));
+        const int position = vehicle.sendEvery(20, positionAt(aircraft));
         QTRY_VERIFY(home.service()->isPositionValid());
         QTRY_VERIFY(near(home.record()->position(), aircraft));
-        QVERIFY(std::abs(home.record()->distance() - 800) < 2); // the sphere's radius differs from Qt's
+        QVERIFY(std::isnan(home.record()->distance()));
         QVERIFY(!home.view->canSetHome());
         QVERIFY(!home.item(QStringLiteral("setHomeButton"))->isEnabled());
 
@@ -236,16 +375,21 @@ private slots:
         QTRY_VERIFY(home.item(QStringLiteral("setHomeButton"))->isEnabled());
         QVERIFY(click(home.item(QStringLiteral("setHomeButton"))));
         QVERIFY(near(home.state->homePosition(), aircraft));
+        QVERIFY(near(home.record()->home(), aircraft));
         QVERIFY(home.record()->distance() < 1);
         QCOMPARE(home.toastMessages().last(), nimbrel::tr(QStringLiteral("home_position_set")));
         home.settle();
         QVERIFY(near(home.camera().center(), aircraft));
 
         home.location()->deliver(kStation.atDistanceAndAzimuth(50, 0));
-        QVERIFY(near(home.state->homePosition(), kStation.atDistanceAndAzimuth(50, 0)));
-        QVERIFY(std::abs(home.record()->distance() - kStation.atDistanceAndAzimuth(50, 0).distanceTo(aircraft)) < 2);
-        home.service()->setIsPositionValid(false);
-        QCOMPARE(home.record()->distance(), 0.0);
+        QVERIFY(near(home.state->homePosition(), aircraft));
+        vehicle.stopSending(position);
+        const QGeoCoordinate further = aircraft.atDistanceAndAzimuth(1200, 10);
+        vehicle.sendEvery(20, positionAt(further));
+        QTRY_VERIFY(near(home.record()->position(), further));
+        QCOMPARE(home.record()->distance(),
+                 nimbrel::geo::distanceMetres(home.record()->home(), home.record()->position()));
+        QVERIFY(std::abs(home.record()->distance() - 1200) < 5); // Qt measures on a sphere
     }
 };
 
