@@ -1,8 +1,10 @@
 #include "fc_settings_binding.h"
 
 #include "basic_settings_controller.h"
+#include "failsafe_settings_controller.h"
 #include "fc_settings_controller.h"
 #include "registry.h"
+#include "throw_settings_controller.h"
 
 namespace {
 
@@ -16,10 +18,12 @@ void registerTab()
 
 } // namespace
 
-// The screen's order: serial, servo, mode, failsafe and throw-launch tabs come before the
-// basic one as they are built.
+// The screen's order: serial, servo and mode tabs come before the failsafe one as they
+// are built.
 void FcSettingsBinding::dependencies()
 {
+    registerTab<FailsafeSettingsController>();
+    registerTab<ThrowSettingsController>();
     registerTab<BasicSettingsController>();
     nimbrel::Registry::lazyPut<FcSettingsController>([] { return new FcSettingsController; });
 }

@@ -1,10 +1,12 @@
 #include "fc_settings_controller.h"
 
 #include "basic_settings_controller.h"
+#include "failsafe_settings_controller.h"
 #include "fc_settings_timings.h"
 #include "registry.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
+#include "throw_settings_controller.h"
 
 #include <QJSEngine>
 #include <array>
@@ -38,8 +40,10 @@ const std::array<Tab, 6> &tabTable()
         {"fc.settings.serial.title", "fc.settings.serial.desc", "settings_input_component", placeholderView, {}},
         {"fc.settings.servo.title", "fc.settings.servo.desc", "tune", placeholderView, {}},
         {"fc.settings.mode.title", "fc.settings.mode.desc", "flight", placeholderView, {}},
-        {"fc.settings.failsafe.title", "fc.settings.failsafe.desc", "warning", placeholderView, {}},
-        {"fc.settings.throw.title", "fc.settings.throw.desc", "next_plan", placeholderView, {}},
+        {"fc.settings.failsafe.title", "fc.settings.failsafe.desc", "warning",
+         QStringLiteral("pages/fc/views/tabs/FailsafeSettingsTab.qml"), registered<FailsafeSettingsController>},
+        {"fc.settings.throw.title", "fc.settings.throw.desc", "next_plan",
+         QStringLiteral("pages/fc/views/tabs/ThrowSettingsTab.qml"), registered<ThrowSettingsController>},
     }};
     return table;
 }
