@@ -8,7 +8,10 @@
 #include "fc_settings_controller.h"
 #include "fc_settings_timings.h"
 #include "manual_clock.h"
+#include "mode_settings_controller.h"
 #include "registry.h"
+#include "serial_settings_controller.h"
+#include "servo_settings_controller.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -77,6 +80,9 @@ struct FcScreen
     QPointer<BasicSettingsController> basic;
     QPointer<FailsafeSettingsController> failsafe;
     QPointer<ThrowSettingsController> throwLaunch;
+    QPointer<ModeSettingsController> modes;
+    QPointer<SerialSettingsController> serial;
+    QPointer<ServoSettingsController> servo;
 
     FcScreen()
     {
@@ -97,6 +103,9 @@ struct FcScreen
         basic = nimbrel::Registry::find<BasicSettingsController>();
         failsafe = nimbrel::Registry::find<FailsafeSettingsController>();
         throwLaunch = nimbrel::Registry::find<ThrowSettingsController>();
+        modes = nimbrel::Registry::find<ModeSettingsController>();
+        serial = nimbrel::Registry::find<SerialSettingsController>();
+        servo = nimbrel::Registry::find<ServoSettingsController>();
         nimbrel::Registry::setCurrentOwner(0);
     }
     // Only the tab controller T, as the screen registers it, so that its reads go out alone.

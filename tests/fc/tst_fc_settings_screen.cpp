@@ -53,7 +53,8 @@ struct ScreenWindow
     // The tab controllers the screen registers.
     QList<QPointer<QObject>> tabControllers() const
     {
-        return {basic(), failsafe(), throwLaunch()};
+        return {basic(), failsafe(), throwLaunch(), registered<ModeSettingsController>(),
+                registered<SerialSettingsController>(), registered<ServoSettingsController>()};
     }
     QString current() const { return nimbrel::Router::instance()->current(); }
 
@@ -212,7 +213,7 @@ private slots:
             QVERIFY(window.click(QStringLiteral("fcSettingsExit")));
         QCOMPARE(window.current(), QStringLiteral("/home"));
         QVERIFY(!nimbrel::Registry::isRegistered<FcSettingsController>());
-        QCOMPARE(window.tabControllers(), (QList<QPointer<QObject>>{nullptr, nullptr, nullptr}));
+        QCOMPARE(window.tabControllers(), QList<QPointer<QObject>>(6));
         // Released at once, even while the leaving view may still hold them.
         window.service()->telemetryData()->updateParameter({.name = QStringLiteral("RTL_ALTITUDE"), .value = 222});
         window.service()->telemetryData()->updateParameter({.name = QStringLiteral("FS_LONG_TIMEOUT"), .value = 9});
@@ -270,6 +271,58 @@ private slots:
         QCOMPARE(channel->property("displayText").toString(), QStringLiteral("Not available on this aircraft"));
         QCOMPARE(window.item(QStringLiteral("fcFieldInput_TKOFF_ALT"))->property("text").toString(),
                  QStringLiteral("50.0"));
+    }
+
+    // The serial, servo and mode tabs on the real window show the aircraft's values; a
+    // choice made in a drop-down is written and shown once written, and a PWM value typed
+    // with Return is written and shown as the whole number the aircraft stores.
+    void theMirroredTabsShowAndWriteTheAircraftsValues()
+    {
+        ScreenWindow window;
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openFromTheMenu());
+        vehicle.clearReceived();
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_1")));
+        QCOMPARE(window.shownTab(), QStringLiteral("serialSettingsTab"));
+        QQuickItem *baud = window.item(QStringLiteral("fcChoice_SERIAL1_BAUD"));
+        QCOMPARE(baud->property("displayText").toString(), QStringLiteral("57600"));
+        QCOMPARE(window.item(QStringLiteral("fcChoice_SERIAL1_PROTOCOL"))->property("displayText").toString(),
+                 QStringLiteral("MAVLink2"));
+        QVERIFY(QMetaObject::invokeMethod(baud, "activated", Q_ARG(int, 8)));
+        QTRY_COMPARE(writes(vehicle), (QList<QPair<QString, float>>{{QStringLiteral("SERIAL1_BAUD"), 115.0f}}));
+        QTRY_COMPARE(baud->property("displayText").toString(), QStringLiteral("115200"));
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_2")));
+        QCOMPARE(window.shownTab(), QStringLiteral("servoSettingsTab"));
+        QQuickItem *function = window.item(QStringLiteral("fcChoice_SERVO2_FUNCTION"));
+        QCOMPARE(function->property("displayText").toString(), QStringLiteral("Elevator"));
+        QCOMPARE(function->property("count").toInt(), 147);
+        QTest::mouseClick(window.window(), Qt::LeftButton, Qt::NoModifier,
+                          function->mapToScene(QPointF(function->width() / 2, function->height() / 2)).toPoint());
+        QTRY_VERIFY(function->property("popup").value<QObject *>()->property("opened").toBool());
+        QTest::keyClick(window.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!function->property("popup").value<QObject *>()->property("visible").toBool());
+        const QString trim = QStringLiteral("fcFieldInput_SERVO1_TRIM");
+        QCOMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1500"));
+        window.typeInto(trim, QStringLiteral("1520.6"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        QTRY_COMPARE(writes(vehicle).size(), 2);
+        QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("SERVO1_TRIM"), 1520.6f));
+        QTRY_COMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1520"));
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_3")));
+        QCOMPARE(window.shownTab(), QStringLiteral("modeSettingsTab"));
+        QQuickItem *slot = window.item(QStringLiteral("fcChoice_FLTMODE2"));
+        QCOMPARE(slot->property("displayText").toString(), QStringLiteral("RTL"));
+        QCOMPARE(window.item(QStringLiteral("fcChoice_FLTMODE_CH"))->property("displayText").toString(),
+                 QStringLiteral("CH8"));
+        QVERIFY(QMetaObject::invokeMethod(slot, "activated", Q_ARG(int, 5)));
+        QTRY_COMPARE(writes(vehicle).size(), 3);
+        QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("FLTMODE2"), 5.0f));
+        QTRY_COMPARE(slot->property("displayText").toString(), QStringLiteral("FBWA"));
     }
 
     // A change of the interface language redraws the screen's texts with the same

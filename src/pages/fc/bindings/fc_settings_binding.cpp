@@ -3,7 +3,10 @@
 #include "basic_settings_controller.h"
 #include "failsafe_settings_controller.h"
 #include "fc_settings_controller.h"
+#include "mode_settings_controller.h"
 #include "registry.h"
+#include "serial_settings_controller.h"
+#include "servo_settings_controller.h"
 #include "throw_settings_controller.h"
 
 namespace {
@@ -18,10 +21,12 @@ void registerTab()
 
 } // namespace
 
-// The screen's order: serial, servo and mode tabs come before the failsafe one as they
-// are built.
+// In the screen's order.
 void FcSettingsBinding::dependencies()
 {
+    registerTab<SerialSettingsController>();
+    registerTab<ServoSettingsController>();
+    registerTab<ModeSettingsController>();
     registerTab<FailsafeSettingsController>();
     registerTab<ThrowSettingsController>();
     registerTab<BasicSettingsController>();
