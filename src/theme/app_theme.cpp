@@ -12,6 +12,28 @@ QColor argb(QRgb value)
     return QColor::fromRgba(value);
 }
 
+// The read-out icons are the same in both themes; the modes' colours are brighter on the
+// dark one.
+StatusAccents statusAccents(bool dark, const ThemeData &t)
+{
+    StatusAccents a;
+    a.distance = argb(0xFF9C27B0);
+    a.totalDistance = argb(0xFF673AB7);
+    a.throttle = argb(0xFFFF9800);
+    a.windDirection = argb(0xFF00BCD4);
+    a.windSpeed = argb(0xFF607D8B);
+    a.verticalSpeed = argb(0xFF009688);
+    a.heading = argb(0xFF3F51B5);
+    a.pitch = argb(0xFFFF5722);
+    a.roll = argb(0xFF9C27B0);
+    a.modeStabilize = dark ? argb(0xFF03A9F4) : t.primary;
+    a.modeLoiter = dark ? argb(0xFF8BC34A) : t.primary;
+    a.modeReturn = dark ? argb(0xFFFFC107) : t.secondary;
+    a.modeAuto = argb(dark ? 0xFFE040FB : 0xFF7B1FA2);
+    a.modeGuided = argb(dark ? 0xFF536DFE : 0xFF3949AB);
+    return a;
+}
+
 } // namespace
 
 const ThemeData &AppTheme::lightTheme()
@@ -26,7 +48,7 @@ const ThemeData &AppTheme::lightTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFF1976D2);
         t.error = argb(0xFFE53935);
-        t.warning = argb(0xFFFF9800); // notices that are not errors (orange)
+        t.warning = argb(0xFFB45309); // a dark amber: orange itself is not legible on white
         t.surface = argb(0xFFFFFFFF);
         t.onSurface = argb(0xFF212121);
         t.surfaceContainerHighest = argb(0xFFE0E2E8);
@@ -67,6 +89,12 @@ const ThemeData &AppTheme::lightTheme()
         t.swatchBorder = argb(0x1F000000);
         t.swatchShadow = argb(0x29000000);
         t.surfaceVariant = argb(0xFFDEE3EB);
+        t.good = t.primary;
+        t.critical = argb(0xFFC62828);
+        t.success = argb(0xFF2E7D32);
+        t.severe = argb(0xFFBF360C);
+        t.info = argb(0xFF1565C0);
+        t.status = statusAccents(false, t);
         return t;
     }();
     return theme;
@@ -84,7 +112,7 @@ const ThemeData &AppTheme::darkTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFFD6BEE4); // generated from the seed
         t.error = argb(0xFFE53935);
-        t.warning = argb(0xFFFF9800);
+        t.warning = argb(0xFFFFC107);
         t.surface = argb(0xFF1E1E1E);
         t.onSurface = argb(0xFFE0E0E0);
         t.surfaceContainerHighest = argb(0xFF36383C);
@@ -125,6 +153,12 @@ const ThemeData &AppTheme::darkTheme()
         t.swatchBorder = argb(0x3DFFFFFF);
         t.swatchShadow = argb(0x66000000);
         t.surfaceVariant = argb(0xFF42474E);
+        t.good = argb(0xFF8BC34A);
+        t.critical = argb(0xFFE57373);
+        t.success = argb(0xFF4CAF50);
+        t.severe = argb(0xFFFF9800);
+        t.info = argb(0xFF42A5F5);
+        t.status = statusAccents(true, t);
         return t;
     }();
     return theme;

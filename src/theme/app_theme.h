@@ -1,11 +1,20 @@
 #pragma once
 
 #include <QColor>
+#include <QGradientStops>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
+
+// The status bar's accents: a read-out's icon colour, and a flight mode's colour by the
+// kind of mode (landing modes take the critical colour, the others the primary colour).
+struct StatusAccents
+{
+    QColor distance, totalDistance, throttle, windDirection, windSpeed, verticalSpeed, heading, pitch, roll;
+    QColor modeStabilize, modeLoiter, modeReturn, modeAuto, modeGuided;
+};
 
 // The colours and shapes of one theme; views read them through AppTheme.current.
 struct ThemeData
@@ -84,6 +93,15 @@ struct ThemeData
     Q_PROPERTY(QColor fcAccent MEMBER fcAccent CONSTANT)
     Q_PROPERTY(QColor fcDescription MEMBER fcDescription CONSTANT)
     Q_PROPERTY(int fcNavigationWidth MEMBER fcNavigationWidth CONSTANT)
+    // Readings and alerts (the warning colour above among them): a reading in good order,
+    // one to act on (critical), a success (armed, healthy, done), an error the aircraft
+    // reports (severe) and plain information. Warning, critical and severe are legible,
+    // at least 4.5:1, on the surface, card and background colours.
+    Q_PROPERTY(QColor good MEMBER good CONSTANT)
+    Q_PROPERTY(QColor critical MEMBER critical CONSTANT)
+    Q_PROPERTY(QColor success MEMBER success CONSTANT)
+    Q_PROPERTY(QColor severe MEMBER severe CONSTANT)
+    Q_PROPERTY(QColor info MEMBER info CONSTANT)
 
 public:
     bool dark = false;
@@ -123,6 +141,9 @@ public:
     QColor fcAccent = QColor::fromRgba(0xFF039BE5);
     QColor fcDescription;
     int fcNavigationWidth = 220;
+
+    QColor good, critical, success, severe, info;
+    StatusAccents status;
 
     // Shared shapes of both themes, in logical pixels.
     static constexpr int cardRadius = 12;

@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "instrument_fixtures.h"
 #include "live_link.h"
 #include "more_data_controller.h"
@@ -13,9 +14,9 @@
 
 namespace {
 
-const QRgb kGreen = 0xFF4CAF50;
-const QRgb kOrange = 0xFFFF9800;
-const QRgb kRed = 0xFFF44336;
+const QRgb kGreen = AppTheme::lightTheme().success.rgba();
+const QRgb kOrange = AppTheme::lightTheme().warning.rgba();
+const QRgb kRed = AppTheme::lightTheme().critical.rgba();
 
 // The dialog's controller on a record of its own, in `locale`.
 struct MoreData
