@@ -34,6 +34,51 @@ StatusAccents statusAccents(bool dark, const ThemeData &t)
     return a;
 }
 
+QGradientStops stops(std::initializer_list<std::pair<double, QRgb>> list)
+{
+    QGradientStops result;
+    for (const auto &[at, colour] : list)
+        result.append({at, argb(colour)});
+    return result;
+}
+
+const AttitudeBallPalette &attitudeBallPalette()
+{
+    static const AttitudeBallPalette palette = [] {
+        AttitudeBallPalette b;
+        b.sphere = stops({{0, 0xFF202836}, {0.75, 0xFF19202E}, {1, 0xFF111722}});
+        b.sphereHighlight = stops({{0, 0x20FFFFFF}, {0.3, 0x10FFFFFF}, {0.6, 0x05FFFFFF}, {1, 0x00FFFFFF}});
+        b.ringSweep = stops({{0, 0x70A0C0FF}, {0.5, 0x906080C0}, {1, 0x70A0C0FF}});
+        b.centreRim = stops({{0, 0xD0FFFFFF}, {0.7, 0x80FFFFFF}, {1, 0x60FFFFFF}});
+        b.sky = stops({{0, 0xFF0A1A45}, {0.3, 0xFF1A3A80}, {0.6, 0xFF3060B0}, {1, 0xFF5090E0}});
+        b.ground = stops({{0, 0xFF7A6030}, {0.4, 0xFF5A4520}, {0.7, 0xFF403015}, {1, 0xFF302010}});
+        b.planeFill = stops({{0, 0xFFFFC864}, {1, 0xFFFF9632}});
+        b.spoke = argb(0x40FFFFFF);
+        b.centreGlow = argb(0x20FFFFFF);
+        b.centreDisc = argb(0x40000000);
+        b.centreLabel = argb(0xFFFFFFFF);
+        b.textShadow = argb(0x80000000);
+        b.northTick = argb(0xE0FF6060);
+        b.majorTick = argb(0xC0FFFFFF);
+        b.minorTick = argb(0x80FFFFFF);
+        b.tickGlow = argb(0x40FFFFFF);
+        b.roseNorth = argb(0xF0FF6060);
+        b.roseEast = argb(0xF0FFA040);
+        b.roseSouth = argb(0xF060C0FF);
+        b.roseWest = argb(0xF080FF90);
+        b.roseNumber = argb(0xD0FFFFFF);
+        b.horizonLine = argb(0xE0FFFFFF);
+        b.horizonGlow = argb(0x50FFFFFF);
+        b.scaleLine = argb(0xE0FFFFFF);
+        b.scaleMark = argb(0xB0FFFFFF);
+        b.planeGlow = argb(0x4DFFFFFF);
+        b.planeOutline = argb(0xCCFFFFFF);
+        b.mask = argb(0xFFFFFFFF);
+        return b;
+    }();
+    return palette;
+}
+
 } // namespace
 
 const ThemeData &AppTheme::lightTheme()
@@ -94,7 +139,9 @@ const ThemeData &AppTheme::lightTheme()
         t.success = argb(0xFF2E7D32);
         t.severe = argb(0xFFBF360C);
         t.info = argb(0xFF1565C0);
+        t.overlayPanel = argb(0xCCFFFFFF);
         t.status = statusAccents(false, t);
+        t.attitudeBall = attitudeBallPalette();
         return t;
     }();
     return theme;
@@ -158,7 +205,9 @@ const ThemeData &AppTheme::darkTheme()
         t.success = argb(0xFF4CAF50);
         t.severe = argb(0xFFFF9800);
         t.info = argb(0xFF42A5F5);
+        t.overlayPanel = argb(0x99000000);
         t.status = statusAccents(true, t);
+        t.attitudeBall = attitudeBallPalette();
         return t;
     }();
     return theme;
@@ -186,7 +235,7 @@ int AppTheme::trackLinePaletteIndex(const QColor &color)
     return -1;
 }
 
-QColor AppTheme::withAlpha(QColor color, int percent)
+QColor AppTheme::withAlpha(QColor color, double percent)
 {
     color.setAlpha(int(std::floor(255.0 * percent / 100.0 + 0.5)));
     return color;
