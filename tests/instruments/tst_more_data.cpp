@@ -6,6 +6,7 @@
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -221,7 +222,7 @@ private slots:
         QFETCH(QString, tile);
         QFETCH(QString, text);
         MoreData dialog;
-        dialog.record().setProperty(field.toLatin1(), value);
+        QVERIFY(nimbrel::writeProperty(&dialog.record(), qPrintable(field), value));
         const QVariantMap row = dialog.tile(tile);
         QTEST(row.value("valueColor").value<QColor>().rgba(), "colour");
         if (!text.isEmpty())

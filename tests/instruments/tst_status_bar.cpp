@@ -13,6 +13,7 @@
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -280,7 +281,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(bool, dark);
         Bar bar(dark);
-        bar.record().setProperty(field.toLatin1(), value);
+        QVERIFY(nimbrel::writeProperty(&bar.record(), qPrintable(field), value));
         const QVariantMap row = bar.row(key);
         const QColor expected = levelColour(Level(level), dark);
         QCOMPARE(row.value("iconColor").value<QColor>(), expected);
