@@ -191,9 +191,9 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QVariant, value);
         Gauge gauge;
-        QCOMPARE(nimbrel::canWriteProperty(&gauge, name), name == "level" || name == "source");
-        QTEST(nimbrel::writeProperty(&gauge, name, value), "written");
-        QTEST(gauge.property(name), "read");
+        QCOMPARE(nimbrel::canWriteProperty(&gauge, name.constData()), name == "level" || name == "source");
+        QTEST(nimbrel::writeProperty(&gauge, name.constData(), value), "written");
+        QTEST(gauge.property(name.constData()), "read");
     }
 
     void registryKeepsTheFirstInstanceAndRunsInitOnce()

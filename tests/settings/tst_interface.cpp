@@ -93,7 +93,7 @@ private slots:
         InterfacePage page;
         AppState *state = page.appState();
         state->updateStatusBarOrientation(true); // the position row shows with a vertical bar
-        QVERIFY(nimbrel::writeProperty(state, setting, before));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), before));
         QVERIFY(!page.selected(row, option));
 
         QVERIFY(page.tap(row + QLatin1Char('_') + option));

@@ -113,9 +113,9 @@ private slots:
                                    ? QVariant::fromValue(AppEnums::Language::english)
                                    : QVariant::fromValue(AppEnums::Language::chinese);
         const QString name = QStringLiteral("settingsCard_") + card;
-        QVERIFY(nimbrel::writeProperty(state, setting, other));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), other));
         QVERIFY(hub.text(name, QStringLiteral("cardSubtitle")) != subtitle);
-        QVERIFY(nimbrel::writeProperty(state, setting, value));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), value));
         QCOMPARE(hub.text(name, QStringLiteral("cardSubtitle")), subtitle);
     }
 
