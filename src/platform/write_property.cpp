@@ -52,11 +52,15 @@ bool writeProperty(QObject *object, const char *name, const QVariant &value)
     if (property.isWritable())
         return property.write(object, value);
     const QMetaMethod setter = setterOf(meta, name);
-    const QVariant argument = converted(property, value);
-    if (!setter.isValid() || !argument.isValid())
+    if (!setter.isValid())
         return false;
-    return setter.invoke(object, Qt::DirectConnection,
-                         QGenericArgument(argument.metaType().name(), argument.constData()));
+    // A property that holds any value takes the variant itself.
+    if (property.metaType() == QMetaType::fromType<QVariant>())
+        return setter.invoke(object, Qt::DirectConnection, Q_ARG(QVariant, value));
+    const QVariant argument = converted(property, value);
+    return argument.isValid()
+           && setter.invoke(object, Qt::DirectConnection,
+                            QGenericArgument(argument.metaType().name(), argument.constData()));
 }
 
 bool canWriteProperty(const QObject *object, const char *name)
