@@ -54,6 +54,7 @@ class Gauge : public QObject
     Q_OBJECT
     NIMBREL_OBSERVABLE(int, level, updateLevel, 0)
     NIMBREL_OBSERVABLE_P(OnChange, AppEnums::MapSource, source, chooseSource, AppEnums::MapSource::google)
+    NIMBREL_OBSERVABLE(QVariant, detail, updateDetail)
     NIMBREL_OBSERVABLE_RO_P(OnChange, QString, label, setLabel)
 };
 
@@ -182,6 +183,8 @@ private slots:
                                              << QVariant(0);
         QTest::newRow("an enumeration by number")
             << QByteArray("source") << QVariant(0) << true << QVariant::fromValue(AppEnums::MapSource::tianditu);
+        QTest::newRow("any value as it is") << QByteArray("detail") << QVariant(QVariantMap{{"id", 1}}) << true
+                                            << QVariant(QVariantMap{{"id", 1}});
         QTest::newRow("the owner's own") << QByteArray("label") << QVariant(QStringLiteral("x")) << false
                                          << QVariant(QString());
         QTest::newRow("no such property") << QByteArray("width") << QVariant(1) << false << QVariant();
@@ -191,7 +194,7 @@ private slots:
         QFETCH(QByteArray, name);
         QFETCH(QVariant, value);
         Gauge gauge;
-        QCOMPARE(nimbrel::canWriteProperty(&gauge, name.constData()), name == "level" || name == "source");
+        QCOMPARE(nimbrel::canWriteProperty(&gauge, name.constData()), name != "label" && name != "width");
         QTEST(nimbrel::writeProperty(&gauge, name.constData(), value), "written");
         QTEST(gauge.property(name.constData()), "read");
     }
