@@ -53,6 +53,7 @@
 #include "track_model.h"
 #include "telemetry_service.h"
 #include "topo_tiles.h"
+#include "write_property.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>
@@ -289,7 +290,7 @@ bool setTelemetryField(TelemetryService *service, const QString &name, const QJs
     const QVariant written = property.metaType() == QMetaType::fromType<QGeoCoordinate>()
                                  ? QVariant::fromValue(coordinateOf(value))
                                  : value.toVariant();
-    if (!property.write(target, written)) {
+    if (!nimbrel::writeProperty(target, qPrintable(name), written)) {
         qCritical("telemetry field %s does not take %s", qPrintable(name),
                   qPrintable(QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))));
         return false;

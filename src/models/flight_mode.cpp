@@ -17,34 +17,35 @@ const QString &unknown()
 
 std::span<const FlightMode::Entry> FlightMode::mavlinkModes()
 {
+    using enum Kind;
     static const std::array<Entry, 27> modes{{
-        {0, QStringLiteral("Manual")},
-        {1, QStringLiteral("CIRCLE")},
-        {2, QStringLiteral("STABILIZE")},
-        {3, QStringLiteral("TRAINING")},
-        {4, QStringLiteral("ACRO")},
-        {5, QStringLiteral("FBWA")},
-        {6, QStringLiteral("FBWB")},
-        {7, QStringLiteral("CRUISE")},
-        {8, QStringLiteral("AUTOTUNE")},
-        {10, QStringLiteral("Auto")},
-        {11, QStringLiteral("RTL")},
-        {12, QStringLiteral("Loiter")},
-        {13, QStringLiteral("TAKEOFF")},
-        {14, QStringLiteral("AVOID_ADSB")},
-        {15, QStringLiteral("Guided")},
-        {16, QStringLiteral("INITIALISING")},
-        {17, QStringLiteral("QSTABILIZE")},
-        {18, QStringLiteral("QHOVER")},
-        {19, QStringLiteral("QLOITER")},
-        {20, QStringLiteral("QLAND")},
-        {21, QStringLiteral("QRTL")},
-        {22, QStringLiteral("QAUTOTUNE")},
-        {23, QStringLiteral("QACRO")},
-        {24, QStringLiteral("THERMAL")},
-        {25, QStringLiteral("Loiter to QLand")},
-        {26, QStringLiteral("AUTOLAND")},
-        {27, QStringLiteral("FS")},
+        {0, QStringLiteral("Manual"), QStringLiteral("sports_motorsports"), other},
+        {1, QStringLiteral("CIRCLE"), QStringLiteral("rotate_right"), other},
+        {2, QStringLiteral("STABILIZE"), QStringLiteral("control_camera"), stabilize},
+        {3, QStringLiteral("TRAINING"), QStringLiteral("school"), other},
+        {4, QStringLiteral("ACRO"), QStringLiteral("rotate_90_degrees_ccw"), other},
+        {5, QStringLiteral("FBWA"), QStringLiteral("flight"), other},
+        {6, QStringLiteral("FBWB"), QStringLiteral("flight_takeoff"), other},
+        {7, QStringLiteral("CRUISE"), QStringLiteral("near_me"), other},
+        {8, QStringLiteral("AUTOTUNE"), QStringLiteral("tune"), other},
+        {10, QStringLiteral("Auto"), QStringLiteral("auto_mode"), automatic},
+        {11, QStringLiteral("RTL"), QStringLiteral("home"), returning},
+        {12, QStringLiteral("Loiter"), QStringLiteral("radar"), loiter},
+        {13, QStringLiteral("TAKEOFF"), QStringLiteral("flight_takeoff"), other},
+        {14, QStringLiteral("AVOID_ADSB"), QStringLiteral("warning"), other},
+        {15, QStringLiteral("Guided"), QStringLiteral("navigation"), guided},
+        {16, QStringLiteral("INITIALISING"), QStringLiteral("hourglass_empty"), other},
+        {17, QStringLiteral("QSTABILIZE"), QStringLiteral("propane"), other},
+        {18, QStringLiteral("QHOVER"), QStringLiteral("hub"), other},
+        {19, QStringLiteral("QLOITER"), QStringLiteral("track_changes"), other},
+        {20, QStringLiteral("QLAND"), QStringLiteral("flight_land"), landing},
+        {21, QStringLiteral("QRTL"), QStringLiteral("home"), returning},
+        {22, QStringLiteral("QAUTOTUNE"), QStringLiteral("tune"), other},
+        {23, QStringLiteral("QACRO"), QStringLiteral("rotate_90_degrees_ccw"), other},
+        {24, QStringLiteral("THERMAL"), QStringLiteral("thermostat"), other},
+        {25, QStringLiteral("Loiter to QLand"), QStringLiteral("flight_land"), landing},
+        {26, QStringLiteral("AUTOLAND"), QStringLiteral("flight_land"), landing},
+        {27, QStringLiteral("FS"), QStringLiteral("warning"), other},
     }};
     return modes;
 }
@@ -59,6 +60,20 @@ QString FlightMode::getMavlinkModeName(qint64 customMode)
         return found->name;
     nimbrel::print(QStringLiteral("Unmapped custom mode: %1").arg(customMode));
     return unknown();
+}
+
+const FlightMode::Entry *FlightMode::findMode(QStringView name)
+{
+    const auto modes = mavlinkModes();
+    const auto found = std::ranges::find_if(
+        modes, [name](const Entry &entry) { return name.compare(entry.name, Qt::CaseInsensitive) == 0; });
+    return found != modes.end() ? &*found : nullptr;
+}
+
+QString FlightMode::getModeIcon(QStringView name)
+{
+    const Entry *mode = findMode(name);
+    return mode ? mode->icon : QStringLiteral("flight_takeoff");
 }
 
 int FlightMode::getModeNumber(const QString &name)

@@ -21,6 +21,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/url_launcher.h platform/url_launcher.cpp
     platform/wake_lock.h
     platform/worker.h
+    platform/write_property.h platform/write_property.cpp
 )
 include(${CMAKE_CURRENT_LIST_DIR}/mavlink/files.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/map/files.cmake)

@@ -63,10 +63,13 @@ private:
 
 // Declares a Q_PROPERTY `name` with NOTIFY `nameChanged`, its getter and an
 // invokable `setter` that applies the policy and gives back the value it set (a copy:
-// the meta-object system passes no references back). Use inside a Q_OBJECT class; leaves
-// the access at private. Types with commas need an alias.
+// the meta-object system passes no references back). The property has no WRITE: views
+// read it and change it only through the owner's methods; code that writes by name uses
+// nimbrel::writeProperty, which finds the setter through the class info. Use inside a
+// Q_OBJECT class; leaves the access at private. Types with commas need an alias.
 #define NIMBREL_OBSERVABLE_P(Policy, Type, name, setter, ...)                                 \
-    Q_PROPERTY(Type name READ name WRITE setter NOTIFY name##Changed)                        \
+    Q_PROPERTY(Type name READ name NOTIFY name##Changed)                                     \
+    Q_CLASSINFO("nimbrel.setter." #name, #setter)                                            \
 public:                                                                                       \
     const Type &name() const { return m_##name.get(); }                                       \
     Q_INVOKABLE Type setter(const Type &value)                                                \

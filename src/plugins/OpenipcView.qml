@@ -8,7 +8,7 @@ Rectangle {
 
     property string viewKey
 
-    color: "black"
+    color: AppTheme.current.videoBackdrop
 
     OpenipcViewState {
         viewKey: view.viewKey
@@ -21,7 +21,7 @@ Rectangle {
         wrapMode: Text.Wrap
         text: "当前平台不支持OpenIPC视图"
         textFormat: Text.PlainText
-        color: "white"
+        color: AppTheme.current.onDark
         font.pixelSize: 14
     }
 }

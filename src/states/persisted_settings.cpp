@@ -3,6 +3,7 @@
 #include "console.h"
 #include "log_util.h"
 #include "storage_util.h"
+#include "write_property.h"
 
 #include <QColor>
 #include <QMetaProperty>
@@ -107,7 +108,8 @@ void PersistedSettings::load(QObject *owner, std::span<const PersistedSetting> s
 {
     for (const PersistedSetting &setting : settings) {
         const QMetaProperty property = propertyOf(owner, setting.property);
-        property.write(owner, readStored(property, setting));
+        if (!nimbrel::writeProperty(owner, setting.property, readStored(property, setting)))
+            LogUtil::w(QStringLiteral("设置无法写入: ") + QString::fromLatin1(setting.key));
     }
 }
 

@@ -12,6 +12,73 @@ QColor argb(QRgb value)
     return QColor::fromRgba(value);
 }
 
+// The read-out icons are the same in both themes; the modes' colours are brighter on the
+// dark one.
+StatusAccents statusAccents(bool dark, const ThemeData &t)
+{
+    StatusAccents a;
+    a.distance = argb(0xFF9C27B0);
+    a.totalDistance = argb(0xFF673AB7);
+    a.throttle = argb(0xFFFF9800);
+    a.windDirection = argb(0xFF00BCD4);
+    a.windSpeed = argb(0xFF607D8B);
+    a.verticalSpeed = argb(0xFF009688);
+    a.heading = argb(0xFF3F51B5);
+    a.pitch = argb(0xFFFF5722);
+    a.roll = argb(0xFF9C27B0);
+    a.modeStabilize = dark ? argb(0xFF03A9F4) : t.primary;
+    a.modeLoiter = dark ? argb(0xFF8BC34A) : t.primary;
+    a.modeReturn = dark ? argb(0xFFFFC107) : t.secondary;
+    a.modeAuto = argb(dark ? 0xFFE040FB : 0xFF7B1FA2);
+    a.modeGuided = argb(dark ? 0xFF536DFE : 0xFF3949AB);
+    return a;
+}
+
+QGradientStops stops(std::initializer_list<std::pair<double, QRgb>> list)
+{
+    QGradientStops result;
+    for (const auto &[at, colour] : list)
+        result.append({at, argb(colour)});
+    return result;
+}
+
+const AttitudeBallPalette &attitudeBallPalette()
+{
+    static const AttitudeBallPalette palette = [] {
+        AttitudeBallPalette b;
+        b.sphere = stops({{0, 0xFF202836}, {0.75, 0xFF19202E}, {1, 0xFF111722}});
+        b.sphereHighlight = stops({{0, 0x20FFFFFF}, {0.3, 0x10FFFFFF}, {0.6, 0x05FFFFFF}, {1, 0x00FFFFFF}});
+        b.ringSweep = stops({{0, 0x70A0C0FF}, {0.5, 0x906080C0}, {1, 0x70A0C0FF}});
+        b.centreRim = stops({{0, 0xD0FFFFFF}, {0.7, 0x80FFFFFF}, {1, 0x60FFFFFF}});
+        b.sky = stops({{0, 0xFF0A1A45}, {0.3, 0xFF1A3A80}, {0.6, 0xFF3060B0}, {1, 0xFF5090E0}});
+        b.ground = stops({{0, 0xFF7A6030}, {0.4, 0xFF5A4520}, {0.7, 0xFF403015}, {1, 0xFF302010}});
+        b.planeFill = stops({{0, 0xFFFFC864}, {1, 0xFFFF9632}});
+        b.spoke = argb(0x40FFFFFF);
+        b.centreGlow = argb(0x20FFFFFF);
+        b.centreDisc = argb(0x40000000);
+        b.centreLabel = argb(0xFFFFFFFF);
+        b.textShadow = argb(0x80000000);
+        b.northTick = argb(0xE0FF6060);
+        b.majorTick = argb(0xC0FFFFFF);
+        b.minorTick = argb(0x80FFFFFF);
+        b.tickGlow = argb(0x40FFFFFF);
+        b.roseNorth = argb(0xF0FF6060);
+        b.roseEast = argb(0xF0FFA040);
+        b.roseSouth = argb(0xF060C0FF);
+        b.roseWest = argb(0xF080FF90);
+        b.roseNumber = argb(0xD0FFFFFF);
+        b.horizonLine = argb(0xE0FFFFFF);
+        b.horizonGlow = argb(0x50FFFFFF);
+        b.scaleLine = argb(0xE0FFFFFF);
+        b.scaleMark = argb(0xB0FFFFFF);
+        b.planeGlow = argb(0x4DFFFFFF);
+        b.planeOutline = argb(0xCCFFFFFF);
+        b.mask = argb(0xFFFFFFFF);
+        return b;
+    }();
+    return palette;
+}
+
 } // namespace
 
 const ThemeData &AppTheme::lightTheme()
@@ -26,7 +93,7 @@ const ThemeData &AppTheme::lightTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFF1976D2);
         t.error = argb(0xFFE53935);
-        t.warning = argb(0xFFFF9800); // notices that are not errors (orange)
+        t.warning = argb(0xFFB45309); // a dark amber: orange itself is not legible on white
         t.surface = argb(0xFFFFFFFF);
         t.onSurface = argb(0xFF212121);
         t.surfaceContainerHighest = argb(0xFFE0E2E8);
@@ -67,6 +134,14 @@ const ThemeData &AppTheme::lightTheme()
         t.swatchBorder = argb(0x1F000000);
         t.swatchShadow = argb(0x29000000);
         t.surfaceVariant = argb(0xFFDEE3EB);
+        t.good = t.primary;
+        t.critical = argb(0xFFC62828);
+        t.success = argb(0xFF2E7D32);
+        t.severe = argb(0xFFBF360C);
+        t.info = argb(0xFF1565C0);
+        t.overlayPanel = argb(0xCCFFFFFF);
+        t.status = statusAccents(false, t);
+        t.attitudeBall = attitudeBallPalette();
         return t;
     }();
     return theme;
@@ -84,7 +159,7 @@ const ThemeData &AppTheme::darkTheme()
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFFD6BEE4); // generated from the seed
         t.error = argb(0xFFE53935);
-        t.warning = argb(0xFFFF9800);
+        t.warning = argb(0xFFFFC107);
         t.surface = argb(0xFF1E1E1E);
         t.onSurface = argb(0xFFE0E0E0);
         t.surfaceContainerHighest = argb(0xFF36383C);
@@ -125,6 +200,14 @@ const ThemeData &AppTheme::darkTheme()
         t.swatchBorder = argb(0x3DFFFFFF);
         t.swatchShadow = argb(0x66000000);
         t.surfaceVariant = argb(0xFF42474E);
+        t.good = argb(0xFF8BC34A);
+        t.critical = argb(0xFFE57373);
+        t.success = argb(0xFF4CAF50);
+        t.severe = argb(0xFFFF9800);
+        t.info = argb(0xFF42A5F5);
+        t.overlayPanel = argb(0x99000000);
+        t.status = statusAccents(true, t);
+        t.attitudeBall = attitudeBallPalette();
         return t;
     }();
     return theme;
@@ -152,7 +235,7 @@ int AppTheme::trackLinePaletteIndex(const QColor &color)
     return -1;
 }
 
-QColor AppTheme::withAlpha(QColor color, int percent)
+QColor AppTheme::withAlpha(QColor color, double percent)
 {
     color.setAlpha(int(std::floor(255.0 * percent / 100.0 + 0.5)));
     return color;

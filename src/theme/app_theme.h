@@ -1,11 +1,22 @@
 #pragma once
 
+#include "attitude_ball_palette.h"
+
 #include <QColor>
+#include <QGradientStops>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
+
+// The status bar's accents: a read-out's icon colour, and a flight mode's colour by the
+// kind of mode (landing modes take the critical colour, the others the primary colour).
+struct StatusAccents
+{
+    QColor distance, totalDistance, throttle, windDirection, windSpeed, verticalSpeed, heading, pitch, roll;
+    QColor modeStabilize, modeLoiter, modeReturn, modeAuto, modeGuided;
+};
 
 // The colours and shapes of one theme; views read them through AppTheme.current.
 struct ThemeData
@@ -84,6 +95,33 @@ struct ThemeData
     Q_PROPERTY(QColor fcAccent MEMBER fcAccent CONSTANT)
     Q_PROPERTY(QColor fcDescription MEMBER fcDescription CONSTANT)
     Q_PROPERTY(int fcNavigationWidth MEMBER fcNavigationWidth CONSTANT)
+    // Readings and alerts (the warning colour above among them): a reading in good order,
+    // one to act on (critical), a success (armed, healthy, done), an error the aircraft
+    // reports (severe) and plain information. Warning, critical and severe are legible,
+    // at least 4.5:1, on the surface, card and background colours.
+    Q_PROPERTY(QColor good MEMBER good CONSTANT)
+    Q_PROPERTY(QColor critical MEMBER critical CONSTANT)
+    Q_PROPERTY(QColor success MEMBER success CONSTANT)
+    Q_PROPERTY(QColor severe MEMBER severe CONSTANT)
+    Q_PROPERTY(QColor info MEMBER info CONSTANT)
+    // Overlays: the dimming behind a modal dialog, the bases of shadows and of light tints
+    // (drawn at a given alpha), the neutral grey of idle tiles and borders, the panel over
+    // the map (the status panel follows the theme, the progress card is always dark) and
+    // what is drawn on dark panels and on the video, the map's own backgrounds, and the
+    // time chip of a status text.
+    Q_PROPERTY(QColor scrim MEMBER scrim CONSTANT)
+    Q_PROPERTY(QColor shadow MEMBER shadow CONSTANT)
+    Q_PROPERTY(QColor highlight MEMBER highlight CONSTANT)
+    Q_PROPERTY(QColor neutral MEMBER neutral CONSTANT)
+    Q_PROPERTY(QColor textDisabled MEMBER textDisabled CONSTANT)
+    Q_PROPERTY(QColor overlayPanel MEMBER overlayPanel CONSTANT)
+    Q_PROPERTY(QColor darkPanel MEMBER darkPanel CONSTANT)
+    Q_PROPERTY(QColor onDark MEMBER onDark CONSTANT)
+    Q_PROPERTY(QColor videoBackdrop MEMBER videoBackdrop CONSTANT)
+    Q_PROPERTY(QColor mapBackdrop MEMBER mapBackdrop CONSTANT)
+    Q_PROPERTY(QColor mapBackground MEMBER mapBackground CONSTANT)
+    Q_PROPERTY(QColor timeChip MEMBER timeChip CONSTANT)
+    Q_PROPERTY(QColor timeChipText MEMBER timeChipText CONSTANT)
 
 public:
     bool dark = false;
@@ -124,6 +162,23 @@ public:
     QColor fcDescription;
     int fcNavigationWidth = 220;
 
+    QColor good, critical, success, severe, info;
+    QColor scrim = QColor::fromRgba(0x8A000000);
+    QColor shadow = QColor::fromRgba(0xFF000000);
+    QColor highlight = QColor::fromRgba(0xFFFFFFFF);
+    QColor neutral = QColor::fromRgba(0xFF9E9E9E);
+    QColor textDisabled = QColor::fromRgba(0xFFBDBDBD);
+    QColor overlayPanel;
+    QColor darkPanel = QColor::fromRgba(0xD9121212);
+    QColor onDark = QColor::fromRgba(0xFFFFFFFF);
+    QColor videoBackdrop = QColor::fromRgba(0xFF000000);
+    QColor mapBackdrop = QColor::fromRgba(0xFFFFFFFF);
+    QColor mapBackground = QColor::fromRgba(0xFFE0E0E0);
+    QColor timeChip = QColor::fromRgba(0xFFEEEEEE);
+    QColor timeChipText = QColor::fromRgba(0xFF616161);
+    StatusAccents status;
+    AttitudeBallPalette attitudeBall;
+
     // Shared shapes of both themes, in logical pixels.
     static constexpr int cardRadius = 12;
     static constexpr int cardMarginH = 16;
@@ -158,7 +213,7 @@ public:
     static const ThemeData &darkTheme();
 
     // The colour with its alpha replaced (not multiplied) by 255 x percent, rounded half up.
-    static QColor withAlpha(QColor color, int percent);
+    static QColor withAlpha(QColor color, double percent);
     static QColor withAlpha05(QColor c) { return withAlpha(c, 5); }
     static QColor withAlpha10(QColor c) { return withAlpha(c, 10); }
     static QColor withAlpha20(QColor c) { return withAlpha(c, 20); }
@@ -167,7 +222,7 @@ public:
     static QColor withAlpha70(QColor c) { return withAlpha(c, 70); }
     static QColor withAlpha80(QColor c) { return withAlpha(c, 80); }
     static QColor withAlpha90(QColor c) { return withAlpha(c, 90); }
-    Q_INVOKABLE QColor alpha(const QColor &color, int percent) const { return withAlpha(color, percent); }
+    Q_INVOKABLE QColor alpha(const QColor &color, double percent) const { return withAlpha(color, percent); }
 
     // The eighteen track-line colours offered, in the order shown (Material blue, red,
     // green, orange, purple and brown at 500, 700 and 300), the same in both themes.

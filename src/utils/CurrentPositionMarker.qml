@@ -19,7 +19,7 @@ MapMarker {
         width: marker.width
         height: marker.height
         radius: width / 2
-        color: AppTheme.alpha("black", 10)
+        color: AppTheme.alpha(AppTheme.current.shadow, 10)
     }
     Repeater {
         model: 3
@@ -33,14 +33,14 @@ MapMarker {
             radius: width / 2
             color: "transparent"
             border.width: 1
-            border.color: AppTheme.alpha("black", 6 - 2 * index)
+            border.color: AppTheme.alpha(AppTheme.current.shadow, 6 - 2 * index)
         }
     }
 
     Rectangle {
         anchors.fill: parent
         radius: width / 2
-        color: "white"
+        color: AppTheme.current.highlight
         border.width: 2
         border.color: marker.color
     }

@@ -1,5 +1,6 @@
 #include "ui_util.h"
 
+#include "app_theme.h"
 #include "translator.h"
 
 #include <QJSEngine>
@@ -10,23 +11,24 @@ struct ToastStyle
 {
     const char *titleKey;
     int durationMs;
-    QRgb color;
-    int margin; // 0: the overlay's default placement
+    QColor color; // of the icon, the title and the border, on the theme's surface
+    int margin;   // 0: the overlay's default placement
 };
 
 ToastStyle styleOf(UiUtil::ToastKind kind)
 {
+    const ThemeData &theme = AppTheme::instance()->current();
     switch (kind) {
     case UiUtil::ToastKind::error:
-        return {"error", 2000, 0xFFFF3A30, 8};
+        return {"error", 2000, theme.critical, 8};
     case UiUtil::ToastKind::success:
-        return {"success", 2000, 0xFF32BC32, 0};
+        return {"success", 2000, theme.success, 0};
     case UiUtil::ToastKind::warning:
-        return {"warning", 3000, 0xFFFFB600, 8};
+        return {"warning", 3000, theme.warning, 8};
     case UiUtil::ToastKind::info:
-        return {"info", 2000, 0xFF47AFFF, 8};
+        break;
     }
-    return {"info", 2000, 0xFF47AFFF, 8};
+    return {"info", 2000, theme.info, 8};
 }
 
 } // namespace
@@ -47,7 +49,7 @@ void UiUtil::showToast(ToastKind kind, const QString &message)
 {
     const ToastStyle style = styleOf(kind);
     emit toastRequested(kind, nimbrel::tr(QString::fromLatin1(style.titleKey)), message, style.durationMs,
-                        QColor::fromRgba(style.color), style.margin);
+                        style.color, style.margin);
 }
 
 void UiUtil::showErrorSnackBar(const QString &message) { instance()->showToast(ToastKind::error, message); }

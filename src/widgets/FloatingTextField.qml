@@ -57,7 +57,7 @@ Item {
             anchors.leftMargin: -(index + 1) * 0.5
             anchors.rightMargin: -(index + 1) * 0.5
             radius: 16 + index
-            color: Qt.rgba(0, 0, 0, AppTheme.dark ? 0.12 : 0.035)
+            color: AppTheme.alpha(AppTheme.current.shadow, AppTheme.dark ? 12 : 3.5)
         }
     }
 
@@ -125,7 +125,7 @@ Item {
             background: Rectangle {
                 implicitHeight: 52
                 radius: 8
-                color: AppTheme.dark ? AppTheme.alpha("white", 10) : AppTheme.alpha("black", 5)
+                color: AppTheme.dark ? AppTheme.alpha(AppTheme.current.highlight, 10) : AppTheme.alpha(AppTheme.current.shadow, 5)
                 border.width: field.activeFocus ? 1.5 : AppTheme.current.inputBorderWidth
                 border.color: field.activeFocus ? AppTheme.current.primary : AppTheme.current.inputBorder
             }

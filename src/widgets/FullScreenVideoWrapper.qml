@@ -33,8 +33,8 @@ Popup {
         }
     }
 
-    Overlay.modal: Rectangle { color: "black" }
-    background: Rectangle { color: "black" }
+    Overlay.modal: Rectangle { color: AppTheme.current.videoBackdrop }
+    background: Rectangle { color: AppTheme.current.videoBackdrop }
 
     contentItem: Item {
         Loader {
@@ -48,7 +48,7 @@ Popup {
             visible: !wrapper.controller.hasVideoView
             text: "视频组件未初始化"
             textFormat: Text.PlainText
-            color: "white"
+            color: AppTheme.current.onDark
             font.pixelSize: 16
         }
 
@@ -59,7 +59,7 @@ Popup {
             anchors.topMargin: 20
             anchors.rightMargin: 20
             iconName: "fullscreen_exit"
-            color: "white"
+            color: AppTheme.current.onDark
             onClicked: wrapper.controller.toggleFullScreen()
         }
     }

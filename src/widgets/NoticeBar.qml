@@ -10,7 +10,7 @@ Popup {
 
     property bool atTop: true
     property color fillColor: AppTheme.alpha(AppTheme.current.error, 80)
-    property color textColor: "white"
+    property color textColor: AppTheme.current.onDark
     property real cornerRadius: 8
     property string title
     property string message

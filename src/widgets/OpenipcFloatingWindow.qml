@@ -23,7 +23,7 @@ Item {
             height: card.height + 2 * index
             radius: card.radius + index
             visible: card.visible
-            color: Qt.rgba(0, 0, 0, 0.08)
+            color: AppTheme.alpha(AppTheme.current.shadow, 8)
         }
     }
 
@@ -37,9 +37,9 @@ Item {
         width: root.controller.currentSize.width
         height: root.controller.currentSize.height
         radius: 8
-        color: "black"
+        color: AppTheme.current.videoBackdrop
         border.width: AppTheme.dark ? 1 : 0
-        border.color: Qt.rgba(1, 1, 1, 0.16)
+        border.color: AppTheme.alpha(AppTheme.current.onDark, 16)
 
         component HeaderButton: ToolButton {
             property string iconName
@@ -49,7 +49,7 @@ Item {
             contentItem: MdIcon {
                 name: parent.iconName
                 size: 14
-                color: "white"
+                color: AppTheme.current.onDark
             }
         }
 
@@ -69,7 +69,7 @@ Item {
                 elide: Text.ElideRight
                 font.pixelSize: 12
                 font.weight: Font.Medium
-                color: "white"
+                color: AppTheme.current.onDark
             }
             HeaderButton {
                 objectName: "openipcWindowFullScreen"

@@ -49,7 +49,7 @@ Item {
                 width: parent.width
                 height: 4
                 gradient: Gradient {
-                    GradientStop { position: 0; color: Qt.rgba(0, 0, 0, AppTheme.dark ? 0.35 : 0.10) }
+                    GradientStop { position: 0; color: AppTheme.alpha(AppTheme.current.shadow, AppTheme.dark ? 35 : 10) }
                     GradientStop { position: 1; color: "transparent" }
                 }
             }
@@ -122,7 +122,7 @@ Item {
             readonly property real halfWidth: (panelWidth - 18) / 2
 
             implicitWidth: panelWidth
-            color: AppTheme.dark ? Qt.rgba(0, 0, 0, 0.6) : Qt.rgba(1, 1, 1, 0.8)
+            color: AppTheme.current.overlayPanel
 
             Rectangle {
                 width: 1

@@ -1,5 +1,7 @@
 #include "attitude_ball_painter.h"
 
+#include "app_theme.h"
+
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
@@ -49,9 +51,9 @@ QPainterPath discBand(QPointF c, double radius, double top, double bottom)
     return band;
 }
 
-QColor argb(QRgb value)
+const AttitudeBallPalette &palette()
 {
-    return QColor::fromRgba(value);
+    return AppTheme::instance()->current().attitudeBall;
 }
 
 // The sigma of a text shadow of the given blur radius.
@@ -65,7 +67,7 @@ QImage canvas(double size, qreal dpr)
     const int pixels = int(std::ceil(size * dpr));
     QImage image(pixels, pixels, QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
+    image.fill(0u); // every pixel transparent
     return image;
 }
 
@@ -74,7 +76,7 @@ QImage canvas(QSizeF size, qreal dpr)
     QImage image(int(std::ceil(size.width() * dpr)), int(std::ceil(size.height() * dpr)),
                  QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(dpr);
-    image.fill(Qt::transparent);
+    image.fill(0u); // every pixel transparent
     return image;
 }
 
@@ -200,17 +202,17 @@ struct RoseLabel
     const char *text;
     int size;
     bool bold;
-    QRgb color;
+    QColor color;
 };
 
 RoseLabel roseLabel(int angle)
 {
     switch (angle) {
-    case 0: return {"N", 13, true, 0xF0FF6060};
-    case 90: return {"E", 12, true, 0xF0FFA040};
-    case 180: return {"S", 12, true, 0xF060C0FF};
-    case 270: return {"W", 12, true, 0xF080FF90};
-    default: return {nullptr, 10, false, 0xD0FFFFFF};
+    case 0: return {"N", 13, true, palette().roseNorth};
+    case 90: return {"E", 12, true, palette().roseEast};
+    case 180: return {"S", 12, true, palette().roseSouth};
+    case 270: return {"W", 12, true, palette().roseWest};
+    default: return {nullptr, 10, false, palette().roseNumber};
     }
 }
 
@@ -223,17 +225,12 @@ QImage drawSphere(double size, qreal dpr)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     QRadialGradient body(c, 2 * r);
-    body.setColorAt(0, argb(0xFF202836));
-    body.setColorAt(0.75, argb(0xFF19202E));
-    body.setColorAt(1, argb(0xFF111722));
+    body.setStops(palette().sphere);
     p.setBrush(body);
     p.drawEllipse(c, r, r);
     p.drawImage(QPointF(), blurred(image.deviceIndependentSize(), dpr, 1.0, [&](QPainter &q) {
         QRadialGradient highlight(c + QPointF(-0.5 * r, -0.6 * r), 2 * r);
-        highlight.setColorAt(0, argb(0x20FFFFFF));
-        highlight.setColorAt(0.3, argb(0x10FFFFFF));
-        highlight.setColorAt(0.6, argb(0x05FFFFFF));
-        highlight.setColorAt(1, argb(0x00FFFFFF));
+        highlight.setStops(palette().sphereHighlight);
         q.setPen(Qt::NoPen);
         q.setBrush(highlight);
         q.drawEllipse(c, r - 2, r - 2);
@@ -254,14 +251,12 @@ QImage drawOverlay(double size, qreal dpr)
     const double ring = R / 4;
     const int dashes = int(std::lround(2 * M_PI * ring / 10));
     QConicalGradient sweep(c, 0);
-    sweep.setColorAt(0, argb(0x70A0C0FF));
-    sweep.setColorAt(0.5, argb(0x906080C0));
-    sweep.setColorAt(1, argb(0x70A0C0FF));
+    sweep.setStops(palette().ringSweep);
     p.setPen(QPen(QBrush(sweep), 1, Qt::SolidLine, Qt::RoundCap));
     const QRectF box(c.x() - ring, c.y() - ring, 2 * ring, 2 * ring);
     for (int i = 0; i < dashes; ++i) // clockwise on screen: negative Qt angles
         p.drawArc(box, int(std::lround(-360.0 * i / dashes * 16)), int(std::lround(-180.0 / dashes * 16)));
-    p.setPen(QPen(argb(0x40FFFFFF), 0.8));
+    p.setPen(QPen(palette().spoke, 0.8));
     for (int angle : {0, 90, 180, 270}) {
         const QPointF direction(std::cos(qDegreesToRadians(double(angle))), std::sin(qDegreesToRadians(double(angle))));
         p.drawLine(c + direction * ring, c + direction * (R / 2));
@@ -269,26 +264,24 @@ QImage drawOverlay(double size, qreal dpr)
 
     p.drawImage(QPointF(), blurred(image.deviceIndependentSize(), dpr, 1.5, [&](QPainter &q) {
         q.setPen(Qt::NoPen);
-        q.setBrush(argb(0x20FFFFFF));
+        q.setBrush(palette().centreGlow);
         q.drawEllipse(c, 14, 14);
     }));
     p.setPen(Qt::NoPen);
-    p.setBrush(argb(0x40000000));
+    p.setBrush(palette().centreDisc);
     p.drawEllipse(c, 12, 12);
     QRadialGradient rim(c, 24);
-    rim.setColorAt(0, argb(0xD0FFFFFF));
-    rim.setColorAt(0.7, argb(0x80FFFFFF));
-    rim.setColorAt(1, argb(0x60FFFFFF));
+    rim.setStops(palette().centreRim);
     p.setPen(QPen(QBrush(rim), 1.5));
     p.setBrush(Qt::NoBrush);
     p.drawEllipse(c, 12, 12);
 
     const QFont font = labelFont(16, true);
     p.drawImage(QPointF(), blurred(image.deviceIndependentSize(), dpr, shadowSigma(3), [&](QPainter &q) {
-        q.setPen(argb(0x80000000));
+        q.setPen(palette().textShadow);
         drawTextCentred(q, QStringLiteral("H"), font, c + QPointF(1, 1));
     }));
-    p.setPen(Qt::white);
+    p.setPen(palette().centreLabel);
     drawTextCentred(p, QStringLiteral("H"), font, c);
     return image;
 }
@@ -320,14 +313,15 @@ QImage drawRose(double size, qreal dpr)
     p.setRenderHint(QPainter::Antialiasing);
     eachMark(p, [&](QPainter &q, int angle) {
         const bool major = angle % 30 == 0;
-        q.setPen(roundPen(argb(angle == 0 ? 0xE0FF6060 : major ? 0xC0FFFFFF : 0x80FFFFFF), major ? 1.5 : 0.8));
+        q.setPen(roundPen(angle == 0 ? palette().northTick : major ? palette().majorTick : palette().minorTick,
+                          major ? 1.5 : 0.8));
         q.drawLine(tick(angle));
     });
     p.drawImage(QPointF(), blurred(image.deviceIndependentSize(), dpr, 1.0, [&](QPainter &g) {
         eachMark(g, [&](QPainter &q, int angle) {
             if (angle % 30 != 0)
                 return;
-            q.setPen(roundPen(argb(0x40FFFFFF), 3));
+            q.setPen(roundPen(palette().tickGlow, 3));
             q.drawLine(tick(angle));
         });
     }));
@@ -336,7 +330,7 @@ QImage drawRose(double size, qreal dpr)
             if (angle % 30 != 0)
                 return;
             const RoseLabel spec = roseLabel(angle);
-            q.setPen(argb(0x80000000));
+            q.setPen(palette().textShadow);
             drawTextAbove(q, label(angle), labelFont(spec.size, spec.bold), 0.5, -(outer + 5) + 0.5);
         });
     }));
@@ -344,13 +338,13 @@ QImage drawRose(double size, qreal dpr)
         if (angle % 30 != 0)
             return;
         const RoseLabel spec = roseLabel(angle);
-        q.setPen(argb(spec.color));
+        q.setPen(spec.color);
         drawTextAbove(q, label(angle), labelFont(spec.size, spec.bold), 0, -(outer + 5));
     });
     return image;
 }
 
-// The glow along the horizon: a 3-unit line of white at 0x50, blurred by a Gaussian of
+// The glow along the horizon: a 3-unit line of the glow colour, blurred by a Gaussian of
 // one unit, as a gradient across the band of kGlowMargin either side of `y`.
 QBrush horizonGlow(double y)
 {
@@ -359,7 +353,9 @@ QBrush horizonGlow(double y)
     for (int i = 0; i <= steps; ++i) {
         const double t = -kGlowMargin + 2 * kGlowMargin * i / steps;
         const double cover = 0.5 * (std::erf((t + 1.5) / M_SQRT2) - std::erf((t - 1.5) / M_SQRT2));
-        glow.setColorAt(double(i) / steps, QColor(255, 255, 255, int(std::lround(0x50 * cover))));
+        QColor colour = palette().horizonGlow;
+        colour.setAlpha(int(std::lround(colour.alpha() * cover)));
+        glow.setColorAt(double(i) / steps, colour);
     }
     return QBrush(glow);
 }
@@ -371,17 +367,16 @@ QImage drawPlane(qreal dpr)
     const double e = kPlaneExtent;
     QImage image = blurred(QSizeF(2 * e, 2 * e), dpr, 2.0, [&](QPainter &q) {
         q.translate(e, e);
-        q.fillPath(_createPlanePath(), argb(0x4DFFFFFF));
+        q.fillPath(_createPlanePath(), palette().planeGlow);
     });
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(e, e);
     QLinearGradient fill(0, -10, 0, 10);
-    fill.setColorAt(0, argb(0xFFFFC864));
-    fill.setColorAt(1, argb(0xFFFF9632));
+    fill.setStops(palette().planeFill);
     const QPainterPath inner = _createInnerPath();
     p.fillPath(inner, fill);
-    p.strokePath(inner, QPen(argb(0xCCFFFFFF), 1));
+    p.strokePath(inner, QPen(palette().planeOutline, 1));
     return image;
 }
 
@@ -392,16 +387,15 @@ QImage drawMask(double size, qreal dpr)
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(Qt::white);
+    p.setBrush(palette().mask);
     p.drawEllipse(QPointF(r, r), contentRadius(size), contentRadius(size));
     return image;
 }
 
-QBrush verticalGradient(double height, std::initializer_list<std::pair<double, QRgb>> stops)
+QBrush verticalGradient(double height, const QGradientStops &stops)
 {
     QLinearGradient gradient(0, 0, 0, height);
-    for (const auto &[at, color] : stops)
-        gradient.setColorAt(at, argb(color));
+    gradient.setStops(stops);
     return QBrush(gradient);
 }
 
@@ -485,8 +479,8 @@ void AttitudeBallPainter::prepare(double size, qreal dpr)
     m_plane = drawPlane(dpr);
     m_mask = drawMask(size, dpr);
     m_planeLayer = QImage();
-    m_sky = verticalGradient(size, {{0, 0xFF0A1A45}, {0.3, 0xFF1A3A80}, {0.6, 0xFF3060B0}, {1, 0xFF5090E0}});
-    m_ground = verticalGradient(size, {{0, 0xFF7A6030}, {0.4, 0xFF5A4520}, {0.7, 0xFF403015}, {1, 0xFF302010}});
+    m_sky = verticalGradient(size, palette().sky);
+    m_ground = verticalGradient(size, palette().ground);
 }
 
 void AttitudeBallPainter::paintSphere(QPainter &painter) const
@@ -507,7 +501,7 @@ void AttitudeBallPainter::paintHorizon(QPainter &p, double pitch) const
     const double dy = y - c.y();
     if (std::abs(dy) < radius) {
         const double halfChord = std::sqrt(radius * radius - dy * dy);
-        p.setPen(QPen(argb(0xE0FFFFFF), 1.8, Qt::SolidLine, Qt::FlatCap));
+        p.setPen(QPen(palette().horizonLine, 1.8, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(QPointF(c.x() - halfChord, y), QPointF(c.x() + halfChord, y));
         p.fillPath(discBand(c, radius, y - kGlowMargin, y + kGlowMargin), horizonGlow(y));
     }
@@ -541,7 +535,7 @@ void AttitudeBallPainter::paintPlane(QPainter &painter, const AttitudeInputs &in
                          std::floor((centre.y() - side / 2) * m_dpr) / m_dpr);
     if (m_planeLayer.isNull())
         m_planeLayer = canvas(side, m_dpr);
-    m_planeLayer.fill(Qt::transparent);
+    m_planeLayer.fill(0u);
     QPainter p(&m_planeLayer);
     p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
     p.translate(centre - corner);
@@ -581,9 +575,9 @@ void AttitudeBallPainter::drawAttitudeScale(QPainter &p) const
 {
     const double w = m_size;
     const double y = m_size / 2;
-    p.setPen(roundPen(argb(0xE0FFFFFF), 1.5));
+    p.setPen(roundPen(palette().scaleLine, 1.5));
     p.drawLine(QPointF(0.3 * w, y), QPointF(0.7 * w, y));
     static const QPainterPath mark = _createArrowPath();
     for (double x : {0.3 * w, 0.7 * w})
-        p.fillPath(mark.translated(x, y), argb(0xB0FFFFFF));
+        p.fillPath(mark.translated(x, y), palette().scaleMark);
 }

@@ -3,6 +3,7 @@
 #include "app_state.h"
 #include "app_theme.h"
 #include "flight_dialogs.h"
+#include "flight_mode.h"
 #include "number_text.h"
 #include "property_watch.h"
 #include "telemetry_data.h"
@@ -15,11 +16,6 @@
 using nimbrel::NumberText::fixed;
 
 namespace {
-
-QColor argb(QRgb value)
-{
-    return QColor::fromRgba(value);
-}
 
 const ThemeData &theme()
 {
@@ -88,56 +84,33 @@ bool StatusBarController::vertical() const
 
 QColor StatusBarController::_getStatusColor(double value, double t1, double t2, bool reversed)
 {
-    const bool dark = AppTheme::instance()->dark();
-    const QColor good = dark ? argb(0xFF8BC34A) : theme().primary;
-    const QColor warning = dark ? argb(0xFFFFC107) : theme().secondary;
     if (std::isnan(value))
-        return theme().error;
+        return theme().critical;
     if (reversed ? value <= t1 : value >= t1)
-        return good;
+        return theme().good;
     if (reversed ? value <= t2 : value >= t2)
-        return warning;
-    return theme().error;
+        return theme().warning;
+    return theme().critical;
 }
 
 QString StatusBarController::_getFlightModeIcon(const QString &mode)
 {
-    const QString name = mode.toLower();
-    if (name == QLatin1String("stabilize"))
-        return QStringLiteral("control_camera");
-    if (name == QLatin1String("althold") || name == QLatin1String("alt hold"))
-        return QStringLiteral("height");
-    if (name == QLatin1String("loiter"))
-        return QStringLiteral("location_searching");
-    if (name == QLatin1String("rtl"))
-        return QStringLiteral("home");
-    if (name == QLatin1String("auto"))
-        return QStringLiteral("auto_mode");
-    if (name == QLatin1String("guided"))
-        return QStringLiteral("assistant_navigation");
-    if (name == QLatin1String("land"))
-        return QStringLiteral("flight_land");
-    return QStringLiteral("flight_takeoff");
+    return FlightMode::getModeIcon(mode);
 }
 
 QColor StatusBarController::_getFlightModeColor(const QString &mode)
 {
-    const QString name = mode.toLower();
-    const bool dark = AppTheme::instance()->dark();
-    if (name == QLatin1String("stabilize"))
-        return dark ? argb(0xFF03A9F4) : theme().primary;
-    if (name == QLatin1String("althold") || name == QLatin1String("alt hold"))
-        return argb(dark ? 0xFF4DB6AC : 0xFF00796B);
-    if (name == QLatin1String("loiter"))
-        return dark ? argb(0xFF8BC34A) : theme().primary;
-    if (name == QLatin1String("rtl"))
-        return dark ? argb(0xFFFFC107) : theme().secondary;
-    if (name == QLatin1String("auto"))
-        return argb(dark ? 0xFFE040FB : 0xFF7B1FA2);
-    if (name == QLatin1String("guided"))
-        return argb(dark ? 0xFF536DFE : 0xFF3949AB);
-    if (name == QLatin1String("land"))
-        return theme().error;
+    const FlightMode::Entry *entry = FlightMode::findMode(mode);
+    const StatusAccents &accents = theme().status;
+    switch (entry ? entry->kind : FlightMode::Kind::other) {
+    case FlightMode::Kind::stabilize: return accents.modeStabilize;
+    case FlightMode::Kind::loiter: return accents.modeLoiter;
+    case FlightMode::Kind::returning: return accents.modeReturn;
+    case FlightMode::Kind::automatic: return accents.modeAuto;
+    case FlightMode::Kind::guided: return accents.modeGuided;
+    case FlightMode::Kind::landing: return theme().critical;
+    case FlightMode::Kind::other: break;
+    }
     return theme().primary;
 }
 
@@ -162,6 +135,7 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
     const QColor cellColor = _getStatusColor(cellVoltage, 3.8, 3.5);
     const QColor currentColor = _getStatusColor(d.current(), 10.0, 20.0, true);
     const double climb = d.verticalSpeed();
+    const StatusAccents &accents = theme().status;
     const auto item = [](const char *key, const char *labelKey, QString value, const char *unit, QString icon,
                          QColor iconColor, std::optional<QColor> valueColor = {}, bool tappable = false) {
         return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(QString::fromLatin1(labelKey)),
@@ -185,21 +159,21 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
         // No distance before the aircraft has a home.
         item("distance", "status.distance",
              std::isnan(d.distance()) ? nimbrel::NumberText::noValue() : fixed(d.distance(), 0), "m",
-             QStringLiteral("social_distance"), argb(0xFF9C27B0)),
-        item("total_distance", "status.total", totalDistanceText(), "km", QStringLiteral("route"), argb(0xFF673AB7)),
+             QStringLiteral("social_distance"), accents.distance),
+        item("total_distance", "status.total", totalDistanceText(), "km", QStringLiteral("route"), accents.totalDistance),
         item("throttle", "status.throttle", QString::number(d.throttle()), "%", QStringLiteral("speed"),
-             argb(0xFFFF9800)),
+             accents.throttle),
         item("wind_direction", "status.wind_dir", fixed(d.windDirection(), 0), "°", QStringLiteral("explore"),
-             argb(0xFF00BCD4)),
+             accents.windDirection),
         item("wind_speed", "status.wind_speed", fixed(d.windSpeed(), 1), "m/s", QStringLiteral("air"),
-             argb(0xFF607D8B)),
+             accents.windSpeed),
         // A blank before a climb keeps the digits from jumping when the sign comes and goes.
         item("vertical_speed", "status.vspeed", (climb >= 0 ? QStringLiteral(" ") : QString()) + fixed(climb, 1),
-             "m/s", QStringLiteral("trending_up"), argb(0xFF009688)),
+             "m/s", QStringLiteral("trending_up"), accents.verticalSpeed),
         item("heading", "status.heading", fixed(d.heading(), 0), "°", QStringLiteral("compass_calibration"),
-             argb(0xFF3F51B5)),
-        item("pitch", "status.pitch", fixed(d.pitch(), 1), "°", QStringLiteral("swap_vert"), argb(0xFFFF5722)),
-        item("roll", "status.roll", fixed(d.roll(), 1), "°", QStringLiteral("swap_horiz"), argb(0xFF9C27B0)),
+             accents.heading),
+        item("pitch", "status.pitch", fixed(d.pitch(), 1), "°", QStringLiteral("swap_vert"), accents.pitch),
+        item("roll", "status.roll", fixed(d.roll(), 1), "°", QStringLiteral("swap_horiz"), accents.roll),
     };
     if (!isLive(*m_telemetry))
         for (StatusItemData &item : items)
@@ -220,7 +194,7 @@ void StatusBarController::_withoutValue(StatusItemData &item) const
 StatusItemData StatusBarController::_buildLinkItem(const QString &key, const char *labelKey) const
 {
     const bool lost = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
-    const QColor color = lost ? theme().error : m_style.labelColor;
+    const QColor color = lost ? theme().critical : m_style.labelColor;
     return {key, QStringLiteral("link_off"), nimbrel::tr(QString::fromLatin1(labelKey)),
             nimbrel::tr(lost ? QStringLiteral("status.link_lost") : QStringLiteral("status.no_link")), {}, color, color,
             true};
@@ -265,7 +239,7 @@ StatusItemData StatusBarController::_buildArmItem() const
     if (!isLive(*m_telemetry))
         return _buildLinkItem(QStringLiteral("arm"), "status.state");
     const bool armed = m_telemetry->telemetryData()->armed();
-    const QColor color = argb(armed ? 0xFF4CAF50 : 0xFFF44336);
+    const QColor color = armed ? theme().success : theme().critical;
     return {QStringLiteral("arm"),
             armed ? QStringLiteral("lock_open") : QStringLiteral("lock_outline"),
             nimbrel::tr(QStringLiteral("status.state")),

@@ -64,6 +64,8 @@ public:
     // Good at t1 or more, warning at t2 or more, else critical; reversed: at most. Not a
     // number is critical.
     static QColor _getStatusColor(double value, double t1, double t2, bool reversed = false);
+    // From FlightMode's table of ArduPlane's modes, by name in any case; the colour by the
+    // kind of mode.
     static QString _getFlightModeIcon(const QString &mode);
     static QColor _getFlightModeColor(const QString &mode);
 

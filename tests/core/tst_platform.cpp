@@ -1,10 +1,13 @@
+#include "app_enums.h"
 #include "method_channel.h"
 #include "number_text.h"
 #include "observable.h"
 #include "registry.h"
 #include "router.h"
 #include "usb_plugin.h"
+#include "write_property.h"
 
+#include <QJSEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -43,6 +46,16 @@ class OtherController : public ProbeController
     Q_OBJECT
 public:
     OtherController() : ProbeController(QStringLiteral("other")) {}
+};
+
+// Observables of each kind, the setters named unlike their properties.
+class Gauge : public QObject
+{
+    Q_OBJECT
+    NIMBREL_OBSERVABLE(int, level, updateLevel, 0)
+    NIMBREL_OBSERVABLE_P(OnChange, AppEnums::MapSource, source, chooseSource, AppEnums::MapSource::google)
+    NIMBREL_OBSERVABLE(QVariant, detail, updateDetail)
+    NIMBREL_OBSERVABLE_RO_P(OnChange, QString, label, setLabel)
 };
 
 nimbrel::RouteEntry route(const QString &path, std::function<void()> binding = nullptr,
@@ -140,6 +153,50 @@ private slots:
         Observable<double, Notify::OnChange> nan(qQNaN());
         QVERIFY2(!nan.assign(qQNaN()), "NaN equals NaN");
         QVERIFY(nan.assign(1.0));
+    }
+
+    // Views cannot write an observable; its owner's methods can.
+    void observablesAreReadOnlyToViews()
+    {
+        Gauge gauge;
+        QJSEngine engine;
+        QJSEngine::setObjectOwnership(&gauge, QJSEngine::CppOwnership);
+        engine.globalObject().setProperty(QStringLiteral("gauge"), engine.newQObject(&gauge));
+        QVERIFY(!gauge.metaObject()->property(gauge.metaObject()->indexOfProperty("level")).isWritable());
+        engine.evaluate(QStringLiteral("gauge.level = 7"));
+        QCOMPARE(gauge.level(), 0);
+        QSignalSpy changed(&gauge, &Gauge::levelChanged);
+        QCOMPARE(engine.evaluate(QStringLiteral("gauge.updateLevel(7)")).toInt(), 7);
+        QCOMPARE(gauge.level(), 7);
+        QCOMPARE(changed.size(), 1);
+    }
+
+    void writePropertyGoesThroughTheSetter_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QVariant>("read");
+        QTest::newRow("a number") << QByteArray("level") << QVariant(3) << true << QVariant(3);
+        QTest::newRow("a real for a number") << QByteArray("level") << QVariant(4.0) << true << QVariant(4);
+        QTest::newRow("a list for a number") << QByteArray("level") << QVariant(QStringList{"x"}) << false
+                                             << QVariant(0);
+        QTest::newRow("an enumeration by number")
+            << QByteArray("source") << QVariant(0) << true << QVariant::fromValue(AppEnums::MapSource::tianditu);
+        QTest::newRow("any value as it is") << QByteArray("detail") << QVariant(QVariantMap{{"id", 1}}) << true
+                                            << QVariant(QVariantMap{{"id", 1}});
+        QTest::newRow("the owner's own") << QByteArray("label") << QVariant(QStringLiteral("x")) << false
+                                         << QVariant(QString());
+        QTest::newRow("no such property") << QByteArray("width") << QVariant(1) << false << QVariant();
+    }
+    void writePropertyGoesThroughTheSetter()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QVariant, value);
+        Gauge gauge;
+        QCOMPARE(nimbrel::canWriteProperty(&gauge, name.constData()), name != "label" && name != "width");
+        QTEST(nimbrel::writeProperty(&gauge, name.constData(), value), "written");
+        QTEST(gauge.property(name.constData()), "read");
     }
 
     void registryKeepsTheFirstInstanceAndRunsInitOnce()

@@ -5,6 +5,26 @@
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Relative luminance and contrast ratio as the web's accessibility guidelines define them.
+double luminance(const QColor &colour)
+{
+    const auto channel = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(colour.redF()) + 0.7152 * channel(colour.greenF()) + 0.0722 * channel(colour.blueF());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+} // namespace
 
 // The themes' colours and helpers, and the start-up steps before the first page.
 class TestThemeStartup : public QObject
@@ -68,6 +88,30 @@ private slots:
         AppTheme::instance()->setDark(true);
         QCOMPARE(AppTheme::instance()->current().background, dark.background);
         AppTheme::instance()->setDark(false);
+    }
+
+    // Warnings and critical values are read at a glance, over every surface they appear on.
+    void alertsAreLegible_data()
+    {
+        QTest::addColumn<QColor>("colour");
+        QTest::addColumn<QColor>("background");
+        using Token = QColor ThemeData::*;
+        const std::pair<const char *, Token> alerts[] = {
+            {"warning", &ThemeData::warning}, {"critical", &ThemeData::critical}, {"severe", &ThemeData::severe}};
+        const std::pair<const char *, Token> grounds[] = {
+            {"surface", &ThemeData::surface}, {"card", &ThemeData::card}, {"background", &ThemeData::background}};
+        for (const ThemeData *theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()})
+            for (const auto &[alert, colour] : alerts)
+                for (const auto &[ground, background] : grounds)
+                    QTest::addRow("%s on %s, %s", alert, ground, theme->dark ? "dark" : "light")
+                        << theme->*colour << theme->*background;
+    }
+    void alertsAreLegible()
+    {
+        QFETCH(QColor, colour);
+        QFETCH(QColor, background);
+        const double ratio = contrast(colour, background);
+        QVERIFY2(ratio >= 4.5, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(colour.name(), background.name()).arg(ratio)));
     }
 
     void startUpGoesToPrivacyUntilConsent()

@@ -97,7 +97,8 @@ private slots:
             {"Auto", "auto_mode"}, {"RTL", "home"}, {"QRTL", "home"}, {"Loiter", "radar"}, {"CIRCLE", "rotate_right"},
             {"TAKEOFF", "flight_takeoff"}, {"AVOID_ADSB", "warning"}, {"Guided", "navigation"},
             {"Loiter to QLand", "flight_land"}, {"QLAND", "flight_land"}, {"QSTABILIZE", "propane"}, {"QHOVER", "hub"},
-            {"QLOITER", "track_changes"}, {"LOITER", "flight_takeoff"}, {"UNKNOWN", "flight_takeoff"},
+            {"QLOITER", "track_changes"}, {"INITIALISING", "hourglass_empty"}, {"AUTOLAND", "flight_land"},
+            {"FS", "warning"}, {"LOITER", "radar"}, {"UNKNOWN", "flight_takeoff"}, {"ALT HOLD", "flight_takeoff"},
         };
         for (const auto &[mode, icon] : table)
             QTest::newRow(mode) << QString::fromLatin1(mode) << QString::fromLatin1(icon);

@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "instrument_fixtures.h"
 #include "live_link.h"
 #include "more_data_controller.h"
@@ -5,6 +6,7 @@
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -13,9 +15,9 @@
 
 namespace {
 
-const QRgb kGreen = 0xFF4CAF50;
-const QRgb kOrange = 0xFFFF9800;
-const QRgb kRed = 0xFFF44336;
+const QRgb kGreen = AppTheme::lightTheme().success.rgba();
+const QRgb kOrange = AppTheme::lightTheme().warning.rgba();
+const QRgb kRed = AppTheme::lightTheme().critical.rgba();
 
 // The dialog's controller on a record of its own, in `locale`.
 struct MoreData
@@ -220,7 +222,7 @@ private slots:
         QFETCH(QString, tile);
         QFETCH(QString, text);
         MoreData dialog;
-        dialog.record().setProperty(field.toLatin1(), value);
+        QVERIFY(nimbrel::writeProperty(&dialog.record(), qPrintable(field), value));
         const QVariantMap row = dialog.tile(tile);
         QTEST(row.value("valueColor").value<QColor>().rgba(), "colour");
         if (!text.isEmpty())

@@ -13,6 +13,7 @@
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QSignalSpy>
 #include <cmath>
@@ -21,12 +22,17 @@ namespace {
 
 enum class Level { good, warning, critical };
 
+const ThemeData &themeOf(bool dark)
+{
+    return dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+}
+
 QColor levelColour(Level level, bool dark)
 {
     switch (level) {
-    case Level::good: return QColor::fromRgba(dark ? 0xFF8BC34A : 0xFF2196F3);
-    case Level::warning: return QColor::fromRgba(dark ? 0xFFFFC107 : 0xFF64B5F6);
-    case Level::critical: return QColor::fromRgba(0xFFE53935);
+    case Level::good: return themeOf(dark).good;
+    case Level::warning: return themeOf(dark).warning;
+    case Level::critical: return themeOf(dark).critical;
     }
     return {};
 }
@@ -275,7 +281,7 @@ private slots:
         QFETCH(int, level);
         QFETCH(bool, dark);
         Bar bar(dark);
-        bar.record().setProperty(field.toLatin1(), value);
+        QVERIFY(nimbrel::writeProperty(&bar.record(), qPrintable(field), value));
         const QVariantMap row = bar.row(key);
         const QColor expected = levelColour(Level(level), dark);
         QCOMPARE(row.value("iconColor").value<QColor>(), expected);
@@ -320,7 +326,7 @@ private slots:
 
         // The drop clears the record: the cleared zeros are not shown as readings.
         bar.service.clearData();
-        noReadings("LINK LOST", QColor::fromRgba(0xFFE53935));
+        noReadings("LINK LOST", AppTheme::lightTheme().critical);
         bar.record().updateBatteryVoltage(15.2); // a write of no link's
         QCOMPARE(bar.row("battery_voltage").value("value").toString(), "--");
 
@@ -408,28 +414,34 @@ private slots:
         QCOMPARE(bar.controller.style().valueFontSize, 13);
     }
 
+    // ArduPlane's modes by the names the record has (CRSF's upper-case ones too), and names
+    // of no ArduPlane mode.
     void armAndModeIndicators_data()
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QRgb>("colour");
-        QTest::newRow("STABILIZE light") << "STABILIZE" << false << "control_camera" << QRgb(0xFF2196F3);
-        QTest::newRow("STABILIZE dark") << "STABILIZE" << true << "control_camera" << QRgb(0xFF03A9F4);
-        QTest::newRow("ALT HOLD light") << "ALT HOLD" << false << "height" << QRgb(0xFF00796B);
-        QTest::newRow("AltHold dark") << "AltHold" << true << "height" << QRgb(0xFF4DB6AC);
-        QTest::newRow("Loiter light") << "Loiter" << false << "location_searching" << QRgb(0xFF2196F3);
-        QTest::newRow("LOITER dark") << "LOITER" << true << "location_searching" << QRgb(0xFF8BC34A);
-        QTest::newRow("RTL light") << "RTL" << false << "home" << QRgb(0xFF64B5F6);
-        QTest::newRow("rtl dark") << "rtl" << true << "home" << QRgb(0xFFFFC107);
-        QTest::newRow("Auto light") << "Auto" << false << "auto_mode" << QRgb(0xFF7B1FA2);
-        QTest::newRow("AUTO dark") << "AUTO" << true << "auto_mode" << QRgb(0xFFE040FB);
-        QTest::newRow("Guided light") << "Guided" << false << "assistant_navigation" << QRgb(0xFF3949AB);
-        QTest::newRow("Guided dark") << "Guided" << true << "assistant_navigation" << QRgb(0xFF536DFE);
-        QTest::newRow("LAND") << "LAND" << false << "flight_land" << QRgb(0xFFE53935);
-        QTest::newRow("QLOITER is another mode") << "QLOITER" << false << "flight_takeoff" << QRgb(0xFF2196F3);
-        QTest::newRow("Loiter to QLand is another mode") << "Loiter to QLand" << true << "flight_takeoff"
-                                                          << QRgb(0xFF42A5F5);
+        QTest::addColumn<QColor>("colour");
+        const StatusAccents &light = AppTheme::lightTheme().status;
+        const StatusAccents &dark = AppTheme::darkTheme().status;
+        QTest::newRow("STABILIZE light") << "STABILIZE" << false << "control_camera" << light.modeStabilize;
+        QTest::newRow("STABILIZE dark") << "STABILIZE" << true << "control_camera" << dark.modeStabilize;
+        QTest::newRow("Loiter light") << "Loiter" << false << "radar" << light.modeLoiter;
+        QTest::newRow("LOITER dark") << "LOITER" << true << "radar" << dark.modeLoiter;
+        QTest::newRow("RTL light") << "RTL" << false << "home" << light.modeReturn;
+        QTest::newRow("QRTL dark") << "QRTL" << true << "home" << dark.modeReturn;
+        QTest::newRow("Auto light") << "Auto" << false << "auto_mode" << light.modeAuto;
+        QTest::newRow("AUTO dark") << "AUTO" << true << "auto_mode" << dark.modeAuto;
+        QTest::newRow("Guided light") << "Guided" << false << "navigation" << light.modeGuided;
+        QTest::newRow("QLAND") << "QLAND" << false << "flight_land" << AppTheme::lightTheme().critical;
+        QTest::newRow("AUTOLAND dark") << "AUTOLAND" << true << "flight_land" << AppTheme::darkTheme().critical;
+        QTest::newRow("QLOITER") << "QLOITER" << false << "track_changes" << AppTheme::lightTheme().primary;
+        QTest::newRow("FBWA dark") << "FBWA" << true << "flight" << AppTheme::darkTheme().primary;
+        QTest::newRow("INITIALISING") << "INITIALISING" << false << "hourglass_empty"
+                                      << AppTheme::lightTheme().primary;
+        QTest::newRow("ALT HOLD is no ArduPlane mode") << "ALT HOLD" << false << "flight_takeoff"
+                                                       << AppTheme::lightTheme().primary;
+        QTest::newRow("UNKNOWN") << "UNKNOWN" << true << "flight_takeoff" << AppTheme::darkTheme().primary;
     }
     void armAndModeIndicators()
     {
@@ -441,11 +453,11 @@ private slots:
         const QVariantMap row = bar.row("mode");
         QCOMPARE(row.value("value").toString(), mode); // as the record has it, untranslated
         QTEST(row.value("icon").toString(), "icon");
-        QTEST(row.value("iconColor").value<QColor>().rgba(), "colour");
-        QTEST(row.value("valueColor").value<QColor>().rgba(), "colour");
+        QTEST(row.value("iconColor").value<QColor>(), "colour");
+        QTEST(row.value("valueColor").value<QColor>(), "colour");
         QCOMPARE(bar.row("arm").value("value").toString(), "UNLOCKED");
         QCOMPARE(bar.row("arm").value("icon").toString(), "lock_open");
-        QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), QColor::fromRgba(0xFF4CAF50));
+        QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), themeOf(dark).success);
     }
 
     void onlyTheRowsThatChangeAreRenderedAgain()

@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "instrument_fixtures.h"
 #include "status_messages_controller.h"
 #include "telemetry_data.h"
@@ -34,23 +35,24 @@ private slots:
     {
         QTest::addColumn<int>("severity");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QRgb>("colour");
-        QTest::newRow("EMERGENCY") << 0 << "emergency" << QRgb(0xFFF44336);
-        QTest::newRow("ALERT") << 1 << "warning_amber" << QRgb(0xFFF44336);
-        QTest::newRow("CRITICAL") << 2 << "error" << QRgb(0xFFFF9800);
-        QTest::newRow("ERROR") << 3 << "error" << QRgb(0xFFFF9800);
-        QTest::newRow("WARNING") << 4 << "info" << QRgb(0xFFFBC02D);
-        QTest::newRow("NOTICE") << 5 << "info" << QRgb(0xFFFBC02D);
-        QTest::newRow("INFO") << 6 << "check_circle" << QRgb(0xFF4CAF50);
-        QTest::newRow("DEBUG") << 7 << "bug_report" << QRgb(0xFF2196F3);
-        QTest::newRow("9") << 9 << "bug_report" << QRgb(0xFF2196F3);
-        QTest::newRow("-1") << -1 << "bug_report" << QRgb(0xFF2196F3);
+        QTest::addColumn<QColor>("colour");
+        const ThemeData &theme = AppTheme::lightTheme();
+        QTest::newRow("EMERGENCY") << 0 << "emergency" << theme.critical;
+        QTest::newRow("ALERT") << 1 << "warning_amber" << theme.critical;
+        QTest::newRow("CRITICAL") << 2 << "error" << theme.severe;
+        QTest::newRow("ERROR") << 3 << "error" << theme.severe;
+        QTest::newRow("WARNING") << 4 << "info" << theme.warning;
+        QTest::newRow("NOTICE") << 5 << "info" << theme.warning;
+        QTest::newRow("INFO") << 6 << "check_circle" << theme.success;
+        QTest::newRow("DEBUG") << 7 << "bug_report" << theme.info;
+        QTest::newRow("9") << 9 << "bug_report" << theme.info;
+        QTest::newRow("-1") << -1 << "bug_report" << theme.info;
     }
     void severities()
     {
         QFETCH(int, severity);
         QTEST(StatusMessagesController::_getSeverityIcon(severity), "icon");
-        QTEST(StatusMessagesController::_getStatusTextColor(severity).rgba(), "colour");
+        QTEST(StatusMessagesController::_getStatusTextColor(severity), "colour");
     }
 
     void timesAreLocalHoursMinutesSeconds_data()

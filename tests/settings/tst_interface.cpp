@@ -3,6 +3,7 @@
 #include "settings_fixture.h"
 #include "storage_util.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QColor>
 
@@ -92,7 +93,7 @@ private slots:
         InterfacePage page;
         AppState *state = page.appState();
         state->updateStatusBarOrientation(true); // the position row shows with a vertical bar
-        QVERIFY(state->setProperty(setting, before));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), before));
         QVERIFY(!page.selected(row, option));
 
         QVERIFY(page.tap(row + QLatin1Char('_') + option));

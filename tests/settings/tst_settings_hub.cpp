@@ -5,6 +5,7 @@
 #include "settings_fixture.h"
 #include "settings_pages.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <QPointer>
 #include <optional>
@@ -107,15 +108,14 @@ private slots:
         QFETCH(QString, subtitle);
         SettingsHub hub;
         AppState *state = hub.appState();
-        const QMetaProperty property = state->metaObject()->property(state->metaObject()->indexOfProperty(setting));
         const QVariant other = value.typeId() == QMetaType::Bool ? QVariant(!value.toBool())
                                : value.value<AppEnums::Language>() == AppEnums::Language::chinese
                                    ? QVariant::fromValue(AppEnums::Language::english)
                                    : QVariant::fromValue(AppEnums::Language::chinese);
         const QString name = QStringLiteral("settingsCard_") + card;
-        QVERIFY(property.write(state, other));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), other));
         QVERIFY(hub.text(name, QStringLiteral("cardSubtitle")) != subtitle);
-        QVERIFY(property.write(state, value));
+        QVERIFY(nimbrel::writeProperty(state, setting.constData(), value));
         QCOMPARE(hub.text(name, QStringLiteral("cardSubtitle")), subtitle);
     }
 

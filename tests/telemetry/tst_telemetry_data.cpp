@@ -1,6 +1,7 @@
 #include "telemetry_data.h"
 #include "telemetry_fixtures.h"
 #include "test_suite.h"
+#include "write_property.h"
 
 #include <GeographicLib/Geodesic.hpp>
 #include <QMetaProperty>
@@ -224,11 +225,11 @@ private slots:
         QVariantMap filled;
         for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
             const QMetaProperty property = meta->property(i);
-            if (!property.isWritable())
+            if (!nimbrel::canWriteProperty(&record, property.name()))
                 continue;
             const QVariant value = otherValue(property);
             QVERIFY2(value.isValid(), property.name());
-            QVERIFY2(property.write(&record, value), property.name());
+            QVERIFY2(nimbrel::writeProperty(&record, property.name(), value), property.name());
             filled.insert(property.name(), property.read(&record));
         }
         record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});

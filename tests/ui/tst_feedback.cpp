@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "date_format_util.h"
 #include "test_environment.h"
 #include "ui_util.h"
@@ -68,20 +69,21 @@ private slots:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<QRgb>("colour");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("durationMs");
         QTest::addColumn<int>("top");   // distance of the card from the window's top
         QTest::addColumn<int>("right"); // and from its right edge
-        QTest::newRow("error") << int(UiUtil::ToastKind::error) << "en_US" << "Error" << "error" << QRgb(0xFFFF3A30)
+        const ThemeData &theme = AppTheme::lightTheme();
+        QTest::newRow("error") << int(UiUtil::ToastKind::error) << "en_US" << "Error" << "error" << theme.critical
                                << 2000 << 8 << 8;
         QTest::newRow("success") << int(UiUtil::ToastKind::success) << "en_US" << "Success" << "check_circle"
-                                 << QRgb(0xFF32BC32) << 2000 << 12 << 0;
+                                 << theme.success << 2000 << 12 << 0;
         QTest::newRow("warning") << int(UiUtil::ToastKind::warning) << "zh_CN" << "警告" << "warning"
-                                 << QRgb(0xFFFFB600) << 3000 << 8 << 8;
+                                 << theme.warning << 3000 << 8 << 8;
         QTest::newRow("info in English is lower case") << int(UiUtil::ToastKind::info) << "en_US" << "tips" << "info"
-                                                       << QRgb(0xFF47AFFF) << 2000 << 8 << 8;
+                                                       << theme.info << 2000 << 8 << 8;
         QTest::newRow("info in Chinese") << int(UiUtil::ToastKind::info) << "zh_CN" << "提示" << "info"
-                                         << QRgb(0xFF47AFFF) << 2000 << 8 << 8;
+                                         << theme.info << 2000 << 8 << 8;
     }
     void toastsOfEachKind()
     {
@@ -98,7 +100,7 @@ private slots:
         }
         QCOMPARE(requested.size(), 1);
         QTEST(requested.first().at(3).toInt(), "durationMs");
-        QTEST(requested.first().at(4).value<QColor>().rgba(), "colour");
+        QTEST(requested.first().at(4).value<QColor>(), "colour");
 
         QTRY_COMPARE(w.all(QStringLiteral("toast")).size(), 1);
         QTEST(w.toastTexts("toastTitle").value(0), "title");

@@ -72,7 +72,10 @@ AppPage {
 
                 MapArea {
                     anchors.fill: parent
-                    controller: page.controller
+                    mapView: page.controller.mapController
+                    telemetry: page.controller.telemetryService
+                    appState: page.controller.appState
+                    mapReady: page.controller.isMapReady
                 }
 
                 AttitudeBallView {

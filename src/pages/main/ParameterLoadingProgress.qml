@@ -16,7 +16,7 @@ Rectangle {
     visible: !record.parameterListComplete && record.paramProgress !== 0 && controller.showParameterProgress
     implicitHeight: row.implicitHeight + 24
     radius: 12
-    color: Qt.rgba(0.07, 0.07, 0.07, 0.85)
+    color: AppTheme.current.darkPanel
 
     MouseArea {
         anchors.fill: parent
@@ -52,7 +52,7 @@ Rectangle {
                     elide: Text.ElideRight
                     font.pixelSize: 14
                     font.weight: Font.Medium
-                    color: "white"
+                    color: AppTheme.current.onDark
                 }
                 Text {
                     objectName: "parameterProgressText"
@@ -60,7 +60,7 @@ Rectangle {
                     textFormat: Text.PlainText
                     font.pixelSize: 14
                     font.weight: Font.Medium
-                    color: "white"
+                    color: AppTheme.current.onDark
                 }
             }
 
@@ -68,7 +68,7 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitHeight: 4
                 radius: 2
-                color: Qt.rgba(1, 1, 1, 0.2)
+                color: AppTheme.alpha(AppTheme.current.onDark, 20)
 
                 Rectangle {
                     width: parent.width * Math.max(0, Math.min(1, card.record.paramProgress / 100))
@@ -83,8 +83,8 @@ Rectangle {
             objectName: "parameterProgressClose"
             iconName: "close"
             iconSize: 20
-            color: "white"
-            onClicked: card.controller.showParameterProgress = false
+            color: AppTheme.current.onDark
+            onClicked: card.controller.setShowParameterProgress(false)
         }
     }
 }

@@ -18,7 +18,7 @@ Dialog {
     Material.elevation: 0
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
         Behavior on opacity { NumberAnimation { duration: 300 } }
     }
 

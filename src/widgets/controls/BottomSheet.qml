@@ -29,7 +29,7 @@ Popup {
     implicitHeight: body.implicitHeight + topPadding + bottomPadding
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 

@@ -18,8 +18,8 @@ AbstractButton {
     background: Rectangle {
         radius: 8
         color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, tile.down ? 20 : 10)
-                             : AppTheme.alpha("#9E9E9E", tile.down ? 15 : 5)
+                             : AppTheme.alpha(AppTheme.current.neutral, tile.down ? 15 : 5)
         border.width: 1
-        border.color: tile.selected ? AppTheme.current.primary : AppTheme.alpha("#9E9E9E", 20)
+        border.color: tile.selected ? AppTheme.current.primary : AppTheme.alpha(AppTheme.current.neutral, 20)
     }
 }

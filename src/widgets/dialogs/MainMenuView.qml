@@ -26,7 +26,7 @@ Dialog {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 

@@ -26,7 +26,7 @@ OptionsDialog {
         id: copied
         objectName: "copyNotice"
         atTop: false
-        fillColor: "#8A000000"
+        fillColor: AppTheme.current.scrim
         cornerRadius: 4
         durationMs: 1000
     }
@@ -58,7 +58,7 @@ OptionsDialog {
                     radius: 12
                     color: AppTheme.dark ? AppTheme.alpha(AppTheme.current.primary, 10) : AppTheme.current.surface
                     border.width: 1
-                    border.color: AppTheme.dark ? AppTheme.current.cardBorder : AppTheme.alpha("#000000", 8)
+                    border.color: AppTheme.dark ? AppTheme.current.cardBorder : AppTheme.alpha(AppTheme.current.shadow, 8)
 
                     ColumnLayout {
                         id: body

@@ -31,7 +31,7 @@ ChoiceTile {
                 text: tile.secondLine
                 textFormat: Text.PlainText
                 font.pixelSize: 10
-                color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : "#9E9E9E"
+                color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
             }
         }
     }

@@ -39,7 +39,7 @@ Dialog {
     OpenipcSettingsController { id: controller }
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
         Behavior on opacity { NumberAnimation { duration: 200 } }
     }
 
@@ -253,7 +253,7 @@ Dialog {
         title: qsTr("dialog.openipc.channel.title")
         options: controller.channels
         chosen: controller.channel
-        onPicked: option => controller.channel = option
+        onPicked: option => controller.setChannel(option)
     }
 
     PickerSheet {
@@ -263,6 +263,6 @@ Dialog {
         options: controller.bandwidthKeys
         chosen: controller.bandwidthKey
         labelOf: option => qsTr(option)
-        onPicked: option => controller.bandwidthKey = option
+        onPicked: option => controller.setBandwidthKey(option)
     }
 }

@@ -38,7 +38,7 @@ ChoiceTile {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: 12
-            color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : "#9E9E9E"
+            color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
         }
     }
 }

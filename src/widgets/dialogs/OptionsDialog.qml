@@ -25,7 +25,7 @@ Popup {
     padding: 20
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
     }
 
     background: Rectangle {

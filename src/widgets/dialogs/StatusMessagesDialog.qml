@@ -23,7 +23,7 @@ Popup {
     padding: 20
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.54)
+        color: AppTheme.current.scrim
     }
 
     onOpened: list.positionViewAtEnd()
@@ -90,14 +90,14 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     name: "chat_bubble_outline"
                     size: 40
-                    color: "#BDBDBD"
+                    color: AppTheme.current.textDisabled
                 }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("status.no_messages")
                     textFormat: Text.PlainText
                     font.pixelSize: 16
-                    color: "#757575"
+                    color: AppTheme.current.textSecondary
                 }
             }
 
@@ -132,7 +132,7 @@ Popup {
                         visible: entry.index > 0
                         width: parent.width
                         height: 1
-                        color: AppTheme.alpha("#9E9E9E", 20)
+                        color: AppTheme.alpha(AppTheme.current.neutral, 20)
                     }
                     RowLayout {
                         id: row
@@ -152,7 +152,7 @@ Popup {
                             implicitWidth: timeText.implicitWidth + 12
                             implicitHeight: timeText.implicitHeight + 4
                             radius: 4
-                            color: "#EEEEEE"
+                            color: AppTheme.current.timeChip
                             Text {
                                 id: timeText
                                 objectName: "statusMessageTime"
@@ -161,7 +161,7 @@ Popup {
                                 textFormat: Text.PlainText
                                 font.pixelSize: 12
                                 font.weight: Font.Medium
-                                color: "#616161"
+                                color: AppTheme.current.timeChipText
                             }
                         }
                         Text {
@@ -188,7 +188,7 @@ Popup {
                 objectName: "statusMessagesClear"
                 text: qsTr("status.clear")
                 iconName: "clear_all"
-                accent: "#EF5350"
+                accent: AppTheme.current.critical
                 onClicked: {
                     controller.clear()
                     dialog.close()

@@ -10,7 +10,9 @@ import Nimbrel.Core
 Dialog {
     id: dialog
 
-    required property MainController controller
+    // The home page's controller, by what the dialog uses of it: versionInfo, _doUpdate()
+    // and the requests to open and close.
+    required property QtObject controller
     // The controller may leave before the view when the home page closes.
     readonly property var info: controller ? controller.versionInfo : null
     readonly property bool forced: info ? info.isForceUpdate : false
@@ -27,7 +29,7 @@ Dialog {
     closePolicy: forced ? Popup.NoAutoClose : Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
     Overlay.modal: Rectangle {
-        color: Qt.rgba(0, 0, 0, 0.5)
+        color: AppTheme.current.scrim
         Behavior on opacity { NumberAnimation { duration: 400; easing.type: Easing.InOutCubic } }
     }
 

@@ -54,33 +54,7 @@ const QList<FlightDialogs::ModeSection> &FlightDialogs::modeSections()
 
 QString FlightDialogs::_getModeIcon(const QString &modeName)
 {
-    static const QHash<QString, QString> icons{
-        {QStringLiteral("Manual"), QStringLiteral("sports_motorsports")},
-        {QStringLiteral("STABILIZE"), QStringLiteral("control_camera")},
-        {QStringLiteral("ACRO"), QStringLiteral("rotate_90_degrees_ccw")},
-        {QStringLiteral("QACRO"), QStringLiteral("rotate_90_degrees_ccw")},
-        {QStringLiteral("TRAINING"), QStringLiteral("school")},
-        {QStringLiteral("FBWA"), QStringLiteral("flight")},
-        {QStringLiteral("FBWB"), QStringLiteral("flight_takeoff")},
-        {QStringLiteral("AUTOTUNE"), QStringLiteral("tune")},
-        {QStringLiteral("QAUTOTUNE"), QStringLiteral("tune")},
-        {QStringLiteral("CRUISE"), QStringLiteral("near_me")},
-        {QStringLiteral("THERMAL"), QStringLiteral("thermostat")},
-        {QStringLiteral("Auto"), QStringLiteral("auto_mode")},
-        {QStringLiteral("RTL"), QStringLiteral("home")},
-        {QStringLiteral("QRTL"), QStringLiteral("home")},
-        {QStringLiteral("Loiter"), QStringLiteral("radar")},
-        {QStringLiteral("CIRCLE"), QStringLiteral("rotate_right")},
-        {QStringLiteral("TAKEOFF"), QStringLiteral("flight_takeoff")},
-        {QStringLiteral("AVOID_ADSB"), QStringLiteral("warning")},
-        {QStringLiteral("Guided"), QStringLiteral("navigation")},
-        {QStringLiteral("Loiter to QLand"), QStringLiteral("flight_land")},
-        {QStringLiteral("QLAND"), QStringLiteral("flight_land")},
-        {QStringLiteral("QSTABILIZE"), QStringLiteral("propane")},
-        {QStringLiteral("QHOVER"), QStringLiteral("hub")},
-        {QStringLiteral("QLOITER"), QStringLiteral("track_changes")},
-    };
-    return icons.value(modeName, QStringLiteral("flight_takeoff"));
+    return FlightMode::getModeIcon(modeName);
 }
 
 bool FlightDialogs::_isMavlink(const QString &protocol)

@@ -17,9 +17,10 @@ using nimbrel::NumberText::fixed;
 
 namespace {
 
-const QColor kGreen = QColor::fromRgba(0xFF4CAF50);
-const QColor kOrange = QColor::fromRgba(0xFFFF9800);
-const QColor kRed = QColor::fromRgba(0xFFF44336);
+const ThemeData &theme()
+{
+    return AppTheme::instance()->current();
+}
 
 struct SectionSpec
 {
@@ -49,7 +50,7 @@ const QByteArrayList kFields{
 
 QColor defaultText()
 {
-    return AppTheme::instance()->current().text;
+    return theme().text;
 }
 
 // One tile: its value and unit joined without a blank ("12.3m").
@@ -97,7 +98,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
         const bool armed = d.armed();
         return {tile("data.flight_mode", d.flightMode(), {}, "flight_takeoff"),
                 tile("data.lock_state", nimbrel::tr(armed ? QStringLiteral("unlocked") : QStringLiteral("locked")), {},
-                     armed ? "lock_open" : "lock", armed ? kOrange : kGreen),
+                     armed ? "lock_open" : "lock", armed ? theme().warning : theme().success),
                 tile("data.landing_state", d.landedState(), {}, "flight_land"),
                 tile("data.vertical_speed", fixed(d.verticalSpeed(), 1), unitText("display.unit.meter_per_second"),
                      "vertical_align_center"),
@@ -136,7 +137,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
                                  {QStringLiteral("status"), nimbrel::tr(healthy ? QStringLiteral("sensor.healthy")
                                                                        : QStringLiteral("sensor.unhealthy"))},
                                  {QStringLiteral("icon"), healthy ? QStringLiteral("check_circle") : QStringLiteral("error")},
-                                 {QStringLiteral("valueColor"), healthy ? kGreen : kRed}};
+                                 {QStringLiteral("valueColor"), healthy ? theme().success : theme().critical}};
         }
         return chips;
     }
@@ -205,12 +206,12 @@ QString MoreDataController::_getSectionIcon(const QString &key)
 QColor MoreDataController::thresholdColor(double value, double green, double orange, bool above)
 {
     if (std::isnan(value))
-        return kRed;
+        return theme().critical;
     if (above ? value > green : value < green)
-        return kGreen;
+        return theme().success;
     if (above ? value > orange : value < orange)
-        return kOrange;
-    return kRed;
+        return theme().warning;
+    return theme().critical;
 }
 
 QString MoreDataController::copyCoordinate(const QString &key) const

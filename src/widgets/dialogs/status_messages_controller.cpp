@@ -1,5 +1,6 @@
 #include "status_messages_controller.h"
 
+#include "app_theme.h"
 #include "property_watch.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -40,15 +41,16 @@ QString StatusMessagesController::_getSeverityIcon(int severity)
 
 QColor StatusMessagesController::_getStatusTextColor(int severity)
 {
+    const ThemeData &theme = AppTheme::instance()->current();
     switch (severity) {
     case 0:
-    case 1: return QColor::fromRgba(0xFFF44336);
+    case 1: return theme.critical;
     case 2:
-    case 3: return QColor::fromRgba(0xFFFF9800);
+    case 3: return theme.severe;
     case 4:
-    case 5: return QColor::fromRgba(0xFFFBC02D);
-    case 6: return QColor::fromRgba(0xFF4CAF50);
-    default: return QColor::fromRgba(0xFF2196F3);
+    case 5: return theme.warning;
+    case 6: return theme.success;
+    default: return theme.info;
     }
 }
 

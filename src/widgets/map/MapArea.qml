@@ -11,13 +11,15 @@ import Nimbrel.Core
 Rectangle {
     id: area
 
-    required property MainController controller
-    readonly property MapViewController mapView: controller.mapController
+    // What the home page hands over: the camera's controller, the services, and whether
+    // the page is ready for the map.
+    required property MapViewController mapView
+    required property TelemetryService telemetry
+    required property AppState appState
+    required property bool mapReady
     readonly property MapState mapState: mapView.mapState
-    readonly property TelemetryService telemetry: controller.telemetryService
-    readonly property AppState appState: controller.appState
 
-    color: "white"
+    color: AppTheme.current.mapBackdrop
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -28,7 +30,7 @@ Rectangle {
     Loader {
         id: mapLoader
         anchors.fill: parent
-        active: area.mapState.mapController !== null && area.controller.isMapReady && area.telemetry !== null
+        active: area.mapState.mapController !== null && area.mapReady && area.telemetry !== null
         sourceComponent: SlippyMap {
             id: map
 
@@ -40,7 +42,7 @@ Rectangle {
             initialZoom: area.mapState.zoom
             minZoom: MapUtil.minZoomForSource(area.appState.mapSource)
             maxZoom: MapUtil.maxZoomForSource(area.appState.mapSource)
-            backgroundColor: "#FFE0E0E0"
+            backgroundColor: AppTheme.current.mapBackground
 
             onReady: area.mapView.onMapReady()
             onLongPressed: (point, coordinate) => area.mapView.onMapLongPress(point, coordinate)

@@ -14,9 +14,9 @@ AbstractButton {
     property bool isActive: false
 
     readonly property color face: isActive ? AppTheme.alpha(AppTheme.current.primary, 90)
-                                           : AppTheme.dark ? "#FF252525" : "white"
-    readonly property color ink: isActive ? (AppTheme.dark ? "black" : "white")
-                                          : AppTheme.dark ? "#FFE0E0E0" : AppTheme.current.primary
+                                           : AppTheme.current.card
+    readonly property color ink: isActive ? AppTheme.current.onPrimary
+                                          : AppTheme.dark ? AppTheme.current.text : AppTheme.current.primary
 
     implicitWidth: 32
     implicitHeight: 32
@@ -42,7 +42,7 @@ AbstractButton {
                 radius: 6 + index
                 color: "transparent"
                 border.width: 1
-                border.color: Qt.rgba(0, 0, 0, AppTheme.dark ? 0.3 - 0.08 * index : 0.12 - 0.035 * index)
+                border.color: AppTheme.alpha(AppTheme.current.shadow, AppTheme.dark ? 30 - 8 * index : 12 - 3.5 * index)
             }
         }
         Rectangle {
