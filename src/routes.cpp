@@ -1,5 +1,7 @@
 #include "routes.h"
 
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "app_state.h"
@@ -170,7 +172,9 @@ RouteEntry fcCalibration()
     RouteEntry entry =
         page(QStringLiteral("/fc_calibration"), QStringLiteral("pages/calibration/views/FCCalibrationPage.qml"));
     entry.children = {
-        placeholder(QStringLiteral("/accelerometer"), QStringLiteral("page.accelerometer_calibration.title")),
+        calibrationPage<AccelerometerCalibrationController>(QStringLiteral("/accelerometer"),
+                                                            QStringLiteral("AccelerometerCalibrationView.qml"),
+                                                            AccelerometerCalibrationBinding::dependencies),
         calibrationPage<LevelCalibrationController>(QStringLiteral("/level"), QStringLiteral("LevelCalibrationView.qml"),
                                                     LevelCalibrationBinding::dependencies),
         placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),

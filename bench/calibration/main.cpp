@@ -2,7 +2,11 @@
 // 1280 x 800, their drivers on a manual frame clock. Prints:
 //   - a driver frame of the airspeed page while calibrating (its turning ring): the
 //     clock's tick with the view's bindings, in microseconds, and the allocations made;
-//   - a line added to the airspeed log once it holds 10 000 lines, the view's list on it.
+//   - a line added to the airspeed log once it holds 10 000 lines, the view's list on it;
+//   - a frame of the accelerometer page waiting for the aircraft (tilting picture,
+//     pulsing ring): the drivers' tick and the software rendering of the window.
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "calibration_timings.h"
@@ -143,6 +147,29 @@ void benchLongLog()
     micros.print("the line, and the turn that follows:", "us");
 }
 
+void benchAccelerometerFrames(ManualAnimationClock &frames)
+{
+    Page<AccelerometerCalibrationController> page(AccelerometerCalibrationBinding::dependencies,
+                                                  "AccelerometerCalibrationView.qml");
+    page.controller->startCalibration();
+    if (!page.controller->isCalibrating())
+        std::printf("the run did not start\n");
+    Figures ticks;
+    Figures whole;
+    for (int frame = 0; frame < 600; ++frame) {
+        QElapsedTimer timer;
+        timer.start();
+        frames.advance(AnimationClock::frameIntervalMs);
+        ticks.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        renderFrame(*page.view);
+        whole.values.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("a frame of the accelerometer page waiting for the aircraft (target: 60 fps, ticks <= 1 ms):\n");
+    ticks.print("the drivers' tick with the view's bindings:", "us");
+    whole.print("tick and software rendering:", "ms");
+    std::printf("  %-44s %8.1f fps at the median\n", "frame rate:", 1000.0 / whole.at(0.5));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -162,5 +189,8 @@ int main(int argc, char *argv[])
     CalibrationTimings::current().animationClock = &frames;
     benchDriverFrames(frames);
     benchLongLog();
+    // The aircraft takes the start and asks for nothing: the page keeps waiting.
+    vehicle.setHandler([](const nimbrel::mavlink::StoredFrame &) { return true; });
+    benchAccelerometerFrames(frames);
     return 0;
 }

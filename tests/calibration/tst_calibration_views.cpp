@@ -22,6 +22,33 @@ class TestCalibrationViews : public QObject
     Q_OBJECT
 
 private slots:
+    void accelerometerPageLeadsThroughTheSixPositions()
+    {
+        CalibrationWindow window;
+        FakeVehicle vehicle;
+        vehicle.calibration().setTimings({.requestEveryMs = 100, .samplingMs = 20});
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(nimbrel::Router::instance()->push(QStringLiteral("/fc_calibration/accelerometer")));
+        QTRY_VERIFY(window.shows(QStringLiteral("accelerometerGuide")));
+        click(window.item(QStringLiteral("calibrationStart")));
+        QTRY_VERIFY(window.shows(QStringLiteral("accelerometerProgress")));
+
+        for (int step = 1; step <= 6; ++step) {
+            QQuickItem *next = window.item(QStringLiteral("accelerometerNext"));
+            QTRY_VERIFY(next->isEnabled() && window.item(QStringLiteral("stepProgress"))->property("value").toInt() == step);
+            QCOMPARE(next->property("text").toString(),
+                     step < 6 ? QStringLiteral("Next") : QStringLiteral("Complete Calibration"));
+            QVERIFY(window.item(QStringLiteral("progressPicture"))->property("pictureShown").toBool());
+            QCOMPARE(window.item(QStringLiteral("stepStatus"))->property("text").toString(),
+                     QStringLiteral("Current step is ready, click next to continue."));
+            click(next);
+            QVERIFY(!next->isEnabled());
+        }
+        QTRY_VERIFY(window.shows(QStringLiteral("accelerometerSuccess")));
+        click(window.item(QStringLiteral("calibrationDone")));
+        QCOMPARE(window.stack(), QStringList{QStringLiteral("/home")});
+    }
+
     void airspeedPageChangesOnlyItsButtons()
     {
         CalibrationWindow window;
