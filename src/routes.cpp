@@ -1,5 +1,9 @@
 #include "routes.h"
 
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
+#include "airspeed_calibration_binding.h"
+#include "airspeed_calibration_controller.h"
 #include "app_state.h"
 #include "connection_service.h"
 #include "fc_settings_binding.h"
@@ -8,6 +12,8 @@
 #include "flight_playback_controller.h"
 #include "flight_records_binding.h"
 #include "flight_records_controller.h"
+#include "level_calibration_binding.h"
+#include "level_calibration_controller.h"
 #include "main_binding.h"
 #include "main_controller.h"
 #include "mission_planning_binding.h"
@@ -24,13 +30,12 @@ using nimbrel::RouteEntry;
 namespace {
 
 // A page that a later part of the station fills in; until then it shows its title.
-RouteEntry placeholder(const QString &path, const QString &titleKey, QList<RouteEntry> children = {})
+RouteEntry placeholder(const QString &path, const QString &titleKey)
 {
     RouteEntry entry;
     entry.path = path;
     entry.view = QStringLiteral("pages/placeholder/PlaceholderView.qml");
     entry.properties = [titleKey] { return QVariantMap{{QStringLiteral("titleKey"), titleKey}}; };
-    entry.children = std::move(children);
     return entry;
 }
 
@@ -147,6 +152,40 @@ RouteEntry flightPlayback()
     return entry;
 }
 
+// A calibration page: its binding registers the controller lazily; the view is handed it,
+// which makes it.
+template <typename Controller>
+RouteEntry calibrationPage(const QString &path, const QString &view, void (*binding)())
+{
+    RouteEntry entry = page(path, QStringLiteral("pages/calibration/views/") + view);
+    entry.binding = binding;
+    entry.properties = [] {
+        QObject *controller = nimbrel::Registry::find<Controller>();
+        return QVariantMap{{QStringLiteral("controller"), QVariant::fromValue(controller)}};
+    };
+    return entry;
+}
+
+// The calibration hub and its five pages, opened over it.
+RouteEntry fcCalibration()
+{
+    RouteEntry entry =
+        page(QStringLiteral("/fc_calibration"), QStringLiteral("pages/calibration/views/FCCalibrationPage.qml"));
+    entry.children = {
+        calibrationPage<AccelerometerCalibrationController>(QStringLiteral("/accelerometer"),
+                                                            QStringLiteral("AccelerometerCalibrationView.qml"),
+                                                            AccelerometerCalibrationBinding::dependencies),
+        calibrationPage<LevelCalibrationController>(QStringLiteral("/level"), QStringLiteral("LevelCalibrationView.qml"),
+                                                    LevelCalibrationBinding::dependencies),
+        placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),
+        placeholder(QStringLiteral("/rc"), QStringLiteral("page.fc_calibration.rc")),
+        calibrationPage<AirspeedCalibrationController>(QStringLiteral("/airspeed"),
+                                                       QStringLiteral("AirspeedCalibrationView.qml"),
+                                                       AirspeedCalibrationBinding::dependencies),
+    };
+    return entry;
+}
+
 // The home page: its binding registers the services of the whole process and the page's
 // controller, which the view is handed.
 RouteEntry home()
@@ -176,15 +215,7 @@ const QList<RouteEntry> &AppPages::routes()
             flightRecords(),
             flightPlayback(),
             privacy,
-            placeholder(QStringLiteral("/fc_calibration"), QStringLiteral("page.fc_calibration.title"),
-                        {
-                            placeholder(QStringLiteral("/accelerometer"),
-                                        QStringLiteral("page.accelerometer_calibration.title")),
-                            placeholder(QStringLiteral("/level"), QStringLiteral("page.level_calibration.title")),
-                            placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),
-                            placeholder(QStringLiteral("/rc"), QStringLiteral("page.rc_calibration.title")),
-                            placeholder(QStringLiteral("/airspeed"), QStringLiteral("page.airspeed_calibration.title")),
-                        }),
+            fcCalibration(),
             openipcView(),
             page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test_page/UsbTestPage.qml")),
         };

@@ -1,3 +1,4 @@
+include(pages/calibration/files.cmake)
 include(pages/fc/files.cmake)
 include(pages/flight_records/files.cmake)
 include(pages/mission/files.cmake)

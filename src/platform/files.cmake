@@ -1,4 +1,6 @@
 list(APPEND NIMBREL_CORE_SOURCES
+    platform/animation_clock.h platform/animation_clock.cpp
+    platform/animation_driver.h platform/animation_driver.cpp
     platform/app_lifecycle.h
     platform/bluetooth_le.h platform/bluetooth_le.cpp
     platform/app_info.h platform/app_info.cpp

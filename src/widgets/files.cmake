@@ -32,6 +32,7 @@ list(APPEND NIMBREL_VIEWS
     widgets/controls/AppSwitch.qml
     widgets/controls/AppTextField.qml
     widgets/controls/BottomSheet.qml
+    widgets/controls/ButtonLabel.qml
     widgets/controls/FilledButton.qml
     widgets/controls/FlatTextButton.qml
     widgets/controls/IconButton.qml

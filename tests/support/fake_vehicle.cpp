@@ -72,7 +72,7 @@ QString nameOf(const std::array<char, 16> &paramId)
 
 } // namespace
 
-FakeVehicle::FakeVehicle(QObject *parent) : QObject(parent) {}
+FakeVehicle::FakeVehicle(QObject *parent) : QObject(parent), m_calibration(new CalibrationResponder(*this)) {}
 
 FakeVehicle::~FakeVehicle() = default;
 
@@ -316,6 +316,10 @@ void FakeVehicle::answer(const StoredFrame &frame)
 
 void FakeVehicle::answerCommand(const CommandLong &command)
 {
+    if (const int answered = m_calibration->answer(command); answered >= 0) {
+        acknowledge(command.command, uint8_t(answered));
+        return;
+    }
     uint8_t result = kAccepted;
     switch (command.command) {
     case kComponentArmDisarm:

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calibration_responder.h"
 #include "mavlink_messages.h"
 #include "mavlink_parser.h"
 #include "mavlink_test_frames.h"
@@ -29,7 +30,8 @@ class QUdpSocket;
 // refused with a "PreArm: ..." STATUSTEXT while an arming check fails; an accepted arm
 // puts home where the aircraft last said it was and announces it with HOME_POSITION,
 // which MAV_CMD_REQUEST_MESSAGE also asks for; its HEARTBEAT (sendHeartbeatEvery) shows
-// the armed state and the mode that the commands set.
+// the armed state and the mode that the commands set; the sensor calibrations are
+// answered as ArduPlane answers them (calibration()).
 //
 //     FakeVehicle vehicle;
 //     const quint16 port = vehicle.listenTcp();
@@ -136,6 +138,9 @@ public:
     void setItemRequest(ItemRequest request);
     void setMissionAckType(uint8_t ackType);
 
+    // How the calibrations are answered.
+    CalibrationResponder &calibration() { return *m_calibration; }
+
     // Runs first for every frame that arrives; when it gives true the built-in answer is
     // skipped.
     void setHandler(Handler handler);
@@ -219,6 +224,7 @@ private:
     ItemRequest m_itemRequest = ItemRequest::Int;
     uint8_t m_ackType = 0;
 
+    CalibrationResponder *m_calibration;
     Handler m_handler;
     nimbrel::mavlink::Parser m_parser;
     std::vector<nimbrel::mavlink::StoredFrame> m_received;

@@ -224,6 +224,10 @@ private slots:
             << mavlink(CommandLong{.command = 42429, .param1 = 3.9f}) << QVariantMap{{"accelCalPosition", 3}};
         QTest::newRow("COMMAND_LONG of another command is ignored")
             << mavlink(CommandLong{.command = 400, .param1 = 3}) << QVariantMap{{"accelCalPosition", 0}};
+        QTest::newRow("COMMAND_LONG 42429: the result marker of a failed run")
+            << mavlink(CommandLong{.command = 42429, .param1 = 16777216.0f}) << QVariantMap{{"accelCalPosition", 16777216}};
+        QTest::newRow("COMMAND_LONG 42429 beyond an int is ignored")
+            << mavlink(CommandLong{.command = 42429, .param1 = 3e9f}) << QVariantMap{{"accelCalPosition", 0}};
         QTest::newRow("COMMAND_LONG 42429 with no number is ignored")
             << mavlink(CommandLong{.command = 42429, .param1 = std::numeric_limits<float>::quiet_NaN()})
             << QVariantMap{{"accelCalPosition", 0}};

@@ -1,5 +1,4 @@
 list(APPEND NIMBREL_CORE_SOURCES
-    platform/map/animation_clock.h platform/map/animation_clock.cpp
     platform/map/clock_animation.h platform/map/clock_animation.cpp
     platform/map/geo_bounds.h
     platform/map/geodesy.h platform/map/geodesy.cpp

@@ -3,10 +3,12 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Nimbrel.Core
 
-// The theme's filled button: primary background, radius 8, padding 24 x 14.
+// The theme's filled button: primary background, radius 8, padding 24 x 14; with
+// `iconName`, that icon before the text.
 Button {
     id: button
 
+    property string iconName
     property color fillColor: AppTheme.current.primary
 
     leftPadding: 24
@@ -17,14 +19,11 @@ Button {
     font.pixelSize: 15
     font.weight: Font.Medium
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
+        iconName: button.iconName
         text: button.text
         font: button.font
-        color: AppTheme.current.filledButtonText
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        textFormat: Text.PlainText
+        tint: AppTheme.current.filledButtonText
     }
     background: Rectangle {
         implicitHeight: 48

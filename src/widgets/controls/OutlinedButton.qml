@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Controls
 import Nimbrel.Core
 
-// The theme's outlined button: primary border and text, radius 8, padding 24 x 14.
+// The theme's outlined button: primary border and text, radius 8, padding 24 x 14; with
+// `iconName`, that icon before the text.
 Button {
     id: button
 
+    property string iconName
     property color accent: AppTheme.current.primary
 
     leftPadding: 24
@@ -16,14 +18,11 @@ Button {
     font.pixelSize: 15
     font.weight: Font.Medium
 
-    contentItem: Text {
+    contentItem: ButtonLabel {
+        iconName: button.iconName
         text: button.text
         font: button.font
-        color: button.enabled ? button.accent : AppTheme.alpha(button.accent, 50)
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
-        textFormat: Text.PlainText
+        tint: button.enabled ? button.accent : AppTheme.alpha(button.accent, 50)
     }
     background: Rectangle {
         implicitHeight: 48

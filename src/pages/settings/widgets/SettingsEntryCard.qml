@@ -12,6 +12,7 @@ AbstractButton {
     property string iconName
     property color iconTint: AppTheme.current.primary
     property string title
+    property bool titleBold: false
     property string subtitle
     property color subtitleColor: AppTheme.current.textSecondary
     property Component subtitleItem
@@ -49,7 +50,7 @@ AbstractButton {
                 text: card.title
                 textFormat: Text.PlainText
                 font.pixelSize: 16
-                font.weight: Font.Medium
+                font.weight: card.titleBold ? Font.Bold : Font.Medium
                 color: AppTheme.current.text
                 elide: Text.ElideRight
             }

@@ -486,10 +486,13 @@ void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
 {
     if (message.command != mavlink::MAV_CMD_ACCELCAL_VEHICLE_POS)
         return;
-    // A position that is no number cannot be truncated to one.
-    if (!std::isfinite(message.param1) || std::fabs(message.param1) > 1e6f)
+    // A position that is no number, or none an int holds, cannot be truncated to one; the
+    // result markers (16777215, 16777216) pass.
+    const double param1 = message.param1;
+    if (!std::isfinite(param1) || param1 < double(std::numeric_limits<int>::min())
+        || param1 >= double(std::numeric_limits<int>::max()) + 1.0)
         return;
-    const int position = int(message.param1);
+    const int position = int(param1);
     nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
     telemetryData()->setAccelCalPosition(position);
     nimbrel::print(QStringLiteral("已更新加速度计校准位置: %1").arg(position));

@@ -5,9 +5,9 @@
 #include <QTimer>
 #include <functional>
 
-// The time source of the map's animations and gesture timers: a monotonic time, delayed
-// calls, and frame ticks while someone holds them. Tests put a manual clock in its place,
-// so that a 500 ms long press is run in no time.
+// The time source of animations (the map's camera and gestures, the pages' animation
+// drivers): a monotonic time, delayed calls, and frame ticks while someone holds them.
+// Tests put a manual clock in its place, so that a 500 ms long press is run in no time.
 class AnimationClock : public QObject
 {
     Q_OBJECT

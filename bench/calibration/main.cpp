@@ -1,0 +1,196 @@
+// The calibration pages as their routes open them, in the software scene graph at
+// 1280 x 800, their drivers on a manual frame clock. Prints:
+//   - a driver frame of the airspeed page while calibrating (its turning ring): the
+//     clock's tick with the view's bindings, in microseconds, and the allocations made;
+//   - a line added to the airspeed log once it holds 10 000 lines, the view's list on it;
+//   - a frame of the accelerometer page waiting for the aircraft (tilting picture,
+//     pulsing ring): the drivers' tick and the software rendering of the window.
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
+#include "airspeed_calibration_binding.h"
+#include "airspeed_calibration_controller.h"
+#include "calibration_timings.h"
+#include "fake_vehicle.h"
+#include "manual_animation_clock.h"
+#include "registry.h"
+#include "station.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickView>
+#include <QTest>
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+std::atomic<long> g_allocations{0};
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    ++g_allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kPageOwner = 1;
+const QSize kWindow(1280, 800);
+
+struct Figures
+{
+    std::vector<double> values;
+
+    double at(double share)
+    {
+        std::sort(values.begin(), values.end());
+        return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
+    }
+    void print(const char *label, const char *unit)
+    {
+        const double median = at(0.5);
+        std::printf("  %-44s median %8.2f %s, p99 %8.2f %s, max %8.2f %s (%zu)\n", label, median, unit, at(0.99), unit,
+                    values.back(), unit, values.size());
+    }
+};
+
+void renderFrame(QQuickWindow &window)
+{
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(&window, &request);
+}
+
+// A page as its route opens it: the binding, then the view handed the controller.
+template <typename Controller>
+struct Page
+{
+    std::unique_ptr<QQmlEngine> engine = std::make_unique<QQmlEngine>();
+    std::unique_ptr<QQuickView> view;
+    Controller *controller = nullptr;
+
+    Page(void (*binding)(), const char *file)
+    {
+        engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        nimbrel::Registry::setCurrentOwner(kPageOwner);
+        binding();
+        controller = nimbrel::Registry::find<Controller>();
+        nimbrel::Registry::setCurrentOwner(0);
+        view = std::make_unique<QQuickView>(engine.get(), nullptr);
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)}});
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/calibration/views/") + QLatin1String(file)));
+        view->resize(kWindow);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            std::printf("the page's window was not shown\n");
+        renderFrame(*view);
+    }
+    ~Page()
+    {
+        view.reset();
+        nimbrel::Registry::releaseOwner(kPageOwner);
+    }
+};
+
+void benchDriverFrames(ManualAnimationClock &frames)
+{
+    Page<AirspeedCalibrationController> page(AirspeedCalibrationBinding::dependencies, "AirspeedCalibrationView.qml");
+    page.controller->startCalibration();
+    if (!page.controller->isCalibrating())
+        std::printf("the run did not start\n");
+    for (int warm = 0; warm < 60; ++warm)
+        frames.advance(AnimationClock::frameIntervalMs);
+    Figures micros;
+    long allocations = 0;
+    constexpr int kFrames = 3000;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        const long before = g_allocations.load();
+        QElapsedTimer timer;
+        timer.start();
+        frames.advance(AnimationClock::frameIntervalMs);
+        micros.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        allocations += g_allocations.load() - before;
+    }
+    std::printf("a driver frame of the airspeed page while calibrating (target <= 1 ms, no allocations):\n");
+    micros.print("the tick with the view's bindings:", "us");
+    std::printf("  %-44s %8.2f per frame\n", "allocations:", double(allocations) / kFrames);
+}
+
+void benchLongLog()
+{
+    Page<AirspeedCalibrationController> page(AirspeedCalibrationBinding::dependencies, "AirspeedCalibrationView.qml");
+    while (page.controller->statusLogs()->rowCount() < 10000)
+        page.controller->addStatusLog(QStringLiteral("Airspeed 1 calibration in progress"));
+    renderFrame(*page.view);
+    Figures micros;
+    for (int line = 0; line < 500; ++line) {
+        QElapsedTimer timer;
+        timer.start();
+        page.controller->addStatusLog(QStringLiteral("Airspeed 1 calibrated"));
+        QCoreApplication::processEvents();
+        micros.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+    }
+    std::printf("a line added to an airspeed log of 10 000 lines, the view's list on it (target <= 1 ms):\n");
+    micros.print("the line, and the turn that follows:", "us");
+}
+
+void benchAccelerometerFrames(ManualAnimationClock &frames)
+{
+    Page<AccelerometerCalibrationController> page(AccelerometerCalibrationBinding::dependencies,
+                                                  "AccelerometerCalibrationView.qml");
+    page.controller->startCalibration();
+    if (!page.controller->isCalibrating())
+        std::printf("the run did not start\n");
+    Figures ticks;
+    Figures whole;
+    for (int frame = 0; frame < 600; ++frame) {
+        QElapsedTimer timer;
+        timer.start();
+        frames.advance(AnimationClock::frameIntervalMs);
+        ticks.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        renderFrame(*page.view);
+        whole.values.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::printf("a frame of the accelerometer page waiting for the aircraft (target: 60 fps, ticks <= 1 ms):\n");
+    ticks.print("the drivers' tick with the view's bindings:", "us");
+    whole.print("tick and software rendering:", "ms");
+    std::printf("  %-44s %8.1f fps at the median\n", "frame rate:", 1000.0 / whole.at(0.5));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\nnimbrel.console=false"));
+    QGuiApplication app(argc, argv);
+    Station station;
+    station.env.useLocale(QStringLiteral("en_US"));
+    // A link and a protocol, so that a start goes out and the run goes on.
+    FakeVehicle vehicle;
+    if (!station.connectTo(vehicle) || !station.service->setAdapter(QStringLiteral("mavlink")).ok())
+        return 1;
+    ManualAnimationClock frames;
+    CalibrationTimings::current().animationClock = &frames;
+    benchDriverFrames(frames);
+    benchLongLog();
+    // The aircraft takes the start and asks for nothing: the page keeps waiting.
+    vehicle.setHandler([](const nimbrel::mavlink::StoredFrame &) { return true; });
+    benchAccelerometerFrames(frames);
+    return 0;
+}

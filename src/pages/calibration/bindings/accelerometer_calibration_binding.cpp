@@ -1,0 +1,9 @@
+#include "accelerometer_calibration_binding.h"
+
+#include "accelerometer_calibration_controller.h"
+#include "registry.h"
+
+void AccelerometerCalibrationBinding::dependencies()
+{
+    nimbrel::Registry::lazyPut<AccelerometerCalibrationController>([] { return new AccelerometerCalibrationController; });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "calibration_controller.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+// The six-position accelerometer calibration, led by the flight controller: after the
+// start (PREFLIGHT_CALIBRATION with param5 = 1) it asks for each position with
+// ACCELCAL_VEHICLE_POS, the operator places the aircraft and confirms with "next", and the
+// run ends with the aircraft's report: its text, or the result marker it sends as a
+// position request once the run has taken at least one request. A confirmation that is
+// lost is asked for again by the aircraft, which enables "next" again. No armed guard: the
+// aircraft's own refusal ends the run. Registered by AccelerometerCalibrationBinding.
+class AccelerometerCalibrationController : public CalibrationController
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the accelerometer page's binding registers it")
+    Q_PROPERTY(QVariantList calibrationSteps READ calibrationSteps CONSTANT)
+    Q_PROPERTY(QVariantMap currentStep READ getCurrentStepInfo NOTIFY currentPositionChanged)
+
+    // The position 1 to 6 last asked for and taken; 0: none yet.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, int, currentPosition, setCurrentPosition, 0)
+    // The key of the in-progress view's status sentence.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, statusMessage, setStatusMessage)
+    // The next button is enabled; set together with isPositionReady.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, canProceed, setCanProceed, false)
+    // A position request waits for the operator.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isPositionReady, setIsPositionReady, false)
+
+public:
+    static constexpr int kSteps = 6;
+
+    explicit AccelerometerCalibrationController(QObject *parent = nullptr);
+
+    void onInit() override;
+
+    // Six maps of "title", "description" (translated), "image" (a resource path) and "icon".
+    const QVariantList &calibrationSteps() const { return m_steps; }
+    // The step of currentPosition when it is 1 to 6, else the first.
+    Q_INVOKABLE QVariantMap getCurrentStepInfo() const;
+
+    Q_INVOKABLE void startCalibration();
+    Q_INVOKABLE void nextStep();
+    Q_INVOKABLE void cancelCalibration();
+    void completeCalibration();
+
+private:
+    void _onPosition();
+    bool _takeMarker(int value);
+    void _onStatusText();
+    void _endByAircraft(const QString &text);
+    void _resetRun();
+    void _setReady(bool ready);
+
+    const QVariantList m_steps;
+    int m_lastPosition = 0;
+    bool m_requestTaken = false; // a request 1..6 was accepted in this run
+};

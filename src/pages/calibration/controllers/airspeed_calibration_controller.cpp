@@ -1,0 +1,80 @@
+#include "airspeed_calibration_controller.h"
+
+#include "log_util.h"
+#include "number_text.h"
+#include "telemetry_data.h"
+#include "translator.h"
+#include "ui_util.h"
+
+
+AirspeedCalibrationController::AirspeedCalibrationController(QObject *parent)
+    : CalibrationController(rotation, parent), m_statusLogs(new StatusLogModel(this))
+{
+}
+
+// The speeds start from the record, so that a steady reading shows at once.
+void AirspeedCalibrationController::onInit()
+{
+    CalibrationController::onInit();
+    addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.waiting")));
+    if (const TelemetryData *data = record()) {
+        setAirspeed(data->airSpeed());
+        setGroundSpeed(data->groundSpeed());
+    }
+    listen(&TelemetryData::airSpeedChanged, [this] { setAirspeed(record()->airSpeed()); });
+    listen(&TelemetryData::groundSpeedChanged, [this] { setGroundSpeed(record()->groundSpeed()); });
+    listen(&TelemetryData::statusTextChanged, [this] { addStatusLog(record()->statusText()); });
+}
+
+void AirspeedCalibrationController::addStatusLog(const QString &text)
+{
+    if (!text.isEmpty())
+        m_statusLogs->addLine(text);
+}
+
+QString AirspeedCalibrationController::speedText(double kmh)
+{
+    return nimbrel::NumberText::fixed(kmh / 3.6, 1) + QStringLiteral(" m/s");
+}
+
+void AirspeedCalibrationController::startCalibration()
+{
+    if (refuseWhileArmed())
+        return;
+    setCalibrating(true);
+    addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.start")));
+    setCompleted(false);
+    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
+        service.startAirspeedCalibration(std::move(done));
+    }, [this](const nimbrel::Result<void> &result) {
+        if (!result) {
+            const QString message = nimbrel::tr(QStringLiteral("calibration.command_send_failed")) + QStringLiteral(": ")
+                                    + result.error();
+            LogUtil::e(message);
+            addStatusLog(message);
+            cancelCalibration();
+            return;
+        }
+        const QString sent = nimbrel::tr(QStringLiteral("page.airspeed_calibration.command_sent"));
+        LogUtil::d(sent);
+        addStatusLog(sent);
+    });
+}
+
+// Either answer only closes the dialog; nothing goes to the aircraft.
+void AirspeedCalibrationController::completeCalibration()
+{
+    setCalibrating(false);
+    setCompleted(true);
+    addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.status.completed")));
+    UiUtil::showConfirmDialog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.title")),
+                              nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.message")),
+                              nimbrel::tr(QStringLiteral("ok")), nimbrel::tr(QStringLiteral("dialog.cancel")), this);
+}
+
+void AirspeedCalibrationController::cancelCalibration()
+{
+    setCalibrating(false);
+    addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.status.cancelled")));
+    setCompleted(false);
+}

@@ -1,0 +1,85 @@
+#include "calibration_controller.h"
+
+#include "animation_clock.h"
+#include "connection_state.h"
+#include "registry.h"
+#include "translator.h"
+#include "ui_util.h"
+
+CalibrationController::CalibrationController(int drivers, QObject *parent)
+    : QObject(parent), m_timings(CalibrationTimings::current()),
+      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_connectionState(nimbrel::Registry::find<ConnectionState>()),
+      m_clock(m_timings.animationClock ? m_timings.animationClock : new AnimationClock(this)), m_driverKinds(drivers)
+{
+}
+
+void CalibrationController::onInit()
+{
+    using Mode = AnimationDriver::Mode;
+    if (m_driverKinds & rotation)
+        m_rotation = new AnimationDriver(m_clock, 10000, Mode::repeat, AnimationDriver::Curve::linear, this);
+    if (m_driverKinds & pulse)
+        m_pulse = new AnimationDriver(m_clock, 1500, Mode::backAndForth, AnimationDriver::Curve::linear, this);
+    if (m_driverKinds & success)
+        m_success = new AnimationDriver(m_clock, 800, Mode::once, AnimationDriver::Curve::elasticOut, this);
+    connect(this, &CalibrationController::isCalibratingChanged, this, &CalibrationController::_followPhase);
+}
+
+void CalibrationController::onClose()
+{
+    m_closed = true;
+    for (const QMetaObject::Connection &listener : std::as_const(m_listeners))
+        disconnect(listener);
+    m_listeners.clear();
+    disconnect(this, &CalibrationController::isCalibratingChanged, this, &CalibrationController::_followPhase);
+    for (AnimationDriver *driver : {m_rotation, m_pulse, m_success})
+        if (driver)
+            driver->dispose();
+}
+
+TelemetryData *CalibrationController::record() const
+{
+    return m_telemetryService ? m_telemetryService->telemetryData() : nullptr;
+}
+
+// The in-progress animations run only while a run is under way: nothing ticks for a view
+// that does not show them.
+void CalibrationController::_followPhase()
+{
+    for (AnimationDriver *driver : {m_rotation, m_pulse}) {
+        if (!driver)
+            continue;
+        if (isCalibrating())
+            driver->start();
+        else
+            driver->stop();
+    }
+}
+
+void CalibrationController::playSuccess()
+{
+    if (m_success)
+        m_success->start();
+}
+
+bool CalibrationController::refuseWhileArmed() const
+{
+    const TelemetryData *data = record();
+    if (!data || !data->armed())
+        return false;
+    UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
+    return true;
+}
+
+void CalibrationController::sendCommand(const Command &command, Outcome outcome)
+{
+    if (!m_telemetryService || !m_connectionState || !m_connectionState->isConnected()) {
+        outcome(nimbrel::Error{nimbrel::tr(QStringLiteral("fc.error.not_connected")), QStringLiteral("not_connected")});
+        return;
+    }
+    command(*m_telemetryService, [self = QPointer(this), outcome](const nimbrel::Result<void> &result) {
+        if (self && !self->m_closed)
+            outcome(result);
+    });
+}

@@ -1,0 +1,7 @@
+#include "calibration_timings.h"
+
+CalibrationTimings &CalibrationTimings::current()
+{
+    static CalibrationTimings timings;
+    return timings;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "clock.h"
+
+#include <chrono>
+
+class AnimationClock;
+
+// The waits and the frame clock of the calibration pages; production values by default.
+// A controller reads them when it is made, so a test sets them before opening a page.
+struct CalibrationTimings
+{
+    std::chrono::milliseconds levelTimeout{15000}; // the level page's wait for "Trim OK"
+    nimbrel::Clock *clock = &nimbrel::Clock::system();
+    // The drivers' frame clock; null: each controller runs one of its own.
+    AnimationClock *animationClock = nullptr;
+
+    static CalibrationTimings &current();
+};

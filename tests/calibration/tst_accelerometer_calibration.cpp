@@ -1,0 +1,293 @@
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
+#include "calibration_fixture.h"
+#include "message_log.h"
+#include "test_suite.h"
+
+using namespace fixtures;
+
+namespace {
+
+const QString kReady = QStringLiteral("page.accelerometer_calibration.status.ready_for_next");
+const QString kInProgress = QStringLiteral("page.accelerometer_calibration.status.in_progress");
+const QString kCancelled = QStringLiteral("page.accelerometer_calibration.status.cancelled");
+constexpr int kSuccessMarker = int(ACCELCAL_VEHICLE_POS_SUCCESS);
+constexpr int kFailedMarker = int(ACCELCAL_VEHICLE_POS_FAILED);
+
+struct AccelPage : CalibrationPage<AccelerometerCalibrationController>
+{
+    FakeVehicle vehicle;
+
+    AccelPage() { vehicle.calibration().setTimings({.requestEveryMs = 100, .samplingMs = 20}); }
+    void open() { CalibrationPage::open(AccelerometerCalibrationBinding::dependencies); }
+    bool connectAndOpen()
+    {
+        if (!connectTo(vehicle))
+            return false;
+        open();
+        return true;
+    }
+
+    // The vehicle asks for `value` (a position or a result marker); waits until the record has it.
+    bool vehicleAsks(int value)
+    {
+        vehicle.send(CommandLong{.target_system = 255, .command = MAV_CMD_ACCELCAL_VEHICLE_POS, .param1 = float(value)});
+        return QTest::qWaitFor([&] { return record()->accelCalPosition() == value; }, 5000);
+    }
+    bool vehicleSays(const QString &text)
+    {
+        vehicle.sendText(MAV_SEVERITY_INFO, text);
+        return QTest::qWaitFor([&] { return record()->statusText() == text; }, 5000);
+    }
+    // The vehicle takes the start and leaves the rest to the test.
+    void scriptByHand()
+    {
+        vehicle.setHandler([](const StoredFrame &frame) {
+            return frame.msgid() == CommandLong::msgid
+                && frame.decode<CommandLong>().command == MAV_CMD_PREFLIGHT_CALIBRATION;
+        });
+    }
+    // The positions the station confirmed, in order.
+    QList<float> confirmations() const
+    {
+        QList<float> positions;
+        for (const CommandLong &command : vehicle.receivedOf<CommandLong>())
+            if (command.command == MAV_CMD_ACCELCAL_VEHICLE_POS)
+                positions << command.param1;
+        return positions;
+    }
+    // Presses next on each request until the vehicle reports; gives false when a step
+    // never comes.
+    bool confirmEveryStep()
+    {
+        for (int step = 1; step <= 6; ++step) {
+            if (!QTest::qWaitFor([&] { return controller->currentPosition() == step && controller->canProceed(); },
+                                 5000))
+                return false;
+            controller->nextStep();
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+// The six-position accelerometer calibration against a fake vehicle that leads it as
+// ArduPilot does.
+class TestAccelerometerCalibration : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void wholeRunFollowsTheVehiclesRequests()
+    {
+        AccelPage page;
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("in progress"));
+        QVERIFY(!page.controller->canProceed());
+
+        const QStringList titles{"Place the vehicle level", "Place the vehicle on its left side",
+                                 "Place the vehicle on its right side", "Place the vehicle nose down",
+                                 "Place the vehicle nose up", "Place the vehicle upside down"};
+        const QStringList pictures{"accel_level", "accel_left", "accel_right", "accel_nose_down", "accel_nose_up",
+                                   "accel_back"};
+        for (int step = 1; step <= 6; ++step) {
+            QTRY_VERIFY(page.controller->currentPosition() == step && page.controller->canProceed());
+            const QVariantMap shown = page.controller->getCurrentStepInfo();
+            QCOMPARE(shown.value("title").toString(), titles.at(step - 1));
+            QCOMPARE(shown.value("image").toString(),
+                     QStringLiteral("assets/images/calibration/%1.png").arg(pictures.at(step - 1)));
+            QCOMPARE(page.controller->statusMessage(), kReady);
+            QVERIFY(page.controller->isPositionReady());
+            page.controller->nextStep();
+            QVERIFY(!page.controller->canProceed());
+            QCOMPARE(page.controller->statusMessage(), kInProgress);
+            QVERIFY(!page.controller->isCompleted());
+        }
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+        QCOMPARE(page.record()->statusText(), QStringLiteral("Calibration successful"));
+        QCOMPARE(page.confirmations(), (QList<float>{1, 2, 3, 4, 5, 6}));
+        const QList<CommandLong> starts = calibrationCommands(page.vehicle);
+        QCOMPARE(starts.size(), 1);
+        QCOMPARE((QList<float>{starts[0].param1, starts[0].param2, starts[0].param3, starts[0].param4,
+                               starts[0].param5, starts[0].param6, starts[0].param7}),
+                 (QList<float>{0, 0, 0, 0, 1, 0, 0}));
+        QCOMPARE(page.toasts.count(), 0);
+    }
+
+    void aFailingRunReturnsToTheGuide()
+    {
+        AccelPage page;
+        page.vehicle.calibration().setAccelFailure(true);
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        QVERIFY(page.confirmEveryStep());
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{QStringLiteral("Calibration FAILED")});
+        QCOMPARE(page.controller->statusMessage(), kCancelled);
+    }
+
+    // The vehicle never hears the first confirmation and asks again: next is offered again
+    // and the run still completes.
+    void aLostConfirmationIsAskedForAgain()
+    {
+        AccelPage page;
+        bool dropped = false;
+        page.vehicle.setHandler([&dropped](const StoredFrame &frame) {
+            if (dropped || frame.msgid() != CommandLong::msgid
+                || frame.decode<CommandLong>().command != MAV_CMD_ACCELCAL_VEHICLE_POS)
+                return false;
+            dropped = true;
+            return true;
+        });
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        QTRY_VERIFY(page.controller->canProceed());
+        page.controller->nextStep();
+        QTRY_VERIFY(page.controller->canProceed());
+        QCOMPARE(page.controller->currentPosition(), 1);
+        QVERIFY(page.confirmEveryStep());
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+        QCOMPARE(page.confirmations(), (QList<float>{1, 1, 2, 3, 4, 5, 6}));
+    }
+
+    void endsOfARun_data()
+    {
+        QTest::addColumn<bool>("requested");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("marker");
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("errorToast");
+
+        QTest::newRow("success text") << true << "Calibration successful" << 0 << "success" << "";
+        QTest::newRow("failure text in capitals alone") << true << "Calibration FAILED" << 0 << "in progress" << "";
+        QTest::newRow("failure text in capitals, then the marker")
+            << true << "Calibration FAILED" << kFailedMarker << "guide" << "Calibration FAILED";
+        QTest::newRow("failure text") << true << "Calibration failed" << 0 << "guide" << "Calibration failed";
+        QTest::newRow("cancelled text") << true << "Calibration cancelled" << 0 << "guide" << "Calibration cancelled";
+        QTest::newRow("success marker") << true << "" << kSuccessMarker << "success" << "";
+        QTest::newRow("failure marker") << true << "" << kFailedMarker << "guide" << "Calibration cancelled.";
+        QTest::newRow("stale success marker") << false << "" << kSuccessMarker << "in progress" << "";
+        QTest::newRow("stale failure marker") << false << "" << kFailedMarker << "in progress" << "";
+        QTest::newRow("both texts count as success")
+            << true << "Calibration successful, not Calibration failed" << 0 << "success" << "";
+    }
+    void endsOfARun()
+    {
+        QFETCH(bool, requested);
+        QFETCH(QString, text);
+        QFETCH(int, marker);
+        QFETCH(QString, phase);
+        QFETCH(QString, errorToast);
+
+        AccelPage page;
+        page.scriptByHand();
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        QTRY_COMPARE(calibrationCommands(page.vehicle).size(), 1);
+        if (requested)
+            QVERIFY(page.vehicleAsks(1));
+        if (!text.isEmpty())
+            QVERIFY(page.vehicleSays(text));
+        if (marker)
+            QVERIFY(page.vehicleAsks(marker));
+        QCOMPARE(phaseOf(*page.controller), phase);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
+    }
+
+    // The start goes out while armed; the vehicle's refusal ends the run with the armed toast.
+    void armedVehicleRefusesTheStart()
+    {
+        AccelPage page;
+        page.vehicle.setArmed(true);
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{QStringLiteral("Cannot calibrate while armed")});
+        QCOMPARE(calibrationCommands(page.vehicle).size(), 1);
+    }
+
+    void requests_data()
+    {
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("ready");
+        QTest::addColumn<QStringList>("logged");
+
+        const QString taken = QStringLiteral("收到加速度计校准位置请求: ");
+        QTest::newRow("a position") << QList<int>{3} << 3 << true << QStringList{taken + "3"};
+        QTest::newRow("out of range")
+            << QList<int>{7} << 0 << false << QStringList{taken + "7", QStringLiteral("收到无效的position值: 7，有效范围为1-6")};
+        QTest::newRow("out of range after a position")
+            << QList<int>{2, 7} << 2 << true
+            << QStringList{taken + "2", taken + "7", QStringLiteral("收到无效的position值: 7，有效范围为1-6")};
+        QTest::newRow("zero and negative") << QList<int>{0, -3} << 0 << false << QStringList{};
+        QTest::newRow("repeated after a zero")
+            << QList<int>{2, 0, 2} << 2 << true << QStringList{taken + "2", QStringLiteral("忽略重复的position值: 2")};
+    }
+    void requests()
+    {
+        QFETCH(QList<int>, values);
+        QFETCH(int, position);
+        QFETCH(bool, ready);
+        QFETCH(QStringList, logged);
+
+        AccelPage page;
+        page.scriptByHand();
+        QVERIFY(page.connectAndOpen());
+        page.controller->startCalibration();
+        MessageLog log("Orvalith");
+        for (int value : values)
+            QVERIFY(page.vehicleAsks(value));
+        QCOMPARE(page.controller->currentPosition(), position);
+        QCOMPARE(page.controller->canProceed(), ready);
+        QCOMPARE(page.controller->isPositionReady(), ready);
+        QStringList positionLines;
+        for (const QString &line : log.messages())
+            if (line.contains(QStringLiteral("position值")) || line.contains(QStringLiteral("位置请求")))
+                positionLines << line;
+        QCOMPARE(positionLines, logged);
+    }
+
+    // Outside a run the vehicle's texts and requests change nothing, cancel sends nothing,
+    // and a new visit starts fresh.
+    void onlyARunListens()
+    {
+        AccelPage page;
+        page.scriptByHand();
+        QVERIFY(page.connectAndOpen());
+        QVERIFY(page.vehicleAsks(2));
+        QVERIFY(page.vehicleSays(QStringLiteral("Calibration successful")));
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(page.controller->currentPosition(), 0);
+
+        page.controller->startCalibration();
+        QCOMPARE(page.record()->accelCalPosition(), 0);
+        QVERIFY(page.vehicleAsks(1));
+        page.controller->cancelCalibration();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QVERIFY(!page.controller->canProceed());
+        QVERIFY(nextStationHeartbeat(page.vehicle));
+        QVERIFY(page.confirmations().isEmpty());
+
+        page.controller->startCalibration();
+        QVERIFY(page.vehicleAsks(kSuccessMarker));
+        QVERIFY(page.vehicleAsks(1));
+        QVERIFY(page.vehicleSays(QStringLiteral("Calibration successful")));
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+        QVERIFY(page.vehicleAsks(3));
+        QVERIFY(page.vehicleSays(QStringLiteral("Calibration failed")));
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+        QCOMPARE(page.controller->currentPosition(), 1);
+
+        page.close();
+        page.open();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(page.controller->currentPosition(), 0);
+        QCOMPARE(calibrationCommands(page.vehicle).size(), 2);
+    }
+};
+
+NIMBREL_TEST_CLASS(TestAccelerometerCalibration)
+#include "tst_accelerometer_calibration.moc"
