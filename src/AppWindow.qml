@@ -88,5 +88,9 @@ ApplicationWindow {
         anchors.fill: parent
     }
 
+    ProgressDialogHost {
+        anchors.fill: parent
+    }
+
     TitledSnackBarHost {}
 }

@@ -1,13 +1,16 @@
 // An ArduPlane-like aircraft on 127.0.0.1 to fly the real station against, without an
 // autopilot or a simulator:
 //   nimbrel_fake_vehicle [--tcp 5760] [--udp 14550] [--home lat,lon[,alt]] [--ground]
-//                        [--prearm "PreArm: ..."] [--speedup 1]
+//                        [--prearm "PreArm: ..."] [--speedup 1] [--storage as-sent|arduplane]
+//                        [--item-delay ms]
 // It listens for the station on TCP (like ArduPilot's simulator on 5760) and sends UDP to
 // the station's port (14550) from a port of its own, answering whichever the station
 // uses. It boots, finds its GPS and sets home; unless --ground, it then arms itself in
 // AUTO and flies a short circuit with a landing, as the station watches. It answers the
 // parameter list (real ArduPlane names), missions both ways, arming (refused with the
 // --prearm text unless forced), mode changes, go-to, and requests for HOME_POSITION.
+// With --storage arduplane it keeps an uploaded mission as ArduPlane does (FakeVehicle::Storage);
+// --item-delay makes it wait before each item request of an upload, as over a slow radio.
 #include "arduplane_parameters.h"
 #include "fake_vehicle.h"
 #include "simulated_arduplane.h"
@@ -70,20 +73,35 @@ int main(int argc, char *argv[])
                                     QStringLiteral("text"));
     const QCommandLineOption speedup(QStringLiteral("speedup"), QStringLiteral("Simulated seconds per second."),
                                      QStringLiteral("factor"), QStringLiteral("1"));
-    parser.addOptions({tcp, udp, home, ground, prearm, speedup});
+    const QCommandLineOption storage(QStringLiteral("storage"),
+                                     QStringLiteral("How an upload is kept: as-sent or arduplane."),
+                                     QStringLiteral("kind"), QStringLiteral("as-sent"));
+    const QCommandLineOption itemDelay(QStringLiteral("item-delay"),
+                                       QStringLiteral("Time before each item request of an upload."),
+                                       QStringLiteral("ms"), QStringLiteral("0"));
+    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay});
     parser.addHelpOption();
     parser.process(app);
 
     const auto options = optionsOf(parser, home, ground, prearm, speedup);
     const auto tcpPort = portOf(parser.value(tcp));
     const auto udpPort = portOf(parser.value(udp));
-    if (!options || !tcpPort || !udpPort || (*tcpPort == 0 && *udpPort == 0)) {
+    const QString storageKind = parser.value(storage);
+    const bool knownStorage =
+        storageKind == QLatin1StringView("as-sent") || storageKind == QLatin1StringView("arduplane");
+    bool delayValid = false;
+    const int itemDelayMs = parser.value(itemDelay).toInt(&delayValid);
+    if (!options || !tcpPort || !udpPort || (*tcpPort == 0 && *udpPort == 0) || !knownStorage || !delayValid
+        || itemDelayMs < 0 || itemDelayMs > 60000) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }
 
     FakeVehicle vehicle;
     vehicle.setParameters(arduPlaneParameters());
+    if (storageKind == QLatin1StringView("arduplane"))
+        vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
+    vehicle.setItemRequestDelay(itemDelayMs);
     if (*tcpPort != 0) {
         if (vehicle.listenTcp(*tcpPort) != *tcpPort) {
             std::fprintf(stderr, "cannot listen on tcp 127.0.0.1:%u\n", unsigned(*tcpPort));

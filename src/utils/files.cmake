@@ -18,6 +18,7 @@ list(APPEND NIMBREL_VIEWS
     utils/AircraftMarker.qml
     utils/ConfirmDialogHost.qml
     utils/CurrentPositionMarker.qml
+    utils/ProgressDialogHost.qml
     utils/TitledSnackBarHost.qml
     utils/ToastOverlay.qml
 )

@@ -81,3 +81,23 @@ void UiUtil::answerDialog(int dialogId, bool confirmed)
         return;
     pending.onResult(confirmed);
 }
+
+int UiUtil::showProgressDialog(const QString &message)
+{
+    UiUtil *self = instance();
+    const int id = self->m_nextDialogId++;
+    self->m_progressDialogs.insert(id);
+    emit self->progressDialogRequested(id, message);
+    return id;
+}
+
+void UiUtil::closeProgressDialog(int dialogId)
+{
+    if (instance()->m_progressDialogs.remove(dialogId))
+        emit instance()->progressDialogClosed(dialogId);
+}
+
+bool UiUtil::isProgressDialogOpen(int dialogId)
+{
+    return instance()->m_progressDialogs.contains(dialogId);
+}

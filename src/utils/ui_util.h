@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -11,7 +12,8 @@
 class QQmlEngine;
 class QJSEngine;
 
-// Short feedback for the operator: four kinds of toast and one yes/no dialog. The
+// Short feedback for the operator: four kinds of toast, a yes/no dialog and a progress
+// dialog. The
 // window's overlay shows what is requested here; callers pass texts already translated.
 class UiUtil : public QObject
 {
@@ -42,6 +44,13 @@ public:
                                   const std::optional<QString> &cancelText, QObject *context,
                                   std::function<void(bool)> onResult = nullptr);
 
+    // A modal dialog with a progress indicator above `message`, for work the operator must
+    // wait for: a tap outside or Escape does not close it, only closeProgressDialog with
+    // the id it gives. Closing an id that is not open does nothing.
+    static int showProgressDialog(const QString &message);
+    static void closeProgressDialog(int dialogId);
+    static bool isProgressDialogOpen(int dialogId);
+
     Q_INVOKABLE void answerDialog(int dialogId, bool confirmed);
     Q_INVOKABLE void showToast(ToastKind kind, const QString &message);
 
@@ -52,6 +61,8 @@ signals:
     void titledSnackBarRequested(const QString &title, const QString &message, int durationMs);
     void dialogRequested(int dialogId, const QString &title, const QString &message, const QString &confirmText,
                          const QString &cancelText);
+    void progressDialogRequested(int dialogId, const QString &message);
+    void progressDialogClosed(int dialogId);
 
 private:
     UiUtil() = default;
@@ -63,5 +74,6 @@ private:
         std::function<void(bool)> onResult;
     };
     QHash<int, PendingDialog> m_dialogs;
+    QSet<int> m_progressDialogs;
     int m_nextDialogId = 1;
 };

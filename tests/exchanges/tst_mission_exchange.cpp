@@ -5,6 +5,7 @@
 #include "sent_frames.h"
 #include "test_suite.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 #include <optional>
@@ -101,7 +102,9 @@ class TestMissionExchange : public QObject
 
 private slots:
     // The aircraft asks for each item, with MISSION_REQUEST (as ArduPilot does) or
-    // MISSION_REQUEST_INT, and gets it in the form it asked for; its MISSION_ACK decides.
+    // MISSION_REQUEST_INT, and gets it as MISSION_ITEM_INT either way: degrees x 10^7, not
+    // the 32-bit float degrees of MISSION_ITEM that put an item up to a metre off. Its
+    // MISSION_ACK decides.
     void upload_data()
     {
         QTest::addColumn<bool>("intRequests");
@@ -127,35 +130,27 @@ private slots:
 
         for (int seq = 0; seq < 4; ++seq)
             rig.request(seq, intRequests);
-        const Waypoint takeoff = plan()[1];
-        if (intRequests) {
-            const QList<MissionItemInt> sent = rig.sent.of<MissionItemInt>();
-            QCOMPARE(sent.size(), 4);
-            QCOMPARE(rig.sent.of<MissionItem>().size(), 0);
-            QCOMPARE(sent[1].x, 473991000);
-            QCOMPARE(sent[1].y, 85472000);
-            QCOMPARE(sent[1].command, uint16_t(MAV_CMD_NAV_TAKEOFF));
-            QCOMPARE(sent[1].param1, 15.0f);
-            QVERIFY(std::isnan(sent[1].param4));
-            QCOMPARE(sent[3].seq, uint16_t(3));
-            QCOMPARE(sent[3].mission_type, uint8_t(MAV_MISSION_TYPE_MISSION));
-        } else {
-            const QList<MissionItem> sent = rig.sent.of<MissionItem>();
-            QCOMPARE(sent.size(), 4);
-            QCOMPARE(rig.sent.of<MissionItemInt>().size(), 0);
-            QCOMPARE(sent[1].x, float(takeoff.position().latitude()));
-            QCOMPARE(sent[1].z, 100.0f);
-            QCOMPARE(sent[1].frame, uint8_t(MAV_FRAME_GLOBAL_RELATIVE_ALT));
-            QCOMPARE(sent[1].autocontinue, uint8_t(1));
-        }
+        const QList<MissionItemInt> sent = rig.sent.of<MissionItemInt>();
+        QCOMPARE(sent.size(), 4);
+        QCOMPARE(rig.sent.of<MissionItem>().size(), 0);
+        QCOMPARE(sent[1].x, 473991000);
+        QCOMPARE(sent[1].y, 85472000);
+        QCOMPARE(sent[1].z, 100.0f);
+        QCOMPARE(sent[1].frame, uint8_t(MAV_FRAME_GLOBAL_RELATIVE_ALT));
+        QCOMPARE(sent[1].autocontinue, uint8_t(1));
+        QCOMPARE(sent[1].command, uint16_t(MAV_CMD_NAV_TAKEOFF));
+        QCOMPARE(sent[1].param1, 15.0f);
+        QVERIFY(std::isnan(sent[1].param4));
+        QCOMPARE(sent[3].seq, uint16_t(3));
+        QCOMPARE(sent[3].mission_type, uint8_t(MAV_MISSION_TYPE_MISSION));
         QVERIFY(!result.accepted);
         rig.acknowledge(MavMissionResult(ackType));
         QCOMPARE(result.accepted, std::optional<bool>(accepted));
         QVERIFY(!rig.exchange->isUploading());
     }
 
-    // Without an acknowledgement the upload ends refused: asked beyond its end, 5 s after
-    // its MISSION_COUNT, or when the exchange stops or goes away.
+    // Without an acknowledgement the upload ends refused: asked beyond its end, after 5 s
+    // without a word from the aircraft, or when the exchange stops or goes away.
     void theUploadEndsWithoutAnAcknowledgement_data()
     {
         QTest::addColumn<int>("ending"); // 0: beyond the end, 1: time is up, 2: stopped, 3: destroyed
@@ -193,11 +188,42 @@ private slots:
             rig.clock.advance(10s);
         }
         QCOMPARE(result.calls, 1);
-        QCOMPARE(rig.sent.of<MissionItem>().size(), 2);
+        QCOMPARE(rig.sent.of<MissionItemInt>().size(), 2);
     }
 
-    // The time limit is the whole upload's, from its MISSION_COUNT: an upload after one
-    // that ran out has its own.
+    // The limit counts from the aircraft's last request, so a long mission over a slow
+    // radio is not cut off halfway (ArduPilot would hold new items in front of old ones):
+    // requests 3 s apart go on for longer than 5 s, and 5 s of silence after the last one
+    // end the upload, however many came before.
+    void theTimeLimitCountsFromTheLastRequest_data()
+    {
+        QTest::addColumn<bool>("acknowledged");
+        QTest::newRow("acknowledged 4.9 s after the last request") << true;
+        QTest::newRow("silent for 5 s after the last request") << false;
+    }
+
+    void theTimeLimitCountsFromTheLastRequest()
+    {
+        QFETCH(bool, acknowledged);
+        MissionRig rig;
+        UploadResult result;
+        rig.upload(plan(), result);
+        for (int seq = 0; seq < 4; ++seq) {
+            rig.clock.advance(3s);
+            rig.request(seq);
+        }
+        QVERIFY(!result.accepted);
+        rig.clock.advance(4900ms);
+        QVERIFY(!result.accepted);
+        if (acknowledged)
+            rig.acknowledge(MAV_MISSION_ACCEPTED);
+        else
+            rig.clock.advance(100ms);
+        QCOMPARE(result.accepted, std::optional<bool>(acknowledged));
+        QCOMPARE(rig.sent.of<MissionItemInt>().size(), 4);
+    }
+
+    // An upload after one that ran out has its own time.
     void eachUploadHasItsOwnTime()
     {
         MissionRig rig;
@@ -232,7 +258,7 @@ private slots:
         QCOMPARE(rig.sent.of<MissionCount>().size(), 1);
         for (int seq = 0; seq < 4; ++seq)
             rig.request(seq);
-        QCOMPARE(rig.sent.of<MissionItem>().at(3).x, float(plan()[3].position().latitude()));
+        QCOMPARE(rig.sent.of<MissionItemInt>().at(3).x, 473980000);
         rig.acknowledge(MAV_MISSION_ACCEPTED);
         QCOMPARE(first.accepted, std::optional<bool>(true));
     }
@@ -270,7 +296,7 @@ private slots:
 
         for (int seq = 1; seq < 4; ++seq)
             rig.aircraft(MissionRequest{.seq = uint16_t(seq)});
-        QCOMPARE(rig.link->sentOf<MissionItem>().at(3).x, float(plan()[3].position().latitude()));
+        QCOMPARE(rig.link->sentOf<MissionItemInt>().at(3).x, 473980000);
         rig.aircraft(MissionAck{.type = MAV_MISSION_ACCEPTED});
         QCOMPARE(first.accepted, std::optional<bool>(true));
     }
@@ -297,8 +323,8 @@ private slots:
         rig.upload(plan(), result);
         rig.count(1);
         rig.request(2);
-        QCOMPARE(rig.sent.of<MissionItem>().size(), 1);
-        QCOMPARE(rig.sent.of<MissionItem>()[0].z, 120.0f);
+        QCOMPARE(rig.sent.of<MissionItemInt>().size(), 1);
+        QCOMPARE(rig.sent.of<MissionItemInt>()[0].z, 120.0f);
     }
 
     // The list request, then MISSION_COUNT 2: item 0 is asked for, then item 1; the second
@@ -343,6 +369,96 @@ private slots:
             QCOMPARE(downloaded[1].position().latitude(), double(float(47.3991)));
             QCOMPARE(downloaded[1].command(), int(MAV_CMD_NAV_TAKEOFF));
         }
+    }
+
+    // A plan's altitudes are above home. Items above sea level (frames 0 and 5) are made
+    // relative with the home item's altitude (ArduPilot sends its home in frame 0), or
+    // with the record's home altitude when the home item is not above sea level; a DO
+    // command in the mission frame stays as received; above terrain (10, 11) no plan can
+    // hold, and the whole mission is refused.
+    void downloadedAltitudes_data()
+    {
+        QTest::addColumn<int>("homeFrame");
+        QTest::addColumn<int>("itemFrame");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<float>("z");
+        QTest::addColumn<double>("altitude"); // NaN: refused
+        const int waypoint = MAV_CMD_NAV_WAYPOINT;
+        QTest::newRow("relative") << 0 << 3 << waypoint << 100.0f << 100.0;
+        QTest::newRow("relative, int frame") << 0 << 6 << waypoint << 100.0f << 100.0;
+        QTest::newRow("above sea level") << 0 << 0 << waypoint << 684.5f << 100.5;
+        QTest::newRow("above sea level, int frame") << 0 << 5 << waypoint << 684.5f << 100.5;
+        QTest::newRow("home item relative: the record's home") << 3 << 0 << waypoint << 600.0f << 100.0;
+        QTest::newRow("DO command, mission frame") << 0 << 2 << int(MAV_CMD_DO_CHANGE_SPEED) << 7.0f << 7.0;
+        QTest::newRow("above terrain") << 0 << 10 << waypoint << 50.0f << std::nan("");
+        QTest::newRow("above terrain, int frame") << 0 << 11 << waypoint << 50.0f << std::nan("");
+    }
+
+    void downloadedAltitudes()
+    {
+        QFETCH(int, homeFrame);
+        QFETCH(int, itemFrame);
+        QFETCH(int, command);
+        QFETCH(float, z);
+        QFETCH(double, altitude);
+        MissionRig rig;
+        rig.record.updateHome({47.3977418, 8.5455939}, 500);
+        const QList<Waypoint> before = plan();
+        rig.record.updateWaypoints(before, int(before.size()));
+        QSignalSpy completed(&*rig.exchange, &MissionExchange::downloadCompleted);
+        QSignalSpy refused(&*rig.exchange, &MissionExchange::downloadRefused);
+        MissionItemInt home = itemInt(plan()[0]);
+        home.frame = uint8_t(homeFrame);
+        home.z = homeFrame == MAV_FRAME_GLOBAL ? 584.0f : 0.0f;
+        MissionItemInt item = itemInt(plan()[2]);
+        item.frame = uint8_t(itemFrame);
+        item.command = uint16_t(command);
+        item.z = z;
+        rig.count(2);
+        rig.exchange->handleMissionItemInt(home);
+        rig.exchange->handleMissionItemInt(item);
+        QCOMPARE(rig.sent.of<MissionAck>().size(), 1);
+        if (std::isnan(altitude)) {
+            QCOMPARE(refused.size(), 1);
+            QCOMPARE(refused[0], (QVariantList{1, itemFrame}));
+            QVERIFY(completed.isEmpty());
+            QCOMPARE(rig.record.waypoints(), before);
+            return;
+        }
+        QCOMPARE(completed.size(), 1);
+        const QList<Waypoint> mission = rig.record.waypoints();
+        QCOMPARE(completed[0][0].value<QList<Waypoint>>(), mission);
+        QCOMPARE(mission.size(), 2);
+        QCOMPARE(mission[0].altitude(), double(home.z));
+        QCOMPARE(mission[1].altitude(), altitude);
+        QCOMPARE(mission[1].command(), command);
+        QCOMPARE(mission[1].position(), plan()[2].position());
+    }
+
+    // What the planner follows: the start of each download, each new item, and the end.
+    // Repeats are no progress; a count of 0 is a whole mission of none.
+    void theDownloadTellsItsProgress()
+    {
+        MissionRig rig;
+        QSignalSpy started(&*rig.exchange, &MissionExchange::downloadStarted);
+        QSignalSpy progressed(&*rig.exchange, &MissionExchange::downloadProgressed);
+        QSignalSpy completed(&*rig.exchange, &MissionExchange::downloadCompleted);
+        rig.count(3);
+        QCOMPARE(started.size(), 1);
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
+        rig.exchange->handleMissionItemInt(itemInt(plan()[1]));
+        QCOMPARE(progressed.size(), 2);
+        QVERIFY(completed.isEmpty());
+        rig.exchange->handleMissionItemInt(itemInt(plan()[2]));
+        QCOMPARE(progressed.size(), 3);
+        QCOMPARE(completed.size(), 1);
+
+        rig.count(0);
+        QCOMPARE(started.size(), 2);
+        QCOMPARE(completed.size(), 2);
+        QVERIFY(completed[1][0].value<QList<Waypoint>>().isEmpty());
+        QCOMPARE(rig.record.waypoints(), plan().mid(0, 3));
     }
 
     // Through the service: the list request goes out on the link.

@@ -229,6 +229,13 @@ void FakeVehicle::setMissionAckType(uint8_t ackType)
     m_ackType = ackType;
 }
 
+void FakeVehicle::setStorage(Storage storage)
+{
+    m_storage = storage;
+    if (storage == Storage::ArduPlane)
+        m_itemRequest = ItemRequest::Legacy;
+}
+
 void FakeVehicle::setHandler(Handler handler)
 {
     m_handler = std::move(handler);
@@ -430,7 +437,7 @@ void FakeVehicle::answerItemRequest(uint16_t seq, bool legacy)
 {
     if (seq >= m_mission.size())
         return;
-    MissionItemInt item = m_mission[seq];
+    MissionItemInt item = seq == 0 && m_storage == Storage::ArduPlane ? homeItem() : m_mission[seq];
     item.seq = seq;
     item.target_system = m_stationSysid;
     item.target_component = m_stationCompid;
@@ -466,14 +473,60 @@ void FakeVehicle::continueUpload()
 {
     const auto seq = uint16_t(m_uploaded.size());
     if (seq < m_uploadCount) {
-        if (m_itemRequest == ItemRequest::Int)
-            send(MissionRequestInt{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+        if (m_itemRequestDelayMs > 0)
+            QTimer::singleShot(m_itemRequestDelayMs, this, [this, seq] { requestUploadItem(seq); });
         else
-            send(MissionRequest{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+            requestUploadItem(seq);
         return;
     }
     m_uploadCount = -1;
-    if (m_ackType == kMissionAccepted)
+    if (m_ackType == kMissionAccepted) {
         m_mission = m_uploaded;
+        if (m_storage == Storage::ArduPlane)
+            std::ranges::transform(m_mission, m_mission.begin(), &FakeVehicle::keptByArduPlane);
+    }
     send(MissionAck{.target_system = m_stationSysid, .target_component = m_stationCompid, .type = m_ackType});
+}
+
+void FakeVehicle::requestUploadItem(uint16_t seq)
+{
+    if (m_itemRequest == ItemRequest::Int)
+        send(MissionRequestInt{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+    else
+        send(MissionRequest{.target_system = m_stationSysid, .target_component = m_stationCompid, .seq = seq});
+}
+
+MissionItemInt FakeVehicle::homeItem() const
+{
+    MissionItemInt item{.frame = MAV_FRAME_GLOBAL, .command = MAV_CMD_NAV_WAYPOINT, .autocontinue = 1};
+    if (m_home) {
+        item.x = m_home->latitude;
+        item.y = m_home->longitude;
+        item.z = float(m_home->altitude / 1000.0);
+    }
+    return item;
+}
+
+MissionItemInt FakeVehicle::keptByArduPlane(MissionItemInt item)
+{
+    const auto sign = [](float value) { return value < 0 ? -1.0f : value > 0 ? 1.0f : 0.0f; };
+    switch (item.command) {
+    case MAV_CMD_NAV_WAYPOINT:
+        item.param1 = 0;
+        break;
+    case MAV_CMD_NAV_LOITER_TIME:
+        item.param2 = 0;
+        item.param3 = item.param3 < 0 ? -1 : 1;
+        break;
+    case MAV_CMD_NAV_LOITER_TO_ALT:
+        item.param1 = 0;
+        break;
+    case MAV_CMD_NAV_LAND:
+        item.param2 = 0;
+        item.param4 = sign(item.param4);
+        break;
+    default:
+        break;
+    }
+    return item;
 }

@@ -53,6 +53,13 @@ public:
 
     // How the vehicle asks for the items of an upload.
     enum class ItemRequest { Int, Legacy }; // MISSION_REQUEST_INT (51) or MISSION_REQUEST (40)
+    // How the vehicle keeps an accepted upload. AsSent: every field as it came. ArduPlane:
+    // what ArduPlane's mission storage keeps; it asks with MISSION_REQUEST, and a download
+    // gives its own home (or 0, 0 at 0 m before it has one) as item 0, in frame 0 (above
+    // sea level). Of the other items it drops the hold time of a waypoint, the heading
+    // flag of both loiters and the precision mode of a landing, and keeps only the sign of
+    // a timed loiter's radius (its direction: -1 or 1) and of a landing's yaw.
+    enum class Storage { AsSent, ArduPlane };
 
     using Handler = std::function<bool(const nimbrel::mavlink::StoredFrame &)>;
 
@@ -137,6 +144,9 @@ public:
     const QList<nimbrel::mavlink::MissionItemInt> &uploadedMission() const { return m_uploaded; }
     void setItemRequest(ItemRequest request);
     void setMissionAckType(uint8_t ackType);
+    void setStorage(Storage storage);
+    // The time the vehicle takes before each item request of an upload, as over a slow radio.
+    void setItemRequestDelay(int delayMs) { m_itemRequestDelayMs = delayMs; }
 
     // How the calibrations are answered.
     CalibrationResponder &calibration() { return *m_calibration; }
@@ -193,6 +203,9 @@ private:
     void acceptUploadCount(uint16_t count);
     void acceptUploadItem(const nimbrel::mavlink::MissionItemInt &item);
     void continueUpload();
+    void requestUploadItem(uint16_t seq);
+    nimbrel::mavlink::MissionItemInt homeItem() const;
+    static nimbrel::mavlink::MissionItemInt keptByArduPlane(nimbrel::mavlink::MissionItemInt item);
 
     QTcpServer *m_server = nullptr;
     QTcpSocket *m_client = nullptr;
@@ -223,6 +236,8 @@ private:
     int m_uploadCount = -1; // -1: no upload running
     ItemRequest m_itemRequest = ItemRequest::Int;
     uint8_t m_ackType = 0;
+    Storage m_storage = Storage::AsSent;
+    int m_itemRequestDelayMs = 0;
 
     CalibrationResponder *m_calibration;
     Handler m_handler;

@@ -298,13 +298,14 @@ private slots:
         QCOMPARE(accepted, std::optional<bool>(false));
         QVERIFY(rig.service.telemetryData()->waypoints().isEmpty());
 
+        // A link that carries no missions leaves the record's mission alone: a later
+        // download must not find this list and take it for the aircraft's.
         accepted.reset();
-        QTest::ignoreMessage(QtInfoMsg, "准备上传 2 个航点");
         QTest::ignoreMessage(QtInfoMsg, "当前协议不支持上传航点任务");
         rig.service.uploadMission(items, keep);
         QCOMPARE(accepted, std::optional<bool>(false));
-        QCOMPARE(rig.service.telemetryData()->waypoints(), items);
-        QCOMPARE(rig.service.telemetryData()->waypointCount(), 2);
+        QVERIFY(rig.service.telemetryData()->waypoints().isEmpty());
+        QCOMPARE(rig.service.telemetryData()->waypointCount(), 0);
     }
 };
 

@@ -6,6 +6,7 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 namespace {
 
@@ -221,6 +222,40 @@ private slots:
         QVERIFY(click(w.dialogButton("confirmAccept")));
         QTRY_VERIFY(w.all(QStringLiteral("confirmAccept")).isEmpty());
         QVERIFY(!answered);
+    }
+
+    // The progress dialog stays over the window however the operator taps or presses
+    // Escape; only the work that opened it closes it, one dialog at a time.
+    void theProgressDialogClosesOnlyWhenItsWorkEnds()
+    {
+        Window w;
+        const int first = UiUtil::showProgressDialog(QStringLiteral("Uploading waypoint mission..."));
+        const int second = UiUtil::showProgressDialog(QStringLiteral("Downloading waypoint mission..."));
+        QTRY_COMPARE(w.all(QStringLiteral("progressMessage")).size(), 2);
+        const auto dialogs = w.window()->findChildren<QObject *>(QStringLiteral("progressDialog"));
+        QCOMPARE(dialogs.size(), 2);
+        const auto allOpened = [&] {
+            return std::ranges::all_of(dialogs, [](QObject *dialog) { return dialog->property("opened").toBool(); });
+        };
+        QTRY_VERIFY(allOpened());
+        QTest::mouseClick(w.window(), Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::keyClick(w.window(), Qt::Key_Escape);
+        // A popup that starts closing is no longer opened, at once.
+        QVERIFY(allOpened());
+        QStringList messages;
+        for (QQuickItem *message : w.all(QStringLiteral("progressMessage")))
+            messages << message->property("text").toString();
+        QCOMPARE(messages, (QStringList{"Uploading waypoint mission...", "Downloading waypoint mission..."}));
+
+        UiUtil::closeProgressDialog(first);
+        QTRY_COMPARE(w.all(QStringLiteral("progressMessage")).size(), 1);
+        QCOMPARE(w.all(QStringLiteral("progressMessage")).first()->property("text").toString(),
+                 QStringLiteral("Downloading waypoint mission..."));
+        UiUtil::closeProgressDialog(first); // closed already: nothing more
+        QVERIFY(UiUtil::isProgressDialogOpen(second));
+        UiUtil::closeProgressDialog(second);
+        QVERIFY(!UiUtil::isProgressDialogOpen(second));
+        QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
     }
 
     void dateText_data()

@@ -1,5 +1,6 @@
 list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/bindings/mission_planning_binding.h pages/mission/bindings/mission_planning_binding.cpp
+    pages/mission/controllers/mission_download.h pages/mission/controllers/mission_download.cpp
     pages/mission/controllers/mission_plan_model.h pages/mission/controllers/mission_plan_model.cpp
     pages/mission/controllers/mission_planning_controller.h pages/mission/controllers/mission_planning_controller.cpp
     pages/mission/views/mission_map_geometry.h pages/mission/views/mission_map_geometry.cpp

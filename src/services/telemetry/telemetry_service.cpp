@@ -160,10 +160,25 @@ void TelemetryService::_select(std::unique_ptr<ProtocolAdapter> adapter)
     m_protocolAdapter = std::move(adapter);
     if (m_protocolAdapter)
         static_cast<void>(m_protocolAdapter->init()); // a fresh adapter: init fails only when it runs twice
-    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get())) {
+        _followMissionDownloads(mavlink->missionExchange());
         m_gcsHeartbeat.start();
-    else
+    } else {
         m_gcsHeartbeat.stop();
+    }
+}
+
+// Numbered here, not in the exchange, so that numbers keep rising across adapters.
+void TelemetryService::_followMissionDownloads(MissionExchange &exchange)
+{
+    connect(&exchange, &MissionExchange::downloadStarted, this,
+            [this] { emit missionDownloadProgressed(++m_missionDownloads); });
+    connect(&exchange, &MissionExchange::downloadProgressed, this,
+            [this] { emit missionDownloadProgressed(m_missionDownloads); });
+    connect(&exchange, &MissionExchange::downloadCompleted, this,
+            [this](const QList<Waypoint> &mission) { emit missionDownloaded(m_missionDownloads, mission); });
+    connect(&exchange, &MissionExchange::downloadRefused, this,
+            [this](int seq, int frame) { emit missionDownloadRefused(m_missionDownloads, seq, frame); });
 }
 
 // No longer live before the record clears, so that no view takes the cleared values for
@@ -321,10 +336,13 @@ void TelemetryService::uploadMission(const QList<Waypoint> &items, ProtocolAdapt
     if (items.isEmpty())
         return fail(QStringLiteral("航点列表为空"));
     auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
-    // Refused before anything is touched: the running upload sends its own items.
-    if (mavlink && !mavlink->updateWaypoints(items))
+    // Refused before the record is touched: it holds the aircraft's mission, which a link
+    // that carries none, or a running upload that sends its own items, leaves as it was.
+    if (!mavlink)
+        return fail(QStringLiteral("当前协议不支持上传航点任务"));
+    if (!mavlink->updateWaypoints(items))
         return fail(QStringLiteral("航点任务正在上传，请等待上传结束"));
     m_telemetryData->updateWaypoints(items, int(items.size()));
     nimbrel::print(QStringLiteral("准备上传 %1 个航点").arg(items.size()));
-    m_protocolAdapter->uploadMission(std::move(done));
+    mavlink->uploadMission(std::move(done));
 }

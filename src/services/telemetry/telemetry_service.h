@@ -118,6 +118,17 @@ public:
     // Asks the aircraft for its mission; the adapter downloads it item by item and the
     // record's waypoints become it once every item has come. Nothing with the CRSF adapter.
     Q_INVOKABLE void requestWaypoints();
+    // The mission downloads begun so far (each announced count is one): a download begun
+    // after a request has a number above the count at the time of the request.
+    int missionDownloads() const { return m_missionDownloads; }
+
+signals:
+    // Of the download numbered `download`: it began or an item came; it is whole (the mission as the
+    // record holds it, empty when the aircraft holds none); it holds an item above
+    // terrain (`seq`, `frame`) and was not taken.
+    void missionDownloadProgressed(int download);
+    void missionDownloaded(int download, const QList<Waypoint> &mission);
+    void missionDownloadRefused(int download, int seq, int frame);
 
 private:
     // One protocol detection: both decoders on throw-away records, counting chunks.
@@ -126,6 +137,7 @@ private:
     MavlinkAdapter *_mavlinkAdapter(const Done &done) const;
     bool _requireAdapter(const Done &done) const;
     void _select(std::unique_ptr<ProtocolAdapter> adapter);
+    void _followMissionDownloads(MissionExchange &exchange);
     void _handleDetectionData(const QByteArray &chunk);
     void _stopDetection(const QString &protocol);
     bool _checkPositionValidity() const;
@@ -138,4 +150,5 @@ private:
     std::unique_ptr<ProtocolAdapter> m_protocolAdapter;
     QTimer m_detectionTimer;
     std::unique_ptr<Detection> m_detection;
+    int m_missionDownloads = 0;
 };

@@ -6,9 +6,11 @@
 #include "loiter_alt_waypoint.h"
 #include "loiter_time_waypoint.h"
 #include "map_util.h"
+#include "mission_download.h"
 #include "normal_waypoint.h"
 #include "registry.h"
 #include "rtl_waypoint.h"
+#include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
 #include "vtol_land_waypoint.h"
@@ -304,9 +306,71 @@ void MissionPlanningController::_removeAt(int index)
 // The waypoint editor is not part of the station yet: the edit button does nothing.
 void MissionPlanningController::editWaypoint(int) {}
 
-// The plan's exchange with the aircraft is not part of the station yet.
-void MissionPlanningController::uploadMission() {}
-void MissionPlanningController::downloadMission() {}
+void MissionPlanningController::uploadMission()
+{
+    if (m_plan->count() == 0) {
+        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.upload.no_waypoints")));
+        return;
+    }
+    const int dialog = UiUtil::showProgressDialog(nimbrel::tr(QStringLiteral("mission.upload.loading")));
+    // The result needs nothing of the controller: it is told even after the page has closed.
+    const auto done = [dialog](bool accepted) {
+        UiUtil::closeProgressDialog(dialog);
+        if (accepted)
+            UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.upload.success")));
+        else
+            UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.upload.failed")));
+    };
+    if (!m_telemetryService)
+        return done(false);
+    m_telemetryService->uploadMission(_missionToUpload(), done);
+}
+
+// The home item first: NAV_WAYPOINT while armed, NAV_TAKEOFF while disarmed, which the
+// factory turns into a waypoint with an unset yaw. An aircraft that has not told its home
+// yet gets 0, 0 at 0 m, which ArduPilot replaces with its own home.
+QList<Waypoint> MissionPlanningController::_missionToUpload() const
+{
+    constexpr int disarmedHomeCommand = 22;
+    const TelemetryData *record = m_telemetryService->telemetryData();
+    const QGeoCoordinate home = record->home().isValid() ? record->home() : QGeoCoordinate(0, 0);
+    const auto homeItem =
+        WaypointFactory::createWaypoint(record->armed() ? NormalWaypoint::command : disarmedHomeCommand, 0, home,
+                                        record->homeAltitude(), true, true);
+    QList<Waypoint> mission{WaypointAdapter::toLegacyWaypoint(*homeItem)};
+    for (const Waypoint &item : waypoints())
+        mission << item.copyWith({.seq = int(mission.size())});
+    return mission;
+}
+
+void MissionPlanningController::downloadMission()
+{
+    const int dialog = UiUtil::showProgressDialog(nimbrel::tr(QStringLiteral("mission.download.loading")));
+    auto *download = new MissionDownload(m_telemetryService, dialog, m_timings.downloadQuiet, m_clock, this);
+    download->start([this, download](const nimbrel::Result<QList<Waypoint>> &mission) {
+        download->deleteLater();
+        _takeDownload(mission);
+    });
+}
+
+// The aircraft's home item is not part of the plan.
+void MissionPlanningController::_takeDownload(const nimbrel::Result<QList<Waypoint>> &mission)
+{
+    if (!mission) {
+        UiUtil::showErrorSnackBar(
+            nimbrel::tr(QStringLiteral("mission.download.error")).replace(QStringLiteral("{error}"), mission.error()));
+        return;
+    }
+    if (mission->isEmpty()) {
+        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.download.no_waypoints")));
+        return;
+    }
+    replaceWaypoints(mission->mid(1));
+    if (mission->size() == 1)
+        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.download.no_waypoints")));
+    else
+        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.download.success")));
+}
 
 void MissionPlanningController::replaceWaypoint(int index, const Waypoint &waypoint)
 {

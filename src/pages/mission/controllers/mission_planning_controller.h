@@ -1,9 +1,11 @@
 #pragma once
 
+#include "clock.h"
 #include "location_stream.h"
 #include "map_camera_controller.h"
 #include "mission_plan_model.h"
 #include "observable.h"
+#include "result.h"
 #include "telemetry_service.h"
 #include "waypoint.h"
 
@@ -14,11 +16,14 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <chrono>
 
 // The mission plan of the planning page and every action on it: items added where the map
 // is tapped, moved by dragging their marker or by focus mode (the focused item follows
-// the map's centre), deleted after a confirmation; the map starts on the ground station's
-// position. After every add and delete each item's seq is its index. Registered by the
+// the map's centre), deleted after a confirmation; the plan goes to the aircraft behind a
+// home item, and the aircraft's mission replaces it on download; the map starts on the
+// ground station's position. After every add, delete and download each item's seq is its
+// index. Registered by the
 // page's binding for as long as the page is open; its close step ends the position stream
 // and the map listener.
 class MissionPlanningController : public QObject
@@ -55,7 +60,16 @@ public:
     static constexpr double metresPerDegree = 111111;
     static constexpr double maxLatitude = 85.0511287798; // the map's projection ends here
 
+    // The waits of the exchange with the aircraft; production values by default.
+    struct Timings
+    {
+        std::chrono::milliseconds downloadQuiet{2000}; // a download ends this long after its last item
+    };
+
     explicit MissionPlanningController(QObject *parent = nullptr);
+
+    void setTimings(const Timings &timings) { m_timings = timings; }
+    void setClock(nimbrel::Clock *clock) { m_clock = clock; }
 
     void onInit();
     void onClose();
@@ -92,6 +106,7 @@ public:
 
     // The waypoint editor, and the exchange of the plan with the aircraft.
     Q_INVOKABLE void editWaypoint(int index);
+    // Under a progress dialog; the outcome is told in a toast.
     Q_INVOKABLE void uploadMission();
     Q_INVOKABLE void downloadMission();
     // Puts `waypoint` in place of the item at `index`, keeping its seq as given (an edited item).
@@ -116,6 +131,8 @@ private:
     void _renumber();
     void _removeAt(int index);
     void _leaveFocusMode();
+    QList<Waypoint> _missionToUpload() const;
+    void _takeDownload(const nimbrel::Result<QList<Waypoint>> &mission);
 
     MapCameraController *const m_mapController;
     MissionPlanModel *const m_plan;
@@ -126,4 +143,6 @@ private:
     bool m_locationFailureShown = false;
     // Where the focused item stood when focus mode began, for cancel.
     Waypoint m_beforeFocus;
+    Timings m_timings;
+    nimbrel::Clock *m_clock = &nimbrel::Clock::system();
 };

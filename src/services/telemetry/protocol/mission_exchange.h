@@ -23,12 +23,13 @@ struct MissionRequest;
 struct MissionRequestInt;
 } // namespace nimbrel::mavlink
 
-// The mission protocol over MAVLink. An upload announces the count and answers the
-// aircraft's item requests until its MISSION_ACK, within one time limit for the whole
-// exchange; a download asks for the list, then for the items one by one, and hands the
-// mission to the record only once every item has come. The item the aircraft reports as
-// current is kept in the record. What it sends goes through the function it is given, and
-// it waits on the clock it is given, so that it runs without a link and on a test's time.
+// The mission protocol over MAVLink. An upload announces the count and answers each of
+// the aircraft's item requests with MISSION_ITEM_INT until its MISSION_ACK, and fails when
+// the aircraft stays silent for the time limit; a download asks for the list, then for the
+// items one by one, and hands the mission to the record only once every item has come,
+// its altitudes above home. The item the aircraft reports as current is kept in the
+// record. What it sends goes through the function it is given, and it waits on the clock
+// it is given, so that it runs without a link and on a test's time.
 class MissionExchange : public QObject
 {
     Q_OBJECT
@@ -39,7 +40,9 @@ public:
     // The waits of the exchange; production values by default.
     struct Timings
     {
-        std::chrono::milliseconds upload{5000}; // a whole mission upload
+        // An upload's wait for the aircraft's next request or its MISSION_ACK. Counted from
+        // its last request, so a long mission over a slow radio is not cut off halfway.
+        std::chrono::milliseconds upload{5000};
     };
 
     MissionExchange(TelemetryData *record, MavlinkCommandUtil::Send send, QObject *parent = nullptr);
@@ -55,7 +58,7 @@ public:
     bool isUploading() const { return m_isUploadingMission; }
     // True once the aircraft accepts the mission; false when there is none to upload, an
     // upload runs already, or the aircraft refuses it, asks for an item beyond it, or has
-    // not acknowledged it when the upload's time is up. `done` runs exactly once.
+    // gone silent for the upload's time. `done` runs exactly once.
     void uploadMission(UploadDone done);
     // MISSION_REQUEST_LIST: the aircraft answers with its count, and the download runs by
     // itself from there.
@@ -67,14 +70,35 @@ public:
     void handleMissionItem(const nimbrel::mavlink::MissionItem &message);
     void handleMissionItemInt(const nimbrel::mavlink::MissionItemInt &message);
     void handleMissionCurrent(const nimbrel::mavlink::MissionCurrent &message);
-    // ArduPilot asks with MISSION_REQUEST; the item goes back in the form it was asked for.
+    // ArduPilot asks with MISSION_REQUEST, but answered with MISSION_ITEM it gets 32-bit
+    // float degrees (up to a metre off) and warns the operator: both get MISSION_ITEM_INT.
     void handleMissionRequest(const nimbrel::mavlink::MissionRequest &message);
     void handleMissionRequestInt(const nimbrel::mavlink::MissionRequestInt &message);
     void handleMissionAck(const nimbrel::mavlink::MissionAck &message);
 
+signals:
+    // The aircraft announced the count of a download.
+    void downloadStarted();
+    // The running download received an item it did not hold yet.
+    void downloadProgressed();
+    // The running download is whole: the mission as the record now holds it, or none when
+    // the aircraft announced no items (the record then keeps what it held).
+    void downloadCompleted(const QList<Waypoint> &mission);
+    // The mission is whole but holds an item whose altitude is above terrain, which a
+    // plan cannot carry; the record keeps what it held.
+    void downloadRefused(int seq, int frame);
+
 private:
-    void _answerItemRequest(int seq, bool intForm);
-    void _addDownloadedItem(const Waypoint &item, uint8_t missionType);
+    // A downloaded item with the frame its altitude was given in.
+    struct ReceivedItem
+    {
+        Waypoint waypoint;
+        uint8_t frame = 0;
+    };
+
+    void _answerItemRequest(int seq);
+    void _addDownloadedItem(const ReceivedItem &item, uint8_t missionType);
+    void _completeDownload();
     void _endUpload(bool accepted);
 
     TelemetryData *const m_record;
@@ -85,12 +109,12 @@ private:
     QList<Waypoint> m_missionItems; // the mission last given to upload or completely downloaded
     // The running download: its items by seq, each held once, handed over only when every
     // seq below the count has come; the lowest seq still missing is the one asked for.
-    std::map<int, Waypoint> m_downloadItems;
+    std::map<int, ReceivedItem> m_downloadItems;
     int m_downloadCount = 0;
     int m_nextMissingSeq = 0;
     bool m_isDownloadingMission = false;
     bool m_isUploadingMission = false;
     int m_currentMissionSeq = -1; // of the last MISSION_CURRENT
     UploadDone m_uploadDone;      // the running upload's result, settled once
-    nimbrel::ClockTimer m_uploadTimer; // the whole upload's time
+    nimbrel::ClockTimer m_uploadTimer; // the aircraft's silence during an upload
 };

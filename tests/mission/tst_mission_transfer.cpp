@@ -1,0 +1,502 @@
+#include "fake_vehicle.h"
+#include "location_util.h"
+#include "mission_planning_binding.h"
+#include "mission_planning_controller.h"
+#include "registry.h"
+#include "scripted_position_source.h"
+#include "station.h"
+#include "telemetry_data.h"
+#include "test_suite.h"
+#include "translator.h"
+#include "ui_util.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+
+using namespace nimbrel::mavlink;
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(QList<nimbrel::mavlink::MissionItemInt>)
+Q_DECLARE_METATYPE(FakeVehicle::ItemRequest)
+
+namespace {
+
+const QGeoCoordinate kHome(-35.3632621, 149.1652374);
+constexpr float kHomeAltitude = 584; // m above sea level
+
+int32_t e7(double degrees)
+{
+    return int32_t(std::lround(degrees * 1e7));
+}
+
+// An item as the vehicle holds it: relative altitude unless told otherwise.
+MissionItemInt item(uint16_t command, const QGeoCoordinate &at, float z, std::array<float, 4> params = {},
+                    uint8_t frame = MAV_FRAME_GLOBAL_RELATIVE_ALT)
+{
+    return {.frame = frame, .command = command, .autocontinue = 1, .param1 = params[0], .param2 = params[1],
+            .param3 = params[2], .param4 = params[3], .x = e7(at.latitude()), .y = e7(at.longitude()), .z = z};
+}
+
+MissionItemInt homeItem()
+{
+    return item(MAV_CMD_NAV_WAYPOINT, kHome, kHomeAltitude, {}, MAV_FRAME_GLOBAL);
+}
+
+QGeoCoordinate east(double metres)
+{
+    return kHome.atDistanceAndAzimuth(metres, 90);
+}
+
+// A position as it comes back from the aircraft: degrees x 10^7.
+QGeoCoordinate onWire(const QGeoCoordinate &at)
+{
+    return QGeoCoordinate(e7(at.latitude()) / 1e7, e7(at.longitude()) / 1e7);
+}
+
+// A plan item as the planner holds it after a download: seq, the item, not current.
+Waypoint planned(int seq, const MissionItemInt &from, double altitude)
+{
+    return Waypoint(seq, QGeoCoordinate(from.x / 1e7, from.y / 1e7), altitude, from.command, from.param1,
+                    from.param2, from.param3, from.param4, false, from.autocontinue == 1);
+}
+
+// Three plan items of the operator's, numbered as the planner numbers them.
+QList<Waypoint> operatorPlan()
+{
+    return {Waypoint(0, {-35.3612, 149.1682}, 100, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false),
+            Waypoint(1, {-35.3598, 149.1701}, 120.5, MAV_CMD_NAV_LOITER_TIME, 30, 0, -60, 1, false, false),
+            Waypoint(2, {-35.3625, 149.1660}, 0, MAV_CMD_NAV_LAND, 0, 0, 0, 0, false, false)};
+}
+
+// The planner on its page's binding, beside the station's services and an aircraft on
+// 127.0.0.1 over TCP that knows its home; the operator's feedback recorded.
+struct Transfer
+{
+    static constexpr int pageOwner = 23;
+
+    FakeVehicle vehicle;
+    Station station;
+    QSignalSpy toasts{UiUtil::instance(), &UiUtil::toastRequested};
+    QSignalSpy dialogs{UiUtil::instance(), &UiUtil::progressDialogRequested};
+    MissionPlanningController *controller = nullptr;
+    qsizetype toastsRead = 0;
+
+    explicit Transfer(std::chrono::milliseconds uploadLimit = 5s)
+        : station({.detection = 3s, .mavlink = {.missions = {.upload = uploadLimit}}})
+    {
+        station.env.useLocale(QStringLiteral("en_US"));
+        LocationUtil::setSourceFactory(ScriptedPositionSource::factory());
+        nimbrel::Registry::setCurrentOwner(pageOwner);
+        MissionPlanningBinding::dependencies();
+        controller = nimbrel::Registry::find<MissionPlanningController>();
+        nimbrel::Registry::setCurrentOwner(0);
+        vehicle.setHome(kHome, kHomeAltitude);
+    }
+
+    TelemetryData *record() const { return station.service->telemetryData(); }
+
+    // Links up and waits until the station speaks MAVLink with the aircraft and knows its
+    // home and armed state.
+    bool connect(bool armed = false)
+    {
+        vehicle.setArmed(armed);
+        if (!station.connectTo(vehicle))
+            return false;
+        vehicle.sendHeartbeatEvery(20);
+        const int status = vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        const bool mavlink = QTest::qWaitFor(
+            [&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); }, 10000);
+        vehicle.stopSending(status);
+        vehicle.sendHome();
+        return mavlink && QTest::qWaitFor([&] { return record()->home().isValid() && record()->armed() == armed; });
+    }
+
+    // The next toast not read yet, waited for: its kind and message.
+    std::pair<UiUtil::ToastKind, QString> nextToast(int timeoutMs = 10000)
+    {
+        if (!QTest::qWaitFor([&] { return toasts.size() > toastsRead; }, timeoutMs))
+            return {UiUtil::ToastKind::info, QStringLiteral("no toast")};
+        const QList<QVariant> &toast = toasts.at(toastsRead++);
+        return {toast.at(0).value<UiUtil::ToastKind>(), toast.at(2).toString()};
+    }
+
+    bool everyDialogClosed() const
+    {
+        return std::ranges::none_of(dialogs, [](const QList<QVariant> &dialog) {
+            return UiUtil::isProgressDialogOpen(dialog.at(0).toInt());
+        });
+    }
+    QStringList dialogMessages() const
+    {
+        QStringList messages;
+        for (const QList<QVariant> &dialog : dialogs)
+            messages << dialog.at(1).toString();
+        return messages;
+    }
+};
+
+using Toast = std::pair<UiUtil::ToastKind, QString>;
+
+Toast toast(UiUtil::ToastKind kind, const char *key)
+{
+    return {kind, nimbrel::tr(QString::fromLatin1(key))};
+}
+
+} // namespace
+
+class TestMissionTransfer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // The aircraft holds the home item and the plan numbered from 1, after the success
+    // toast; the home item is where the aircraft says its home is, a waypoint with an
+    // unset yaw while disarmed. Whichever form the aircraft asks with, it gets
+    // MISSION_ITEM_INT. The plan itself stays as it was.
+    void uploadPutsThePlanBehindAHomeItem_data()
+    {
+        QTest::addColumn<bool>("armed");
+        QTest::addColumn<FakeVehicle::ItemRequest>("request");
+        QTest::newRow("disarmed, MISSION_REQUEST") << false << FakeVehicle::ItemRequest::Legacy;
+        QTest::newRow("armed, MISSION_REQUEST_INT") << true << FakeVehicle::ItemRequest::Int;
+    }
+
+    void uploadPutsThePlanBehindAHomeItem()
+    {
+        QFETCH(bool, armed);
+        QFETCH(FakeVehicle::ItemRequest, request);
+        Transfer t;
+        t.vehicle.setItemRequest(request);
+        QVERIFY(t.connect(armed));
+        t.controller->replaceWaypoints(operatorPlan());
+
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        QCOMPARE(t.dialogMessages(), QStringList{nimbrel::tr(QStringLiteral("mission.upload.loading"))});
+        QVERIFY(t.everyDialogClosed());
+
+        const QList<MissionItemInt> held = t.vehicle.mission();
+        QCOMPARE(held.size(), 4);
+        QCOMPARE(held[0].command, uint16_t(MAV_CMD_NAV_WAYPOINT));
+        QCOMPARE(held[0].x, e7(kHome.latitude()));
+        QCOMPARE(held[0].y, e7(kHome.longitude()));
+        QCOMPARE(held[0].z, kHomeAltitude);
+        QCOMPARE(held[0].current, uint8_t(1));
+        QCOMPARE(std::isnan(held[0].param4), !armed);
+        for (int seq = 1; seq < 4; ++seq) {
+            const Waypoint &sent = operatorPlan()[seq - 1];
+            QCOMPARE(held[seq].seq, uint16_t(seq));
+            QCOMPARE(held[seq].frame, uint8_t(MAV_FRAME_GLOBAL_RELATIVE_ALT));
+            QCOMPARE(held[seq].command, uint16_t(sent.command()));
+            QCOMPARE(held[seq].x, e7(sent.position().latitude()));
+            QCOMPARE(held[seq].y, e7(sent.position().longitude()));
+            QCOMPARE(held[seq].z, float(sent.altitude()));
+            QCOMPARE(held[seq].param3, float(sent.param3()));
+        }
+        QCOMPARE(t.vehicle.receivedOf<MissionItemInt>().size(), 4);
+        QVERIFY(t.vehicle.receivedOf<MissionItem>().isEmpty());
+        QCOMPARE(t.controller->waypoints(), operatorPlan());
+    }
+
+    // A refusal, a request beyond the mission and a silent aircraft are failures, never a
+    // success; the aircraft keeps its mission.
+    void aFailedUploadSaysSo_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::newRow("refused") << "refused";
+        QTest::newRow("asked beyond the mission") << "beyond";
+        QTest::newRow("silent") << "silent";
+    }
+
+    void aFailedUploadSaysSo()
+    {
+        QFETCH(QString, way);
+        Transfer t(1s);
+        const QList<MissionItemInt> own{homeItem(), item(MAV_CMD_NAV_WAYPOINT, east(400), 80)};
+        t.vehicle.setMission(own);
+        if (way == QLatin1String("refused"))
+            t.vehicle.setMissionAckType(MAV_MISSION_ERROR);
+        t.vehicle.setHandler([&](const StoredFrame &frame) {
+            if (frame.msgid() != MissionCount::msgid || way == QLatin1String("refused"))
+                return false;
+            if (way == QLatin1String("beyond"))
+                t.vehicle.send(MissionRequest{.target_system = 255, .seq = frame.decode<MissionCount>().count});
+            return true;
+        });
+        QVERIFY(t.connect());
+        t.controller->replaceWaypoints(operatorPlan());
+
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+        QVERIFY(t.everyDialogClosed());
+        QCOMPARE(t.vehicle.mission().size(), own.size());
+        QCOMPARE(t.controller->waypoints(), operatorPlan());
+    }
+
+    // Over a slow radio the aircraft asks for an item every 300 ms: 40 items take 12 s,
+    // longer than the 5 s the aircraft may stay silent, and the upload still succeeds.
+    void aSlowRadioCarriesALongMission()
+    {
+        Transfer t;
+        t.vehicle.setItemRequestDelay(300);
+        QVERIFY(t.connect());
+        QList<Waypoint> plan;
+        for (int i = 0; i < 40; ++i)
+            plan << Waypoint(i, east(100 + 50 * i), 100, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false);
+        t.controller->replaceWaypoints(plan);
+
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(30000), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        QCOMPARE(t.vehicle.mission().size(), 41);
+        QCOMPARE(t.vehicle.mission().last().x, e7(plan.last().position().latitude()));
+        QVERIFY(t.everyDialogClosed());
+    }
+
+    // Nothing to send, or no link that carries missions: the operator is told, and the
+    // record's mission stays as it was for a later download to find.
+    void anUploadWithoutAWayFails_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<UiUtil::ToastKind>("kind");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("empty plan") << "empty" << false << UiUtil::ToastKind::warning
+                                    << "mission.upload.no_waypoints";
+        QTest::newRow("no adapter") << "none" << true << UiUtil::ToastKind::error << "mission.upload.failed";
+        QTest::newRow("CRSF") << "crsf" << true << UiUtil::ToastKind::error << "mission.upload.failed";
+    }
+
+    void anUploadWithoutAWayFails()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, dialog);
+        QFETCH(UiUtil::ToastKind, kind);
+        QFETCH(QString, key);
+        Transfer t;
+        if (way == QLatin1String("empty"))
+            QVERIFY(t.connect());
+        else
+            t.controller->replaceWaypoints(operatorPlan());
+        if (way == QLatin1String("crsf"))
+            QVERIFY(t.station.service->setAdapter(QStringLiteral("crsf")));
+
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), Toast(kind, nimbrel::tr(key)));
+        QCOMPARE(t.dialogs.size(), dialog ? 1 : 0);
+        QVERIFY(t.everyDialogClosed());
+        QVERIFY(t.record()->waypoints().isEmpty());
+        QVERIFY(t.vehicle.receivedOf<MissionCount>().isEmpty());
+    }
+
+    // The plan becomes the aircraft's mission without its home item, numbered from 0, as
+    // received: DO commands and a return to launch without a position included, altitudes
+    // above home. A mission that is not whole, or that the plan cannot hold, leaves the
+    // plan as it was.
+    void downloadShowsTheAircraftsMission_data()
+    {
+        QTest::addColumn<QList<MissionItemInt>>("mission");
+        QTest::addColumn<QString>("misstep"); // "", "reordered" or "lost"
+        QTest::addColumn<QList<Waypoint>>("plan"); // what the plan holds after
+        QTest::addColumn<UiUtil::ToastKind>("kind");
+        QTest::addColumn<QString>("message");
+
+        const QList<Waypoint> before{Waypoint(0, east(900), 60, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false)};
+        const QString success = nimbrel::tr(QStringLiteral("mission.download.success"));
+        const QString none = nimbrel::tr(QStringLiteral("mission.download.no_waypoints"));
+        const auto warning = UiUtil::ToastKind::warning;
+
+        const QList<MissionItemInt> four{homeItem(), item(MAV_CMD_NAV_TAKEOFF, east(100), 50, {15}),
+                                         item(MAV_CMD_NAV_LOITER_TIME, east(300), 80, {30, 0, -60, 1}),
+                                         item(MAV_CMD_NAV_WAYPOINT, east(500), 100.5f, {0, 0, 20, 0}),
+                                         item(MAV_CMD_NAV_LAND, east(50), 0)};
+        QList<Waypoint> fourPlanned;
+        for (int seq = 1; seq < 5; ++seq)
+            fourPlanned << planned(seq - 1, four[seq], four[seq].z);
+        QTest::newRow("home and four items") << four << "" << fourPlanned << UiUtil::ToastKind::success << success;
+        QTest::newRow("items out of order") << four << "reordered" << fourPlanned << UiUtil::ToastKind::success
+                                            << success;
+        QTest::newRow("one item lost") << four << "lost" << before << warning << none;
+        QTest::newRow("home only") << QList<MissionItemInt>{homeItem()} << "" << QList<Waypoint>{} << warning << none;
+        QTest::newRow("no mission") << QList<MissionItemInt>{} << "" << before << warning << none;
+
+        const MissionItemInt speed = item(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18, -1, 0}, MAV_FRAME_MISSION);
+        const MissionItemInt rtl = item(MAV_CMD_NAV_RETURN_TO_LAUNCH, {0, 0}, 0);
+        QTest::newRow("DO command and return to launch")
+            << QList<MissionItemInt>{homeItem(), four[1], speed, rtl} << ""
+            << QList<Waypoint>{planned(0, four[1], 50), planned(1, speed, 0), planned(2, rtl, 0)}
+            << UiUtil::ToastKind::success << success;
+
+        const MissionItemInt aboveSea =
+            item(MAV_CMD_NAV_WAYPOINT, east(200), kHomeAltitude + 100.5f, {}, MAV_FRAME_GLOBAL);
+        QTest::newRow("above sea level") << QList<MissionItemInt>{homeItem(), aboveSea} << ""
+                                         << QList<Waypoint>{planned(0, aboveSea, 100.5)}
+                                         << UiUtil::ToastKind::success << success;
+        const MissionItemInt terrain = item(MAV_CMD_NAV_WAYPOINT, east(200), 40, {}, MAV_FRAME_GLOBAL_TERRAIN_ALT_INT);
+        QTest::newRow("above terrain")
+            << QList<MissionItemInt>{homeItem(), four[1], terrain} << "" << before << UiUtil::ToastKind::error
+            << nimbrel::tr(QStringLiteral("mission.download.error"))
+                   .replace(QStringLiteral("{error}"), QStringLiteral("item 2 has its altitude above terrain (frame "
+                                                                      "11), which a plan cannot hold"));
+    }
+
+    void downloadShowsTheAircraftsMission()
+    {
+        QFETCH(QList<MissionItemInt>, mission);
+        QFETCH(QString, misstep);
+        QFETCH(QList<Waypoint>, plan);
+        QFETCH(UiUtil::ToastKind, kind);
+        QFETCH(QString, message);
+        Transfer t;
+        t.vehicle.setMission(mission);
+        bool reordered = false;
+        t.vehicle.setHandler([&](const StoredFrame &frame) {
+            if (frame.msgid() != MissionRequestInt::msgid)
+                return false;
+            const uint16_t seq = frame.decode<MissionRequestInt>().seq;
+            if (misstep == QLatin1String("lost"))
+                return seq == 2;
+            if (misstep != QLatin1String("reordered") || seq != 1 || reordered)
+                return false;
+            reordered = true;
+            for (const uint16_t early : {uint16_t(3), uint16_t(1)}) {
+                MissionItemInt sent = mission[early];
+                sent.seq = early;
+                sent.target_system = 255;
+                t.vehicle.send(sent);
+            }
+            return true;
+        });
+        QVERIFY(t.connect());
+        const QList<Waypoint> before{Waypoint(0, east(900), 60, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false)};
+        t.controller->replaceWaypoints(before);
+
+        t.controller->downloadMission();
+        QCOMPARE(t.nextToast(), Toast(kind, message));
+        QCOMPARE(t.controller->waypoints(), plan);
+        QCOMPARE(t.dialogMessages(), QStringList{nimbrel::tr(QStringLiteral("mission.download.loading"))});
+        QVERIFY(t.everyDialogClosed());
+    }
+
+    // No link, or one that carries no missions: nothing comes, and the operator is told
+    // there is none once the wait is over; the plan stays.
+    void aDownloadWithoutAWayFindsNone_data()
+    {
+        QTest::addColumn<bool>("crsf");
+        QTest::newRow("no adapter") << false;
+        QTest::newRow("CRSF") << true;
+    }
+
+    void aDownloadWithoutAWayFindsNone()
+    {
+        QFETCH(bool, crsf);
+        Transfer t;
+        if (crsf)
+            QVERIFY(t.station.service->setAdapter(QStringLiteral("crsf")));
+        t.controller->replaceWaypoints(operatorPlan());
+        t.controller->downloadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::warning, "mission.download.no_waypoints"));
+        QCOMPARE(t.controller->waypoints(), operatorPlan());
+        QVERIFY(t.everyDialogClosed());
+    }
+
+    // A refused upload leaves its list in the record; a download takes only what the
+    // aircraft sends it, so the refused list never comes back as the aircraft's mission.
+    void aRefusedUploadDoesNotComeBack_data()
+    {
+        QTest::addColumn<bool>("answers");
+        QTest::newRow("the aircraft sends its own mission") << true;
+        QTest::newRow("the aircraft does not answer the download") << false;
+    }
+
+    void aRefusedUploadDoesNotComeBack()
+    {
+        QFETCH(bool, answers);
+        Transfer t;
+        const MissionItemInt own = item(MAV_CMD_NAV_WAYPOINT, east(700), 90);
+        t.vehicle.setMission({homeItem(), own});
+        t.vehicle.setMissionAckType(MAV_MISSION_DENIED);
+        t.vehicle.setHandler([&](const StoredFrame &frame) {
+            return !answers && frame.msgid() == MissionRequestList::msgid;
+        });
+        QVERIFY(t.connect());
+        t.controller->replaceWaypoints(operatorPlan());
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+
+        t.controller->downloadMission();
+        if (answers) {
+            QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.download.success"));
+            QCOMPARE(t.controller->waypoints(), QList<Waypoint>{planned(0, own, 90)});
+        } else {
+            QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::warning, "mission.download.no_waypoints"));
+            QCOMPARE(t.controller->waypoints(), operatorPlan());
+        }
+        QVERIFY(t.everyDialogClosed());
+    }
+
+    // An aircraft that stores as ArduPlane does keeps less than it was sent: uploaded and
+    // downloaded back, the plan shows what the aircraft really holds.
+    void theDownloadShowsWhatArduPlaneKept()
+    {
+        Transfer t;
+        t.vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
+        QVERIFY(t.connect());
+        const QList<Waypoint> sent{
+            Waypoint(0, east(100), 100, MAV_CMD_NAV_WAYPOINT, 5, 2, 0, 0, false, false),
+            Waypoint(1, east(300), 110, MAV_CMD_NAV_LOITER_TIME, 30, 1, 80, 1, false, false),
+            Waypoint(2, east(500), 120, MAV_CMD_NAV_LOITER_TO_ALT, 1, 60, 0, 0, false, false),
+            Waypoint(3, east(50), 0, MAV_CMD_NAV_LAND, 20, 2, 0, -30, false, false)};
+        t.controller->replaceWaypoints(sent);
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        QVERIFY(t.vehicle.receivedOf<MissionItem>().isEmpty());
+
+        t.controller->replaceWaypoints({});
+        t.controller->downloadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.download.success"));
+        const QList<Waypoint> kept{
+            Waypoint(0, onWire(east(100)), 100, MAV_CMD_NAV_WAYPOINT, 0, 2, 0, 0, false, true),
+            Waypoint(1, onWire(east(300)), 110, MAV_CMD_NAV_LOITER_TIME, 30, 0, 1, 1, false, true),
+            Waypoint(2, onWire(east(500)), 120, MAV_CMD_NAV_LOITER_TO_ALT, 0, 60, 0, 0, false, true),
+            Waypoint(3, onWire(east(50)), 0, MAV_CMD_NAV_LAND, 20, 0, 0, -1, false, true)};
+        // Sent with autocontinue, as every item goes.
+        QCOMPARE(t.controller->waypoints(), kept);
+        // Its home item came from its own home, above sea level, not from the upload.
+        QCOMPARE(t.record()->waypoints().first().altitude(), double(kHomeAltitude));
+        QVERIFY(t.everyDialogClosed());
+    }
+
+    // The page closes while the aircraft is still being waited for: no dialog is left over
+    // the window, and an upload still tells its outcome.
+    void closingThePageLeavesNoDialog_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+
+    void closingThePageLeavesNoDialog()
+    {
+        QFETCH(bool, upload);
+        Transfer t(1s);
+        t.vehicle.setHandler([](const StoredFrame &frame) {
+            return frame.msgid() == MissionCount::msgid || frame.msgid() == MissionRequestList::msgid;
+        });
+        QVERIFY(t.connect());
+        t.controller->replaceWaypoints(operatorPlan());
+        if (upload)
+            t.controller->uploadMission();
+        else
+            t.controller->downloadMission();
+        QCOMPARE(t.dialogs.size(), 1);
+        nimbrel::Registry::releaseOwner(Transfer::pageOwner);
+        if (upload)
+            QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+        QTRY_VERIFY(t.everyDialogClosed());
+    }
+};
+
+NIMBREL_TEST_CLASS(TestMissionTransfer)
+#include "tst_mission_transfer.moc"
