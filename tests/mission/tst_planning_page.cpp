@@ -336,7 +336,7 @@ private slots:
         page.controller->cancelWaypointEdit();
 
         page.click(PlanningPage::named(second, QStringLiteral("deleteWaypoint")).value(0));
-        QTRY_VERIFY(page.shows(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(page.popupOpened(QStringLiteral("confirmDialog")));
         QCOMPARE(page.controller->waypoints().size(), 2);
         page.click(page.item(QStringLiteral("confirmAccept")));
         QTRY_COMPARE(page.controller->waypoints().size(), 1);
@@ -357,7 +357,7 @@ private slots:
         const QPoint tap = page.centreOf(page.map()) + QPoint(-150, 100);
         const QGeoCoordinate tapped = page.camera().screenToGeo(page.map()->mapFromScene(tap));
         QTest::mouseClick(page.window(), Qt::LeftButton, {}, tap);
-        QTRY_VERIFY(page.popupOpen(QStringLiteral("waypointTypeDialog")));
+        QTRY_VERIFY(page.popupOpened(QStringLiteral("waypointTypeDialog")));
         page.click(page.item(QStringLiteral("waypointType_19")));
         QTRY_VERIFY(!page.popupOpen(QStringLiteral("waypointTypeDialog")));
         QCOMPARE(page.controller->waypoints().size(), 1);

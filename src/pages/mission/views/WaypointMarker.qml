@@ -4,7 +4,7 @@ import Nimbrel.Core
 
 // A plan item on the map: its number over a pin, 40 x 50. A tap focuses the item, a pan
 // drags it (the map stays). Items the map does not draw (a return to launch, an item
-// without a position) have a marker of no size that takes no input.
+// without a position) have a marker of no size, which shows nothing and takes no input.
 MapMarker {
     id: marker
 
@@ -16,7 +16,6 @@ MapMarker {
     objectName: "waypointMarker_" + index
     width: drawn ? 40 : 0
     height: drawn ? 50 : 0
-    visible: drawn
     interactive: drawn
     coordinate: waypoint.position
 
