@@ -158,8 +158,8 @@ int main(int argc, char *argv[])
         qputenv(host, tiles.origin().toUtf8());
     if (!initBasicServices())
         return 1;
-    StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
-    StorageUtil::setInt(QStringLiteral("mapSource"), 2); // OpenTopoMap: "/{z}/{x}/{y}.png"
+    (void)StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+    (void)StorageUtil::setInt(QStringLiteral("mapSource"), 2); // OpenTopoMap: "/{z}/{x}/{y}.png"
 
     QQmlApplicationEngine engine;
     if (!MyApp(QStringLiteral("/home")).build(engine))

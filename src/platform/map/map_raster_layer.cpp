@@ -61,13 +61,12 @@ void MapRasterLayer::extend(const QRectF &grownBounds,
             if (it == m_current.tiles.end() || !it->second.painted)
                 continue;
             const Frame frame = frameFor(m_current, x, y);
-            // Grown past the tile's image: painted again, whole, when its turn comes.
-            if (!it->second.image.isNull() && !it->second.area.contains(areaOf(frame))) {
-                it->second.painted = false;
-                m_current.complete = false;
-                continue;
-            }
-            paintOnto(it->second, [&](const TilePainter &painter) { return paintGrowth(painter, frame); });
+            Tile &tile = it->second;
+            if (tile.image.isNull())
+                tile.area = areaOf(frame);
+            else if (!tile.area.contains(areaOf(frame)))
+                widen(tile);
+            paintOnto(tile, [&](const TilePainter &painter) { return paintGrowth(painter, frame); });
         }
     }
     update();
@@ -99,6 +98,19 @@ QRect MapRasterLayer::areaOf(const Frame &frame) const
                          bounds.width() * frame.worldSize + 2 * margin, bounds.height() * frame.worldSize + 2 * margin);
     const QRect area = QRectF(0, 0, tileSize, tileSize).intersected(content).toAlignedRect();
     return area.isEmpty() ? QRect(0, 0, tileSize, tileSize) : area;
+}
+
+// Content that grows past a tile's image gets the whole tile from then on, what was
+// painted kept in place.
+void MapRasterLayer::widen(Tile &tile) const
+{
+    const double ratio = tile.image.devicePixelRatio();
+    QImage whole(QSize(tileSize, tileSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    QPainter(&whole).drawImage(tile.area.topLeft(), tile.image);
+    tile.image = std::move(whole);
+    tile.area = QRect(0, 0, tileSize, tileSize);
 }
 
 int MapRasterLayer::paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const

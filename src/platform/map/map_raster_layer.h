@@ -91,6 +91,7 @@ private:
     Frame frameFor(const Level &level, int x, int y) const;
     // The part of the tile at `frame` that the content's box and its margin reach.
     QRect areaOf(const Frame &frame) const;
+    void widen(Tile &tile) const;
     void paintTile(const Level &level, int x, int y, Tile &tile, int &spent);
     // Runs `paint` with a painter over the tile's image, made for it when it has none.
     int paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const;

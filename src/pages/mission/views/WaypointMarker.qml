@@ -24,30 +24,21 @@ MapMarker {
     onPanUpdated: (dx, dy) => controller.updateDraggingWaypoint(Qt.point(dx, dy), index)
     onPanEnded: controller.endDraggingWaypoint()
 
-    Rectangle {
-        id: badge
-        anchors.top: parent.top
-        anchors.horizontalCenter: parent.horizontalCenter
-        width: 24
-        height: 24
-        radius: 12
+    WaypointPin {
+        anchors.fill: parent
         color: AppTheme.current.primary
 
         Text {
             objectName: "markerNumber"
-            anchors.centerIn: parent
+            width: parent.width
+            height: 24 // over the badge
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             text: marker.index + 1
             textFormat: Text.PlainText
             font.pixelSize: 12
             font.weight: Font.Bold
             color: AppTheme.current.onPrimary
         }
-    }
-    MdIcon {
-        anchors.top: badge.bottom
-        anchors.horizontalCenter: parent.horizontalCenter
-        name: "location_on"
-        size: 26
-        color: AppTheme.current.primary
     }
 }
