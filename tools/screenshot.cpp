@@ -6,6 +6,7 @@
 //                      [--tiles] [--flight] [--menu] [--recorded N]
 //                      [--act name[:method|:drag:dx] ...] [--argument text|recorded:K|unsampled]
 //                      [--parameters file.json] [--type objectName=text ...] [--connect tcp|udp:host:port]
+//                      [--plan] [--focus N]
 // The store and the data folder (the flight record store) are fresh temporary ones unless
 // XDG_CONFIG_HOME and XDG_DATA_HOME are given. --link registers
 // the link services (as the home page does) and shows the link of that kind as up.
@@ -25,22 +26,26 @@
 // connection service, as the connection page would.
 // --act calls `method` (a button's "clicked" when none is named) of the first visible item
 // named `name`, one act every 300 ms after the route has opened; the wait starts after the
-// last one. "name:drag:dx" drags the item from its centre by dx px sideways, quickly.
+// last one. "name:drag:dx" drags the item from its centre by dx px sideways, quickly;
+// "name:click" clicks its centre with the mouse.
 // --parameters fills the parameter cache, as a download would, from a JSON list of
 // [name, value] pairs (tools/scenes/parameters/arduplane.json); a [name, value, min, max]
 // entry has a known range, as a parameter a page made. --type types the text into
 // the field of that object name after the wait, as the operator would, and grabs a moment
-// later.
+// later. --plan gives the planning page (route /mission_planning) a plan of every kind
+// around the ground station; --focus N then puts item N in focus mode.
 #include "connection_service.h"
 #include "database_service.h"
 #include "flight_record_service.h"
 #include "demo_flight.h"
+#include "demo_mission.h"
 #include "live_link.h"
 #include "location_util.h"
 #include "loopback_tile_server.h"
 #include "main_controller.h"
 #include "main_menu_dialog.h"
 #include "map_tile_layer.h"
+#include "mission_planning_controller.h"
 #include "my_app.h"
 #include "parameter_metadata.h"
 #include "qml_plugins.h"
@@ -179,6 +184,11 @@ bool actOn(QQuickWindow *window, const QString &what)
         return false;
     if (method == QLatin1String("drag")) {
         drag(window, item, what.section(QLatin1Char(':'), 2).toInt());
+        return true;
+    }
+    if (method == QLatin1String("click")) {
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
         return true;
     }
     return QMetaObject::invokeMethod(item, qPrintable(method.isEmpty() ? QStringLiteral("clicked") : method));
@@ -352,6 +362,26 @@ bool typeText(QQuickWindow *window, const QString &assignment)
     return true;
 }
 
+// The demo plan on the open planning page once its map has a camera (focus mode needs
+// one), and item `focus` in focus mode unless it is negative.
+bool showPlan(QObject *context, int focus)
+{
+    auto *planner = nimbrel::Registry::find<MissionPlanningController>();
+    if (!planner)
+        return false;
+    planner->replaceWaypoints(demo::missionOfEveryKind(planner->mapCenter()));
+    auto *poll = new QTimer(context);
+    QObject::connect(poll, &QTimer::timeout, context, [poll, planner, focus] {
+        if (!planner->mapController()->camera())
+            return;
+        poll->deleteLater();
+        if (focus >= 0)
+            planner->focusWaypoint(focus);
+    });
+    poll->start(20);
+    return true;
+}
+
 bool loadScene(QQmlApplicationEngine &engine, QQuickWindow *window, const QString &path, MainController *main)
 {
     auto *context = new QQmlContext(engine.rootContext(), window);
@@ -439,10 +469,13 @@ int main(int argc, char *argv[])
                                         QStringLiteral("objectName=text"));
     const QCommandLineOption argumentOption(QStringLiteral("argument"), QStringLiteral("the route's argument"),
                                             QStringLiteral("text|recorded:K|unsampled"));
+    const QCommandLineOption planOption(QStringLiteral("plan"), QStringLiteral("a plan of every kind"));
+    const QCommandLineOption focusOption(QStringLiteral("focus"), QStringLiteral("plan item in focus mode"),
+                                         QStringLiteral("N"));
     parser.addOptions({routeOption, outOption, themeOption, localeOption, sizeOption, waitOption, setOption,
                        linkOption, sceneOption, manifestOption, telemetryOption, tilesOption, flightOption,
                        menuOption, connectOption, recordedOption, actOption, parametersOption, typeOption,
-                       argumentOption});
+                       argumentOption, planOption, focusOption});
     parser.addHelpOption();
     parser.process(app);
     if (!parser.isSet(outOption))
@@ -493,6 +526,11 @@ int main(int argc, char *argv[])
         showFlight(&app);
     if (parser.isSet(connectOption) && !connectTo(parser.value(connectOption))) {
         qCritical("cannot connect to %s", qPrintable(parser.value(connectOption)));
+        return 2;
+    }
+    if ((parser.isSet(planOption) || parser.isSet(focusOption)) &&
+        !showPlan(&app, parser.isSet(focusOption) ? parser.value(focusOption).toInt() : -1)) {
+        qCritical("--plan needs the route /mission_planning");
         return 2;
     }
     if (parser.isSet(menuOption))

@@ -346,6 +346,40 @@ private slots:
         QCOMPARE(static_cast<QQuickItem *>(marker), content);
     }
 
+    // A marker shows while its box overlaps the map (400 x 300 here), so that markers out of
+    // view cost nothing to draw; one of no size, or without a position, never shows.
+    void markersShowOnlyOverTheMap_data()
+    {
+        QTest::addColumn<QPointF>("at");
+        QTest::addColumn<double>("size");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("inside") << QPointF(200, 150) << 40.0 << true;
+        QTest::newRow("a pixel over the left edge") << QPointF(-19, 150) << 40.0 << true;
+        QTest::newRow("past the left edge") << QPointF(-21, 150) << 40.0 << false;
+        QTest::newRow("a pixel over the right edge") << QPointF(419, 150) << 40.0 << true;
+        QTest::newRow("past the right edge") << QPointF(421, 150) << 40.0 << false;
+        QTest::newRow("past the top edge") << QPointF(200, -21) << 40.0 << false;
+        QTest::newRow("past the bottom edge") << QPointF(200, 321) << 40.0 << false;
+        QTest::newRow("of no size") << QPointF(200, 150) << 0.0 << false;
+    }
+
+    void markersShowOnlyOverTheMap()
+    {
+        QFETCH(QPointF, at);
+        QFETCH(double, size);
+        QFETCH(bool, shown);
+        GestureFixture f;
+        auto *marker = f.scene.find<MapMarker>(QStringLiteral("plain"));
+        marker->setSize({size, size});
+        const QGeoCoordinate where = f.camera().screenToGeo(at);
+        marker->setCoordinate(where);
+        QCOMPARE(marker->isVisible(), shown);
+        f.controller.moveTo(where, 10); // the camera on it
+        QCOMPARE(marker->isVisible(), size > 0);
+        marker->setCoordinate(QGeoCoordinate());
+        QVERIFY(!marker->isVisible());
+    }
+
     void touchTapsWithALargerSlop()
     {
         GestureFixture f;

@@ -302,7 +302,9 @@ Item {
         QTest::qWait(50);
     }
 
-    void failedTilesWaitUntilNeededAgain()
+    // A tile that failed is asked for again while it stays in view, each wait twice the
+    // last, and at once when it comes back into view after leaving it.
+    void failedTilesAreAskedForAgain()
     {
         TileFixture f;
         f.server.setHandler([](const LoopbackTileServer::Request &) {
@@ -311,18 +313,32 @@ Item {
         f.controller.moveTo(tileCentre(4, 5, 6), 4);
         f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
         QTRY_COMPARE(f.server.requestCount(), 9);
-        QTest::qWait(50);
+        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
         f.controller.moveTo(tileCentre(4, 5, 6), 4.1); // the same tiles, still in view
+        f.scene.grab();
+        f.scene.clock().advance(MapTileLayer::firstRetryMs - 100);
         f.scene.grab();
         QTest::qWait(50);
         QCOMPARE(f.server.requestCount(), 9);
-        f.controller.moveTo(tileCentre(4, 12, 12), 4); // away...
+        f.scene.clock().advance(100);
         f.scene.grab();
         QTRY_COMPARE(f.server.requestCount(), 18);
+        QCOMPARE(f.layer("first")->pendingTiles(), 0); // a second try is not waited for
+        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
+        f.scene.clock().advance(MapTileLayer::firstRetryMs);
+        f.scene.grab();
         QTest::qWait(50);
-        f.controller.moveTo(tileCentre(4, 5, 6), 4); // ...and back
+        QCOMPARE(f.server.requestCount(), 18);
+        f.scene.clock().advance(MapTileLayer::firstRetryMs);
         f.scene.grab();
         QTRY_COMPARE(f.server.requestCount(), 27);
+
+        f.controller.moveTo(tileCentre(4, 12, 12), 4); // away...
+        f.scene.grab();
+        QTRY_COMPARE(f.server.requestCount(), 36);
+        f.controller.moveTo(tileCentre(4, 5, 6), 4); // ...and back
+        f.scene.grab();
+        QTRY_COMPARE(f.server.requestCount(), 45);
     }
 
     void layersStayInsideTheirZoomRange()

@@ -57,6 +57,12 @@ struct PlanningPage
         const QObject *popup = env.findObject(name);
         return popup && popup->property("visible").toBool();
     }
+    // Fully open: the enter transition is over, so its buttons take clicks where they stand.
+    bool popupOpened(const QString &name) const
+    {
+        const QObject *popup = env.findObject(name);
+        return popup && popup->property("opened").toBool();
+    }
     SlippyMap *map() const { return qobject_cast<SlippyMap *>(item(QStringLiteral("missionMap"))); }
     MapCamera camera() const { return *controller->mapController()->camera(); }
     TelemetryService *telemetry() const { return nimbrel::Registry::find<TelemetryService>(); }

@@ -5,6 +5,7 @@
 #include "mission_map_geometry.h"
 #include "page_fixture.h"
 #include "test_suite.h"
+#include "waypoint_pin.h"
 
 #include <QtMath>
 #include <cmath>
@@ -157,6 +158,35 @@ private slots:
             const double size = icon->property("font").value<QFont>().pixelSize();
             QVERIFY2(icon->implicitWidth() <= size * 1.5, qPrintable(textOf(icon)));
         }
+    }
+
+    // The marker's picture: a badge on top, the pin glyph under it and nothing beside the
+    // pin (an icon name drawn as a word would run across the whole width).
+    void theMarkerPicture_data()
+    {
+        QTest::addColumn<QRect>("probed");
+        QTest::addColumn<bool>("painted");
+        QTest::newRow("the badge") << QRect(12, 6, 16, 12) << true;
+        QTest::newRow("the corner beside the badge") << QRect(0, 0, 4, 4) << false;
+        QTest::newRow("the pin") << QRect(16, 26, 8, 20) << true;
+        QTest::newRow("left of the pin") << QRect(0, 26, 4, 24) << false;
+        QTest::newRow("right of the pin") << QRect(36, 26, 4, 24) << false;
+    }
+
+    void theMarkerPicture()
+    {
+        QFETCH(QRect, probed);
+        QFETCH(bool, painted);
+        const QColor colour(0x19, 0x76, 0xd2);
+        const QImage picture = WaypointPin::picture(QSize(40, 50), colour, 1.0);
+        int opaque = 0;
+        for (int y = probed.top(); y <= probed.bottom(); ++y)
+            for (int x = probed.left(); x <= probed.right(); ++x)
+                opaque += qAlpha(picture.pixel(x, y)) > 200 ? 1 : 0;
+        if (painted)
+            QVERIFY2(opaque > probed.width() * probed.height() / 3, qPrintable(QString::number(opaque)));
+        else
+            QCOMPARE(opaque, 0);
     }
 
     // A landing's corridor runs 300 m from the item away from the aircraft's heading, 40 m
@@ -336,7 +366,7 @@ private slots:
         page.controller->cancelWaypointEdit();
 
         page.click(PlanningPage::named(second, QStringLiteral("deleteWaypoint")).value(0));
-        QTRY_VERIFY(page.shows(QStringLiteral("confirmAccept")));
+        QTRY_VERIFY(page.popupOpened(QStringLiteral("confirmDialog")));
         QCOMPARE(page.controller->waypoints().size(), 2);
         page.click(page.item(QStringLiteral("confirmAccept")));
         QTRY_COMPARE(page.controller->waypoints().size(), 1);
@@ -357,7 +387,7 @@ private slots:
         const QPoint tap = page.centreOf(page.map()) + QPoint(-150, 100);
         const QGeoCoordinate tapped = page.camera().screenToGeo(page.map()->mapFromScene(tap));
         QTest::mouseClick(page.window(), Qt::LeftButton, {}, tap);
-        QTRY_VERIFY(page.popupOpen(QStringLiteral("waypointTypeDialog")));
+        QTRY_VERIFY(page.popupOpened(QStringLiteral("waypointTypeDialog")));
         page.click(page.item(QStringLiteral("waypointType_19")));
         QTRY_VERIFY(!page.popupOpen(QStringLiteral("waypointTypeDialog")));
         QCOMPARE(page.controller->waypoints().size(), 1);

@@ -558,6 +558,7 @@ AppPage {
             required property var modelData
             required property int index
 
+            objectName: "speed_" + modelData
             width: selector.width
             height: 36
             contentItem: Text {

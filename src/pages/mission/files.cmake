@@ -6,6 +6,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/views/mission_map_geometry.h pages/mission/views/mission_map_geometry.cpp
     pages/mission/views/mission_plan_summary.h pages/mission/views/mission_plan_summary.cpp
     pages/mission/views/waypoint_command_filter.h pages/mission/views/waypoint_command_filter.cpp
+    pages/mission/views/waypoint_pin.h pages/mission/views/waypoint_pin.cpp
     pages/mission/views/waypoint_list/base_waypoint_list_item.h
     pages/mission/views/waypoint_list/base_waypoint_list_item.cpp
     pages/mission/views/waypoint_list/normal_waypoint_list_item.h

@@ -66,11 +66,8 @@ void MapMarker::findMap()
 
 void MapMarker::place()
 {
-    if (!m_map)
-        return;
-    if (!m_coordinate.isValid()) {
-        // Just outside the map's top left corner, where its clip hides the box.
-        setPosition({-width(), -height()});
+    if (!m_map || !m_coordinate.isValid()) {
+        setVisible(false);
         return;
     }
     // The layers cover the map from its top left corner, so map pixels are layer pixels.
@@ -79,6 +76,7 @@ void MapMarker::place()
     const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const auto snap = [ratio](double value) { return std::round(value * ratio) / ratio; };
     setPosition({snap(centre.x() - width() / 2), snap(centre.y() - height() / 2)});
+    setVisible(QRectF(position(), size()).intersects(QRectF(0, 0, m_map->width(), m_map->height())));
 }
 
 void MapMarker::mousePressEvent(QMouseEvent *event)

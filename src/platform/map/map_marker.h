@@ -8,10 +8,12 @@
 #include <QtQml/qqmlregistration.h>
 
 // A box of QML content centred on a geographic position, inside a MapLayer. The box
-// follows the camera (only its x and y change) and never turns with the map; without a
-// valid position it stays out of sight. An
-// interactive marker takes its own taps and pans, so that the map under it neither
-// taps nor pans; pans report logical-pixel steps since the previous update.
+// follows the camera (only its x and y change) and never turns with the map. The marker
+// keeps its own visibility: it shows only while its box has a size, a valid position and
+// overlaps the map, so that a plan of hundreds of markers draws only those in view; to
+// hide one, give it no valid position. An interactive marker takes its own taps and
+// pans, so that the map under it neither taps nor pans; pans report logical-pixel steps
+// since the previous update.
 class MapMarker : public QQuickItem
 {
     Q_OBJECT

@@ -61,7 +61,12 @@ void MapRasterLayer::extend(const QRectF &grownBounds,
             if (it == m_current.tiles.end() || !it->second.painted)
                 continue;
             const Frame frame = frameFor(m_current, x, y);
-            paintOnto(it->second, [&](const TilePainter &painter) { return paintGrowth(painter, frame); });
+            Tile &tile = it->second;
+            if (tile.image.isNull())
+                tile.area = areaOf(frame);
+            else if (!tile.area.contains(areaOf(frame)))
+                widen(tile);
+            paintOnto(tile, [&](const TilePainter &painter) { return paintGrowth(painter, frame); });
         }
     }
     update();
@@ -84,6 +89,30 @@ MapRasterLayer::Frame MapRasterLayer::frameFor(const Level &level, int x, int y)
     return frame;
 }
 
+QRect MapRasterLayer::areaOf(const Frame &frame) const
+{
+    const QRectF bounds = contentBounds();
+    const double margin = paintMargin();
+    const QRectF content(bounds.x() * frame.worldSize - frame.origin.x() - margin,
+                         bounds.y() * frame.worldSize - frame.origin.y() - margin,
+                         bounds.width() * frame.worldSize + 2 * margin, bounds.height() * frame.worldSize + 2 * margin);
+    const QRect area = QRectF(0, 0, tileSize, tileSize).intersected(content).toAlignedRect();
+    return area.isEmpty() ? QRect(0, 0, tileSize, tileSize) : area;
+}
+
+// Content that grows past a tile's image gets the whole tile from then on, what was
+// painted kept in place.
+void MapRasterLayer::widen(Tile &tile) const
+{
+    const double ratio = tile.image.devicePixelRatio();
+    QImage whole(QSize(tileSize, tileSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+    whole.setDevicePixelRatio(ratio);
+    whole.fill(Qt::transparent);
+    QPainter(&whole).drawImage(tile.area.topLeft(), tile.image);
+    tile.image = std::move(whole);
+    tile.area = QRect(0, 0, tileSize, tileSize);
+}
+
 int MapRasterLayer::paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const
 {
     QPainter painter;
@@ -91,12 +120,13 @@ int MapRasterLayer::paintOnto(Tile &tile, const std::function<int(const TilePain
         if (!painter.isActive()) {
             if (tile.image.isNull()) {
                 const double ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-                tile.image = QImage(QSize(tileSize, tileSize) * ratio, QImage::Format_ARGB32_Premultiplied);
+                tile.image = QImage(tile.area.size() * ratio, QImage::Format_ARGB32_Premultiplied);
                 tile.image.setDevicePixelRatio(ratio);
                 tile.image.fill(Qt::transparent);
             }
             painter.begin(&tile.image);
             painter.setRenderHint(QPainter::Antialiasing);
+            painter.translate(-tile.area.topLeft());
         }
         return painter;
     };
@@ -107,6 +137,7 @@ void MapRasterLayer::paintTile(const Level &level, int x, int y, Tile &tile, int
 {
     const Frame frame = frameFor(level, x, y);
     tile.image = QImage();
+    tile.area = areaOf(frame);
     const int painted = paintOnto(tile, [&](const TilePainter &painter) { return paintContent(painter, frame); });
     spent += std::max(painted, 1);
     tile.painted = true;
@@ -213,8 +244,10 @@ void MapRasterLayer::updatePolish()
         if (!rect.intersects(view))
             continue;
         const QPointF at = rect.topLeft() - viewOrigin;
-        const QRectF target = m_showingPrevious ? QRectF(at, rect.size())
-                                                : QRectF(snap(at.x()), snap(at.y()), tileSize, tileSize);
+        const QRectF area(tile.area);
+        const QRectF target = m_showingPrevious
+                                  ? QRectF(at + area.topLeft() * scale, area.size() * scale)
+                                  : QRectF(QPointF(snap(at.x()), snap(at.y())) + area.topLeft(), area.size());
         m_draws.push_back({m_showingPrevious ? key | previousLevelBit : key, QRectF(QPointF(0, 0), tile.image.size()),
                            target, m_showingPrevious});
     }

@@ -19,8 +19,10 @@ class QPainter;
 // view. Each frame paints tiles, nearest the centre first, until a budget of painted
 // primitives is spent, so that a long track never stalls a frame; after a zoom the
 // previous level stands in, scaled, until every visible tile of the new one is painted.
-// Content that only grows (a track) is painted onto its tiles in place. Works alike on
-// every scene graph backend, the software one included.
+// Content that only grows (a track) is painted onto its tiles in place. A tile's image
+// covers only the part of it the content's box reaches, so that small content (a loiter
+// circle) costs a small image to keep and to blend, not whole tiles. Works alike on every
+// scene graph backend, the software one included.
 class MapRasterLayer : public MapLayer
 {
     Q_OBJECT
@@ -76,6 +78,7 @@ private:
     struct Tile
     {
         QImage image; // null when nothing falls on it
+        QRect area;   // the part of the tile the image covers, in tile pixels
         bool painted = false;
     };
     struct Level
@@ -86,6 +89,9 @@ private:
     };
 
     Frame frameFor(const Level &level, int x, int y) const;
+    // The part of the tile at `frame` that the content's box and its margin reach.
+    QRect areaOf(const Frame &frame) const;
+    void widen(Tile &tile) const;
     void paintTile(const Level &level, int x, int y, Tile &tile, int &spent);
     // Runs `paint` with a painter over the tile's image, made for it when it has none.
     int paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const;

@@ -99,11 +99,31 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
         return;
     m_loading.remove(key);
     reply->deleteLater();
-    if (reply->image().isNull())
-        m_failed.insert(key);
-    else
+    if (reply->image().isNull()) {
+        noteFailure(key);
+    } else {
+        m_failed.remove(key);
         m_images.insert(key, reply->image());
+    }
     polish();
+}
+
+// A server that is down or a link that drops must not leave holes in the view for good,
+// nor be asked again at every frame.
+void MapTileLayer::noteFailure(quint64 key)
+{
+    if (!map())
+        return;
+    Failure &failure = m_failed[key];
+    failure.waitMs = failure.waitMs == 0 ? firstRetryMs : std::min(2 * failure.waitMs, longestRetryMs);
+    failure.retryAt = map()->clock()->now() + failure.waitMs;
+    map()->clock()->callAfter(failure.waitMs, this, [this] { polish(); });
+}
+
+bool MapTileLayer::waitingToRetry(quint64 key) const
+{
+    const auto failure = m_failed.constFind(key);
+    return failure != m_failed.cend() && map() && map()->clock()->now() < failure->retryAt;
 }
 
 void MapTileLayer::updatePolish()
@@ -159,11 +179,12 @@ void MapTileLayer::requestTiles(const TileView &view)
         if (needed.contains(key))
             continue;
         needed.insert(key);
-        if (m_images.find(key) || m_failed.contains(key))
+        if (m_images.find(key) || waitingToRetry(key))
             continue;
         if (!m_loading.contains(key))
             request(key, view.zoom, view.wrap(tile.x), tile.y);
-        pending += view.isVisible(tile.x, tile.y) ? 1 : 0;
+        // A second try is not waited for: the tile may never come.
+        pending += view.isVisible(tile.x, tile.y) && !m_failed.contains(key) ? 1 : 0;
     }
     for (auto it = m_loading.begin(); it != m_loading.end();) {
         if (needed.contains(it.key())) {
@@ -174,7 +195,7 @@ void MapTileLayer::requestTiles(const TileView &view)
         it.value()->deleteLater();
         it = m_loading.erase(it);
     }
-    m_failed.intersect(needed);
+    m_failed.removeIf([&needed](const auto &failure) { return !needed.contains(failure.key()); });
     setPendingTiles(pending);
 }
 

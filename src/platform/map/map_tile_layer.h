@@ -19,8 +19,9 @@ class TileReply;
 // A raster tile layer. Tiles are asked for centre first (visible ones plus a ring around
 // them), requests for tiles that are no longer needed are aborted, and until a tile
 // arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
-// in a bounded memory cache. A tile that fails leaves the map's background and is asked
-// for again only once it has left the view and come back. Tiles drawn at another size are
+// in a bounded memory cache. A tile that fails leaves the map's background; while it stays
+// needed it is asked for again after a delay that doubles with each failure, and at once
+// when it has left the view and come back. Tiles drawn at another size are
 // filtered only once the camera rests: unfiltered scaling keeps software rendering fast
 // while the map moves.
 class MapTileLayer : public MapLayer
@@ -39,9 +40,12 @@ public:
     void setOptions(const TileLayerOptions &options);
     int pendingTiles() const { return m_pendingTiles; }
     std::size_t cachedTiles() const { return m_images.size(); }
+    std::size_t loadingTiles() const { return m_loading.size(); }
 
     static constexpr int minimumCachedTiles = 64;
     static constexpr int restMs = 150; // without camera changes: the camera rests
+    static constexpr int firstRetryMs = 2000;
+    static constexpr int longestRetryMs = 60000;
 
 signals:
     void optionsChanged();
@@ -68,7 +72,16 @@ private:
 
     void requestTiles(const TileView &view);
     void layOut(const TileView &view);
+    // A tile that failed: when it may be asked for again, and how long the last wait was.
+    struct Failure
+    {
+        qint64 retryAt = 0;
+        int waitMs = 0;
+    };
+
     void request(quint64 key, int z, int x, int y);
+    void noteFailure(quint64 key);
+    bool waitingToRetry(quint64 key) const;
     void onTileFinished(quint64 key, TileReply *reply);
     void abortAll();
     void setPendingTiles(int count);
@@ -78,7 +91,7 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
     QHash<quint64, TileReply *> m_loading;
-    QSet<quint64> m_failed;
+    QHash<quint64, Failure> m_failed;
     std::vector<TileNode::Draw> m_draws;
     int m_pendingTiles = 0;
     bool m_moving = false;

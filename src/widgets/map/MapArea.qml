@@ -67,13 +67,11 @@ Rectangle {
             MapLayer {
                 CurrentPositionMarker {
                     objectName: "homeMarker"
-                    visible: area.mapState.homePosition.isValid
                     coordinate: area.mapState.homePosition
                     color: AppTheme.current.primary
                 }
                 AircraftMarker {
                     objectName: "aircraftMarker"
-                    visible: area.mapState.aircraftPosition.isValid
                     coordinate: area.mapState.aircraftPosition
                     heading: area.mapState.aircraftHeading
                     stale: area.mapState.isAircraftStale

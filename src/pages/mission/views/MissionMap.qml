@@ -83,7 +83,6 @@ Item {
                 objectName: "stationMarker"
                 width: 40
                 height: 40
-                visible: area.controller.currentLocation.isValid
                 coordinate: area.controller.currentLocation
                 Rectangle {
                     anchors.fill: parent
@@ -103,8 +102,8 @@ Item {
                 objectName: "plannerAircraft"
                 width: 40
                 height: 40
-                visible: area.telemetry !== null && area.telemetry.isPositionValid
-                coordinate: area.record ? area.record.position : QtPositioning.coordinate()
+                coordinate: area.record && area.telemetry.isPositionValid ? area.record.position
+                                                                          : QtPositioning.coordinate()
                 MdIcon {
                     anchors.centerIn: parent
                     name: "flight"

@@ -1,0 +1,231 @@
+// The planning page with a survey of 700 items, 100 of them loiters with their circles,
+// in the real window at 1920 x 1080 over generated tiles from 127.0.0.1, software rendering
+// on the GUI thread. Prints:
+//   - a pan frame (camera move, polish, sync and render) at the page's zoom, where part of
+//     the plan is in view, and one zoom level out, where all of it is;
+//   - a marker-drag update (the controller's step, the bindings it moves and the frame
+//     after it) and how many marker or row delegates were made anew meanwhile;
+//   - a frame of the 700-row list scrolling.
+
+#include "demo_mission.h"
+#include "loopback_tile_server.h"
+#include "map_camera_controller.h"
+#include "map_tile_layer.h"
+#include "mission_planning_controller.h"
+#include "my_app.h"
+#include "registry.h"
+#include "router.h"
+#include "startup.h"
+#include "storage_util.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kItems = 700;
+constexpr int kLoiterEvery = 7; // 100 loiters
+constexpr double kSpacing = 120; // m
+constexpr double kPanStep = 8;   // px per frame: 480 px/s at 60 frames a second
+constexpr int kPanFrames = 240;
+
+struct Figures
+{
+    std::vector<double> ms;
+    void print(const char *label)
+    {
+        std::sort(ms.begin(), ms.end());
+        const auto at = [this](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
+        std::printf("  %-52s median %6.2f ms, p95 %6.2f ms, max %6.2f ms (%zu)\n", label, at(0.5), at(0.95),
+                    ms.back(), ms.size());
+    }
+};
+
+void renderFrame(QQuickWindow *window)
+{
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(window, &request);
+}
+
+void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
+{
+    visit(item);
+    for (QQuickItem *child : item->childItems())
+        walk(child, visit);
+}
+
+bool tilesPending(QQuickItem *root)
+{
+    bool pending = false;
+    walk(root, [&pending](QQuickItem *item) {
+        if (auto *layer = qobject_cast<MapTileLayer *>(item))
+            pending = pending || layer->pendingTiles() > 0;
+    });
+    return pending;
+}
+
+QQuickItem *itemNamed(QQuickItem *root, const QString &name)
+{
+    QQuickItem *found = nullptr;
+    walk(root, [&](QQuickItem *item) {
+        if (!found && item->objectName() == name)
+            found = item;
+    });
+    return found;
+}
+
+// The marker and row delegates standing now.
+QSet<QQuickItem *> delegates(QQuickItem *root)
+{
+    QSet<QQuickItem *> found;
+    walk(root, [&found](QQuickItem *item) {
+        const QString name = item->objectName();
+        if (name.startsWith(QLatin1String("waypointMarker_")) || name.startsWith(QLatin1String("waypointRow_")))
+            found.insert(item);
+    });
+    return found;
+}
+
+void settle(QQuickWindow *window)
+{
+    (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 20000);
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+        renderFrame(window);
+    }
+}
+
+// Pans east then back at `zoom`, loading the tiles on the way first: the figures are for
+// cached tiles.
+Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordinate &centre, double zoom)
+{
+    camera->moveTo(centre, zoom);
+    for (int frame = 0; frame <= kPanFrames; frame += 16) {
+        const QPointF east(camera->camera()->size.width() / 2 + frame * kPanStep,
+                           camera->camera()->size.height() / 2);
+        camera->moveTo(camera->camera()->screenToGeo(east), zoom);
+        renderFrame(window);
+        settle(window);
+        camera->moveTo(centre, zoom);
+    }
+    settle(window);
+    Figures figures;
+    for (int frame = 0; frame < 2 * kPanFrames; ++frame) {
+        const QSizeF size = camera->camera()->size;
+        const double dx = frame < kPanFrames ? kPanStep : -kPanStep;
+        QElapsedTimer timer;
+        timer.start();
+        camera->moveTo(camera->camera()->screenToGeo(QPointF(size.width() / 2 + dx, size.height() / 2)), zoom);
+        renderFrame(window);
+        figures.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+    }
+    return figures;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
+    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
+    qputenv("NIMBREL_WINDOWED", "1");
+    qputenv("NIMBREL_UPDATE_URL", "http://127.0.0.1:9");
+    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QGuiApplication app(argc, argv);
+    LoopbackTileServer tiles;
+    if (!tiles.listen())
+        return 1;
+    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR"})
+        qputenv(host, tiles.origin().toUtf8());
+    if (!initBasicServices())
+        return 1;
+    (void)StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
+    (void)StorageUtil::setInt(QStringLiteral("mapSource"), 2); // OpenTopoMap: "/{z}/{x}/{y}.png"
+
+    QQmlApplicationEngine engine;
+    if (!MyApp(QStringLiteral("/home")).build(engine))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1920, 1080);
+    QTest::qWait(500);
+    nimbrel::Router::instance()->push(QStringLiteral("/mission_planning"));
+    auto *planner = nimbrel::Registry::find<MissionPlanningController>();
+    MapCameraController *camera = planner->mapController();
+    if (!QTest::qWaitFor([camera] { return camera->camera().has_value(); }, 10000))
+        qFatal("the planning map has no camera");
+    QTest::qWait(500); // the page's transition
+
+    const QGeoCoordinate start(39.9042, 116.4074);
+    QElapsedTimer timer;
+    timer.start();
+    planner->replaceWaypoints(demo::survey(start, kItems, kSpacing, kLoiterEvery));
+    QCoreApplication::processEvents();
+    renderFrame(window);
+    const double shownMs = double(timer.nsecsElapsed()) / 1e6;
+    const QGeoCoordinate middle = planner->waypoints().at(kItems / 2).position();
+
+    std::printf("mission_page: %d items (%d loiters), 1920 x 1080, software rendering\n", kItems,
+                kItems / kLoiterEvery);
+    std::printf("  the plan given to the open page and its first frame: %.1f ms\n", shownMs);
+    pan(window, camera, middle, MissionPlanningController::locationZoom)
+        .print("pan frame at zoom 16 (part of the plan in view)");
+    pan(window, camera, middle, MissionPlanningController::locationZoom - 1)
+        .print("pan frame at zoom 15 (the whole plan in view)");
+
+    // Dragging the middle item about in small steps, as a pointer would.
+    camera->moveTo(middle, MissionPlanningController::locationZoom);
+    settle(window);
+    const QSet<QQuickItem *> before = delegates(window->contentItem());
+    Figures drags;
+    const int index = kItems / 2;
+    planner->startDraggingWaypoint(index);
+    for (int step = 0; step < 240; ++step) {
+        const QPointF movement(step % 60 < 30 ? 3 : -3, step % 120 < 60 ? 2 : -2);
+        timer.start();
+        planner->updateDraggingWaypoint(movement, index);
+        renderFrame(window);
+        drags.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+    }
+    planner->endDraggingWaypoint();
+    const QSet<QQuickItem *> after = delegates(window->contentItem());
+    drags.print("marker-drag update and its frame");
+    std::printf("  delegates made anew while dragging: %lld of %lld\n", (long long)(after - before).size(),
+                (long long)before.size());
+
+    // The list from the top to the bottom and back, 12 px a frame.
+    auto *list = itemNamed(window->contentItem(), QStringLiteral("waypointList"));
+    Figures scrolls;
+    const double end = list->property("contentHeight").toDouble() - list->height();
+    for (const double step : {12.0, -12.0}) {
+        for (double y = step > 0 ? 0 : end; step > 0 ? y <= end : y >= 0; y += step) {
+            timer.start();
+            list->setProperty("contentY", y);
+            renderFrame(window);
+            scrolls.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            QCoreApplication::processEvents();
+        }
+    }
+    scrolls.print("list scroll frame (12 px a frame)");
+    std::printf("(60 frames a second leave 16.7 ms a frame)\n");
+    return 0;
+}
