@@ -2,6 +2,7 @@
 #include "my_app.h"
 #include "qml_plugins.h"
 #include "startup.h"
+#include "storage_util.h"
 #include "wake_lock.h"
 
 #include <QGuiApplication>
@@ -29,6 +30,8 @@ int main(int argc, char *argv[])
         QQmlApplicationEngine engine;
         if (!MyApp(initialRoute()).build(engine))
             return 1;
-        return app.exec();
+        const int code = app.exec();
+        StorageUtil::close(); // the settings written off the GUI thread reach the file
+        return code;
     });
 }

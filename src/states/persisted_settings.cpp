@@ -1,6 +1,5 @@
 #include "persisted_settings.h"
 
-#include "console.h"
 #include "log_util.h"
 #include "storage_util.h"
 #include "write_property.h"
@@ -65,19 +64,17 @@ QVariant readStored(const QMetaProperty &property, const PersistedSetting &setti
     }
 }
 
-nimbrel::Result<bool> writeStored(const QString &key, const QVariant &stored)
+// An integer of any width is kept as a 64-bit one, the other kinds as they are.
+QVariant storedKind(const QVariant &stored)
 {
     switch (stored.typeId()) {
     case QMetaType::Bool:
-        return StorageUtil::setBool(key, stored.toBool());
     case QMetaType::QString:
-        return StorageUtil::setString(key, stored.toString());
     case QMetaType::Double:
-        return StorageUtil::setDouble(key, stored.toDouble());
     case QMetaType::QStringList:
-        return StorageUtil::setStringList(key, stored.toStringList());
+        return stored;
     default:
-        return StorageUtil::setInt(key, stored.toLongLong());
+        return QVariant(stored.toLongLong());
     }
 }
 
@@ -115,10 +112,8 @@ void PersistedSettings::load(QObject *owner, std::span<const PersistedSetting> s
 
 void PersistedSettings::store(const QString &key, const QVariant &value)
 {
-    // Nobody waits for the write; a failure is only told to the developer.
-    const auto stored = writeStored(key, storedForm(value));
-    if (!stored || !*stored)
-        nimbrel::print(QStringLiteral("保存设置失败: %1: %2").arg(key, stored ? QStringLiteral("写入失败") : stored.error()));
+    // Nobody waits for the write: the file is written off the GUI thread.
+    StorageUtil::store(key, storedKind(storedForm(value)));
 }
 
 QVariant PersistedSettings::storedForm(const QVariant &value)

@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QThreadPool>
+#include <atomic>
 #include <memory>
 
 namespace {
@@ -42,6 +44,35 @@ std::unique_ptr<QSettings> &prefs()
 {
     static std::unique_ptr<QSettings> handle;
     return handle;
+}
+
+// One writer thread, so that writes of the file never overtake each other.
+QThreadPool &writer()
+{
+    static QThreadPool *pool = [] {
+        auto *threads = new QThreadPool;
+        threads->setMaxThreadCount(1);
+        return threads;
+    }();
+    return *pool;
+}
+
+// Set while a write of the file waits in the writer; later values ride along with it.
+std::atomic_bool writeQueued{false};
+
+// A second QSettings on the same file shares the first one's pending changes, so its
+// sync on the worker writes what the GUI thread set.
+void writeInBackground(const QString &path)
+{
+    if (writeQueued.exchange(true))
+        return;
+    writer().start([path] {
+        writeQueued = false;
+        QSettings settings(path, jsonFormat());
+        settings.sync();
+        if (settings.status() != QSettings::NoError)
+            LogUtil::w(QStringLiteral("设置写入失败: ") + path);
+    });
 }
 
 // Resolved on every open, so the location follows XDG_CONFIG_HOME.
@@ -122,7 +153,13 @@ QString StorageUtil::fileName()
 
 void StorageUtil::close()
 {
+    flush();
     prefs().reset();
+}
+
+void StorageUtil::flush()
+{
+    writer().waitForDone();
 }
 
 std::optional<QVariant> StorageUtil::read(const QString &key, QMetaType::Type type)
@@ -184,6 +221,18 @@ nimbrel::Result<bool> StorageUtil::write(const QString &key, const QVariant &val
     prefs()->setValue(key, value);
     prefs()->sync();
     return prefs()->status() == QSettings::NoError;
+}
+
+void StorageUtil::store(const QString &key, const QVariant &value)
+{
+    if (!prefs()) {
+        if (const auto opened = init(); !opened) {
+            LogUtil::w(opened.error());
+            return;
+        }
+    }
+    prefs()->setValue(key, value);
+    writeInBackground(prefs()->fileName());
 }
 
 nimbrel::Result<bool> StorageUtil::setBool(const QString &key, bool value)

@@ -18,8 +18,10 @@ public:
     static bool isOpen();
     // The settings file (for diagnostics and tests).
     static QString fileName();
-    // Closes the store; the next init() opens it again (tests).
+    // Waits for the writes in flight, then closes the store; the next init() opens it again.
     static void close();
+    // Waits until every value given to store() is in the file.
+    static void flush();
 
     static bool getBool(const QString &key, bool defaultValue = false);
     static QString getString(const QString &key, const QString &defaultValue = QString());
@@ -34,6 +36,10 @@ public:
     static nimbrel::Result<bool> setInt(const QString &key, qint64 value);
     static nimbrel::Result<bool> setDouble(const QString &key, double value);
     static nimbrel::Result<bool> setStringList(const QString &key, const QStringList &value);
+
+    // Changes memory at once and writes the file on a worker, so that a caller on the GUI
+    // thread never waits for the disk; a failed write is logged there.
+    static void store(const QString &key, const QVariant &value);
 
 private:
     static std::optional<QVariant> read(const QString &key, QMetaType::Type type);

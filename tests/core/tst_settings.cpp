@@ -73,6 +73,23 @@ private slots:
         QCOMPARE(StorageUtil::getStringList(QStringLiteral("l")), QStringList{QStringLiteral("only, one")});
     }
 
+    // A setting's write leaves the GUI thread: memory changes at once, and the file gets
+    // the last of quick changes.
+    void storedValuesReachTheFileInTheirLastForm()
+    {
+        env->openStore();
+        for (qint64 i = 0; i <= 50; ++i)
+            StorageUtil::store(QStringLiteral("n"), i);
+        StorageUtil::store(QStringLiteral("s"), QStringLiteral("last"));
+        QCOMPARE(StorageUtil::getInt(QStringLiteral("n"), -1), 50);
+        const QVariantMap stored = env->storedEntries();
+        QCOMPARE(stored.value(QStringLiteral("n")).toLongLong(), 50);
+        QCOMPARE(stored.value(QStringLiteral("s")).toString(), QStringLiteral("last"));
+        StorageUtil::close();
+        env->openStore();
+        QCOMPARE(StorageUtil::getString(QStringLiteral("s")), QStringLiteral("last"));
+    }
+
     void aValueOfAnotherKindReadsAsTheDefault()
     {
         writeStoreFile(R"({"flag": "yes", "count": "five", "names": [1, 2]})");

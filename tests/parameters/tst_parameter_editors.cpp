@@ -408,6 +408,25 @@ private slots:
         QVERIFY(editing.sendsNothingMore(0));
     }
 
+    // A tap whose write does not reach the aircraft flips its bit back, so the dialog keeps
+    // showing what the aircraft holds and the next tap does not carry the unsent bit along.
+    void aBitWhoseWriteFailsFlipsBack()
+    {
+        if (!documented())
+            QSKIP("this build has no parameter documentation (see the README)");
+        Editing editing({{QStringLiteral("ARMING_CHECK"), 1, kInt32}});
+        QVERIFY(editing.open());
+        QVERIFY(editing.list.station.service->setAdapter(QStringLiteral("crsf")).ok());
+        editing.edit(QStringLiteral("ARMING_CHECK"));
+        BitmaskSelection *bits = editing.list.controller->bitmaskSelection();
+        QVERIFY(bits);
+        const QList<bool> before = bits->states();
+        editing.list.controller->toggleBit(1);
+        QCOMPARE(bits->states(), before);
+        QCOMPARE(editing.toastMessages(), QStringList{"Failed to update parameter"});
+        QVERIFY(editing.list.controller->bitmaskSelection());
+    }
+
     // Nothing claims success while nothing can reach the aircraft: with the link down each
     // editor closes on its write and says so; while the protocol is still being recognised
     // the write fails. Nothing is sent either way.

@@ -59,6 +59,7 @@ void TestEnvironment::useLocale(const QString &locale)
 
 QVariantMap TestEnvironment::storedEntries() const
 {
+    StorageUtil::flush();
     QFile file(StorageUtil::fileName());
     if (!file.open(QIODevice::ReadOnly))
         return {};

@@ -175,7 +175,10 @@ void ParametersController::toggleBit(int index)
     const auto value = m_bitmaskSelection->toggle(index);
     if (!value)
         return showRefusal(value.code());
-    updateParameter(m_bitmaskSelection->name(), *value);
+    _writeParameter(m_bitmaskSelection->name(), *value, [selection = m_bitmaskSelection, index] {
+        if (selection)
+            (void)selection->toggle(index); // back to a value it held, so never refused
+    });
 }
 
 void ParametersController::updateNumberText(const QString &text)
@@ -201,22 +204,30 @@ bool ParametersController::confirmNumber()
 
 void ParametersController::updateParameter(const QString &name, double value)
 {
-    if (!_isConnected() || !m_telemetryService) {
-        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.error.not_connected")));
-        return;
-    }
+    _writeParameter(name, value, {});
+}
+
+void ParametersController::_writeParameter(const QString &name, double value, std::function<void()> undo)
+{
+    const auto refuse = [&undo](const char *key) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(QString::fromLatin1(key)));
+        if (undo)
+            undo();
+    };
+    if (!_isConnected() || !m_telemetryService)
+        return refuse("parameters.error.not_connected");
     // Between the link coming up and the protocol being recognised nothing would be sent,
     // and the write would still end in success.
-    if (!m_telemetryService->selectedAdapter()) {
-        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.update_error")));
-        return;
-    }
-    m_telemetryService->setParameter(name, value, [self = QPointer(this)](const nimbrel::Result<void> &result) {
+    if (!m_telemetryService->selectedAdapter())
+        return refuse("parameters.update_error");
+    m_telemetryService->setParameter(name, value, [self = QPointer(this), undo](const nimbrel::Result<void> &result) {
         if (result) {
             UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("parameters.save.success")));
             return;
         }
         UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.update_error")));
+        if (undo)
+            undo();
         if (self)
             self->setError(failureText(result.error()));
     });

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
+#include <functional>
 
 // The parameter list page: every parameter of the record's cache that passes the search,
 // a refresh of the whole list, the content the page shows, and the editor a tap on a row
@@ -79,6 +80,7 @@ public:
     // Named values: the cell's value is written (also the current one) and the dialog closes.
     Q_INVOKABLE void chooseValue(int index);
     // Bits: the cell's bit flips and the value is written at once; the dialog stays open.
+    // A tap whose write is refused or fails flips its bit back.
     Q_INVOKABLE void toggleBit(int index);
     // The number panel: every edit, and the confirmation, which closes the panel and
     // writes only a number the text gives (else a toast says why and the panel stays).
@@ -94,6 +96,9 @@ signals:
 
 private:
     bool _isConnected() const;
+    // The write behind updateParameter; `undo` runs when nothing or no confirmed value
+    // reached the aircraft.
+    void _writeParameter(const QString &name, double value, std::function<void()> undo);
     void _updateContentState();
 
     Timings m_timings;
