@@ -5,6 +5,7 @@
 // follows in place, and a frame is drawn. Prints the GUI-thread CPU per update (median,
 // p95, max over several passes; target under 2 ms) and whether any card was rebuilt.
 #include "base_waypoint_edit_controller.h"
+#include "frame_timing.h"
 #include "registry.h"
 #include "slider_setting.h"
 #include "test_environment.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -27,19 +27,6 @@ namespace {
 constexpr int kUpdatesPerPass = 600; // 10 s at 60 updates a second
 constexpr int kPasses = 5;
 constexpr int kPageOwner = 1;
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-void renderFrame(QQuickWindow &window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(&window, &request);
-}
 
 QQuickItem *named(QQuickItem *parent, const QString &name)
 {
