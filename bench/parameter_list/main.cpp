@@ -11,6 +11,7 @@
 //     frame, and the frames of a scroll through its grid;
 //   - a tap on a bit of the bitmask dialog with the most bits, to the frame after it.
 #include "arduplane_list.h"
+#include "frame_timing.h"
 #include "parameter_metadata.h"
 #include "parameter_list_model.h"
 #include "parameters_binding.h"
@@ -29,7 +30,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -37,19 +37,6 @@ namespace {
 constexpr int kParameters = 1406;
 constexpr int kPageOwner = 1;
 const QSize kWindow(1280, 800);
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-void renderFrame(QQuickWindow &window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(&window, &request);
-}
 
 struct Figures
 {

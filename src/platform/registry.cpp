@@ -70,6 +70,22 @@ void Registry::removeKey(std::type_index key)
     dispose(entry);
 }
 
+void Registry::replaceKey(std::type_index key, Entry entry)
+{
+    auto it = m_entries.find(key);
+    if (it == m_entries.end()) {
+        Entry &stored = insert(key, std::move(entry));
+        stored.init(stored.object);
+        return;
+    }
+    Entry replaced = std::exchange(it->second, std::move(entry));
+    it->second.owner = replaced.owner;
+    it->second.order = replaced.order;
+    if (QObject *object = detach(replaced))
+        object->deleteLater();
+    it->second.init(it->second.object);
+}
+
 void Registry::releaseOwner(int owner)
 {
     for (QObject *object : detachOwner(owner))

@@ -58,6 +58,28 @@ public:
         return entry ? static_cast<T *>(instance().materialise(*entry)) : nullptr;
     }
 
+    // Puts `object` in place of the registered T and keeps that entry's page, so that it
+    // closes with the page that made the first one. The replaced object's close step runs
+    // at once; an owned one is deleted on the event loop, as the caller (even the replaced
+    // object itself) and the views may still read it this turn. Without a registered T it
+    // is registered as put() would.
+    template <typename T>
+    static T *replace(T *object, Options options = {})
+    {
+        Entry entry = makeEntry<T>(options);
+        entry.object = object;
+        instance().replaceKey(std::type_index(typeid(T)), std::move(entry));
+        return object;
+    }
+
+    // The page a registered T belongs to; 0 for none, or when T is not registered.
+    template <typename T>
+    static int ownerOf()
+    {
+        auto *entry = instance().findEntry(std::type_index(typeid(T)));
+        return entry ? entry->owner : 0;
+    }
+
     template <typename T>
     static bool isRegistered()
     {
@@ -119,6 +141,7 @@ private:
     Entry &insert(std::type_index key, Entry entry);
     QObject *materialise(Entry &entry);
     void removeKey(std::type_index key);
+    void replaceKey(std::type_index key, Entry entry);
     QObject *detach(Entry &entry);
     void dispose(Entry &entry);
 

@@ -136,11 +136,16 @@ bool Router::push(const QString &path, const QVariant &argument, std::function<v
     const RouteEntry *route = find(path);
     if (!route)
         return false;
-    m_pages.append(Page{m_nextPageId++, path, route->view, argument, std::move(onResult)});
-    const auto properties = enter(*route, m_pages.last());
-    emit stackChanged();
-    emit pagePushed(m_pages.last().id, viewUrl(route->view), *properties, route->transition);
+    push(*route, argument, std::move(onResult));
     return true;
+}
+
+void Router::push(const RouteEntry &route, const QVariant &argument, std::function<void(const QVariant &)> onResult)
+{
+    m_pages.append(Page{m_nextPageId++, route.path, route.view, argument, std::move(onResult)});
+    const auto properties = enter(route, m_pages.last());
+    emit stackChanged();
+    emit pagePushed(m_pages.last().id, viewUrl(route.view), *properties, route.transition);
 }
 
 void Router::pushView(const QString &view, const QVariantMap &properties)

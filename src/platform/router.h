@@ -61,6 +61,10 @@ public:
     // with the value the page is closed with (back(result)), or an invalid one.
     Q_INVOKABLE bool push(const QString &path, const QVariant &argument = {});
     bool push(const QString &path, const QVariant &argument, std::function<void(const QVariant &)> onResult);
+    // Enters a page built from `route`, which need not be in the table (a page without a
+    // name: its path is usually empty). Its binding runs and what it registers closes with
+    // the page, as for a named route.
+    void push(const RouteEntry &route, const QVariant &argument, std::function<void(const QVariant &)> onResult);
     // Pushes `view` (relative to the views module) built with `properties`, without a
     // route name: no binding runs, and the page closes like any other.
     Q_INVOKABLE void pushView(const QString &view, const QVariantMap &properties = {});

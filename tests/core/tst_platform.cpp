@@ -8,6 +8,7 @@
 #include "write_property.h"
 
 #include <QJSEngine>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -353,6 +354,40 @@ private slots:
         router->pushView(QStringLiteral("pages/x/XView.qml"));
         QVERIFY2(router->requestBack(), "the operator's back action closes it");
         QCOMPARE(router->stack(), QStringList{QStringLiteral("/home")});
+    }
+
+    // A page built from a route entry outside the table runs its binding like a named
+    // one. A replacement made later, outside that binding, takes the replaced entry's page
+    // and closes with it; the replaced object goes only on the event loop, as it may be
+    // the very caller.
+    void aReplacementKeepsTheReplacedEntrysPage()
+    {
+        auto *router = Router::instance();
+        router->setRoutes({route(QStringLiteral("/home"))});
+        router->push(QStringLiteral("/home"));
+        QVariant result;
+        router->push(route(QString(), [] { Registry::put(new ProbeController(QStringLiteral("first"))); }), 5,
+                     [&](const QVariant &value) { result = value; });
+        QCOMPARE(router->argument(), QVariant(5));
+        const int page = router->topPageId();
+        QCOMPARE(Registry::ownerOf<ProbeController>(), page);
+        QPointer<ProbeController> first = Registry::find<ProbeController>();
+
+        auto *second = Registry::replace(new ProbeController(QStringLiteral("second")));
+        QCOMPARE(Registry::find<ProbeController>(), second);
+        QCOMPARE(Registry::ownerOf<ProbeController>(), page);
+        QCOMPARE(ProbeController::steps, (QStringList{QStringLiteral("first:init"), QStringLiteral("first:close"),
+                                                      QStringLiteral("second:init")}));
+        QVERIFY2(first, "still there for the rest of the turn");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+
+        QVERIFY(router->closePage(page, 9));
+        QCOMPARE(result, QVariant(9));
+        QCOMPARE(ProbeController::steps.mid(4),
+                 (QStringList{QStringLiteral("second:close"), QStringLiteral("second:deleted")}));
+        QVERIFY(!Registry::isRegistered<ProbeController>());
+        QCOMPARE(Registry::ownerOf<ProbeController>(), 0);
     }
 
     void usbDeviceCount_data()
