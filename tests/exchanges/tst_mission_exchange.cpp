@@ -411,6 +411,7 @@ private slots:
         home.frame = uint8_t(homeFrame);
         home.z = homeFrame == MAV_FRAME_GLOBAL ? 584.0f : 0.0f;
         MissionItemInt item = itemInt(plan()[2]);
+        item.seq = 1;
         item.frame = uint8_t(itemFrame);
         item.command = uint16_t(command);
         item.z = z;

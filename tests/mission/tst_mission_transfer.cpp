@@ -26,9 +26,10 @@ namespace {
 const QGeoCoordinate kHome(-35.3632621, 149.1652374);
 constexpr float kHomeAltitude = 584; // m above sea level
 
+// Degrees x 10^7 as the station puts them on the wire: truncated toward zero.
 int32_t e7(double degrees)
 {
-    return int32_t(std::lround(degrees * 1e7));
+    return int32_t(std::trunc(degrees * 1e7));
 }
 
 // An item as the vehicle holds it: relative altitude unless told otherwise.

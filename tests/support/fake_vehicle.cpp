@@ -1,5 +1,7 @@
 #include "fake_vehicle.h"
 
+#include "mavlink_enums.h"
+
 #include <QNetworkDatagram>
 #include <QTcpServer>
 #include <QTcpSocket>
