@@ -258,7 +258,7 @@ private slots:
         page.scriptByHand();
         QVERIFY(page.connectAndOpen());
         QVERIFY(page.vehicleAsks(2));
-        QVERIFY(page.vehicleSays(QStringLiteral("Calibration successful")));
+        QVERIFY(page.vehicleSays(QStringLiteral("Calibration successful, an earlier run")));
         QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
         QCOMPARE(page.controller->currentPosition(), 0);
 
