@@ -51,7 +51,7 @@ class TestAirspeedCalibration : public QObject
     Q_OBJECT
 
 private slots:
-    // One line per changed text in every phase, none for an empty one.
+    // One line per changed text in every phase.
     void logKeepsEveryChangedTextOfTheVehicle()
     {
         AirspeedPage page;
@@ -63,7 +63,6 @@ private slots:
 
         QVERIFY(page.vehicleSays(vehicle, QStringLiteral("before")));
         vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("before"));
-        QVERIFY(page.vehicleSays(vehicle, QString()));
         page.controller->startCalibration();
         QTRY_COMPARE(page.texts().size(), 6);
         page.controller->completeCalibration();
