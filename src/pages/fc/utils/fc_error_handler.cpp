@@ -5,10 +5,6 @@
 
 void FcErrorHandler::handleError(const QString &error) const
 {
-    UiUtil::showErrorSnackBar(message(error));
-}
-
-QString FcErrorHandler::message(const QString &error)
-{
-    return nimbrel::tr(QStringLiteral("fc.error.update_param")).replace(QStringLiteral("{error}"), error);
+    QString message = nimbrel::tr(QStringLiteral("fc.error.update_param"));
+    UiUtil::showErrorSnackBar(message.replace(QStringLiteral("{error}"), error));
 }

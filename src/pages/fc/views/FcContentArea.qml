@@ -20,8 +20,10 @@ Item {
             tabStack.replace(null, unknownPage, {}, operation)
             return
         }
-        tabStack.replace(null, Qt.resolvedUrl("../../../" + tabs[index].view),
-                         { controller: area.controller.tabController(index) }, operation)
+        const tab = tabs[index]
+        const properties = tab.built ? { controller: area.controller.tabController(index) }
+                                     : { titleKey: tab.titleKey }
+        tabStack.replace(null, Qt.resolvedUrl("../../../" + tab.view), properties, operation)
     }
 
     onSelectedTabChanged: if (controller) show(selectedTab, StackView.ReplaceTransition)
