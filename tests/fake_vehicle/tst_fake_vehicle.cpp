@@ -123,7 +123,7 @@ constexpr uint16_t kArmDisarm = 400;
 constexpr uint16_t kSetMode = 176;
 constexpr uint16_t kRequestMessage = 512;
 constexpr uint16_t kSetMessageInterval = 511;
-constexpr uint16_t kCalibrate = 241;
+constexpr uint16_t kSetServo = 183; // a command the fake vehicle does not answer
 constexpr float kForce = 21196;
 constexpr uint8_t kAccepted = 0;
 constexpr uint8_t kUnsupported = 3;
@@ -377,7 +377,7 @@ private slots:
                                           << QString();
         QTest::newRow("forced disarm in flight") << "tcp" << QString() << true << true << kArmDisarm << 0.0f << kForce
                                                  << kAccepted << false << "Throttle disarmed";
-        QTest::newRow("unknown command") << "tcp" << QString() << true << false << kCalibrate << 0.0f << 0.0f << kUnsupported
+        QTest::newRow("unknown command") << "tcp" << QString() << true << false << kSetServo << 0.0f << 0.0f << kUnsupported
                                          << true << QString();
     }
     void answersCommandsAsArduPlane()

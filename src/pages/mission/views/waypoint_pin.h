@@ -33,5 +33,5 @@ protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
 
 private:
-    QColor m_color = Qt::black;
+    QColor m_color; // set by the view from the theme
 };
