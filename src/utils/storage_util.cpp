@@ -213,11 +213,8 @@ bool StorageUtil::contains(const QString &key)
 
 nimbrel::Result<bool> StorageUtil::write(const QString &key, const QVariant &value)
 {
-    if (!prefs()) {
-        const auto opened = init();
-        if (!opened)
-            return nimbrel::Error{opened.error()};
-    }
+    if (const auto opened = init(); !opened)
+        return nimbrel::Error{opened.error()};
     prefs()->setValue(key, value);
     prefs()->sync();
     return prefs()->status() == QSettings::NoError;
@@ -225,11 +222,9 @@ nimbrel::Result<bool> StorageUtil::write(const QString &key, const QVariant &val
 
 void StorageUtil::store(const QString &key, const QVariant &value)
 {
-    if (!prefs()) {
-        if (const auto opened = init(); !opened) {
-            LogUtil::w(opened.error());
-            return;
-        }
+    if (const auto opened = init(); !opened) {
+        LogUtil::w(opened.error());
+        return;
     }
     prefs()->setValue(key, value);
     writeInBackground(prefs()->fileName());
