@@ -3,7 +3,6 @@
 #include "attitude_ball_palette.h"
 
 #include <QColor>
-#include <QGradientStops>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 

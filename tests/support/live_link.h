@@ -4,11 +4,16 @@
 
 #include <QByteArray>
 #include <QtGlobal>
+#include <chrono>
 
 // The telemetry service as a link that has brought data leaves it: its record holds
-// readings from now on, until the link drops. For tests that write the record directly.
+// readings from now on, until the link drops. For tests that write the record directly:
+// no data follows, so the link must not be taken for a silent one.
 inline void makeLinkLive(TelemetryService &service)
 {
+    TelemetryService::Timings timings = service.timings();
+    timings.silence = std::chrono::hours(1);
+    service.setTimings(timings);
     service.protocolAdapter();
     if (!service.handleRawData(QByteArray(1, '\0')))
         qFatal("the telemetry service refused a chunk");

@@ -242,6 +242,22 @@ private slots:
         QVERIFY(record->parameters().isEmpty());
     }
 
+    // UDP and serial never close: an aircraft that stops sending is lost, its last values
+    // kept, until its data comes back.
+    void aSilentLinkIsLostUntilDataComesBack()
+    {
+        Rig rig;
+        rig.service.setTimings({.detection = 10min, .silence = 50ms});
+        rig.service.protocolAdapter();
+        rig.feed(vfrHud(90));
+        QCOMPARE(rig.service.linkStatus(), TelemetryService::LinkStatus::live);
+        QTRY_COMPARE(rig.service.linkStatus(), TelemetryService::LinkStatus::lost);
+        QCOMPARE(rig.service.telemetryData()->heading(), 90);
+        rig.feed(vfrHud(91));
+        QCOMPARE(rig.service.linkStatus(), TelemetryService::LinkStatus::live);
+        QCOMPARE(rig.service.telemetryData()->heading(), 91);
+    }
+
     void mavlinkOnlyOperations()
     {
         Rig rig;

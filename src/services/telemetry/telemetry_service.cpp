@@ -46,12 +46,16 @@ TelemetryService::TelemetryService(QObject *parent)
     connect(&m_detectionTimer, &QTimer::timeout, this, [this] { _stopDetection(QStringLiteral("mavlink")); });
     m_gcsHeartbeat.setInterval(m_timings.gcsHeartbeat);
     connect(&m_gcsHeartbeat, &QTimer::timeout, this, &MavlinkCommandUtil::sendHeartbeat);
+    m_silence.setSingleShot(true);
+    m_silence.setInterval(m_timings.silence);
+    connect(&m_silence, &QTimer::timeout, this, [this] { setLinkStatus(LinkStatus::lost); });
 }
 
 void TelemetryService::setTimings(const Timings &timings)
 {
     m_timings = timings;
     m_gcsHeartbeat.setInterval(timings.gcsHeartbeat);
+    m_silence.setInterval(timings.silence);
 }
 
 TelemetryService::~TelemetryService() = default;
@@ -82,6 +86,7 @@ nimbrel::Result<void> TelemetryService::handleRawData(const QByteArray &chunk)
     setIsPositionValid(_checkPositionValidity());
     m_protocolAdapter->flush();
     setLinkStatus(LinkStatus::live);
+    m_silence.start();
     return nimbrel::success();
 }
 
@@ -187,6 +192,7 @@ void TelemetryService::clearData()
 {
     if (linkStatus() == LinkStatus::live)
         setLinkStatus(LinkStatus::lost);
+    m_silence.stop();
     m_gcsHeartbeat.stop();
     setIsPositionValid(false);
     m_telemetryData->clear();

@@ -57,6 +57,7 @@ public:
         std::chrono::milliseconds detection{15000}; // protocol detection, then MAVLink
         MavlinkAdapter::Timings mavlink{};
         std::chrono::milliseconds gcsHeartbeat{1000}; // the station's HEARTBEAT over MAVLink
+        std::chrono::milliseconds silence{5000}; // no data for this long: the link is lost
     };
 
     explicit TelemetryService(QObject *parent = nullptr);
@@ -147,6 +148,7 @@ private:
     FlightStatistics *const m_statistics;
     // The station's HEARTBEAT, while a MAVLink adapter is selected and the link is up.
     QTimer m_gcsHeartbeat;
+    QTimer m_silence; // UDP and serial links never close: a silent aircraft is a lost link
     std::unique_ptr<ProtocolAdapter> m_protocolAdapter;
     QTimer m_detectionTimer;
     std::unique_ptr<Detection> m_detection;
