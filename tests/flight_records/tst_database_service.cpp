@@ -571,16 +571,17 @@ private slots:
         QVERIFY(rig.store->init());
         rig.create(QStringLiteral("f"));
         rig.store.reset();
+        const int newer = DatabaseService::kSchemaVersion + 1;
         {
             RawStore raw(DatabaseService::databasePath());
-            QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = 2")));
+            QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(newer)));
         }
         rig.store = StoreRig::make();
         auto all = rig.store->getAllFlightRecords();
         QVERIFY(!all);
-        QVERIFY2(all.error().contains(QStringLiteral("schema 2")), qPrintable(all.error()));
+        QVERIFY2(all.error().contains(QStringLiteral("schema %1").arg(newer)), qPrintable(all.error()));
         RawStore raw(DatabaseService::databasePath());
-        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), newer);
         QCOMPARE(raw.count(QStringLiteral("flight_records")), 1);
     }
 };

@@ -68,7 +68,16 @@ FloodPeer::Phase statusTexts(int perSecond, int durationMs)
 
 FloodPeer::Phase marker(const QByteArray &text)
 {
-    return {.message = [text](qint64 index) { return textFrame(6, text, index); }, .perSecond = 50, .durationMs = 400};
+    // The SYS_STATUS ends the station's protocol detection at once: until then what
+    // arrives feeds records of its own, not the one the station shows.
+    return {.message =
+                [text](qint64 index) {
+                    return frameOf(SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80},
+                                   index)
+                           + textFrame(6, text, index);
+                },
+            .perSecond = 50,
+            .durationMs = 400};
 }
 
 FloodPeer::Phase hostileTelemetry(int durationMs, int perSecond)

@@ -23,8 +23,9 @@ FloodPeer::Phase statusTexts(int perSecond, int durationMs);
 FloodPeer::Phase hostileTelemetry(int durationMs, int perSecond = 0);
 // Bytes of no protocol (with a fixed seed, so that a failure can be run again).
 FloodPeer::Phase randomBytes(int durationMs);
-// The same STATUSTEXT twenty times over 0.4 s: a mark between phases (a copy may be lost in
-// the garbage before it) that shows the station has taken in everything before it.
+// The same SYS_STATUS and STATUSTEXT twenty times over 0.4 s: a mark between phases (a copy
+// may be lost in the garbage before it) that shows the station has taken in everything
+// before it; the first mark makes the link MAVLink's from the start.
 FloodPeer::Phase marker(const QByteArray &text);
 
 } // namespace flood
