@@ -12,7 +12,8 @@
 // the link services (as the home page does) and shows the link of that kind as up.
 // --telemetry registers them too and sets fields of the live record (or of the telemetry
 // service) by property name: {"batteryVoltage": 11.4, "position": [22.54, 113.95],
-// "trackPoints": [[22.54, 113.95], ...], "isPositionValid": true}.
+// "trackPoints": [[22.54, 113.95], ...], "isPositionValid": true}; null for a real is a
+// value not known (NaN).
 // --scene loads a QML file over the page, for pieces that no route shows on its own yet;
 // it sees the home page's controller as `mainController` and the registered telemetry
 // service as `telemetryService`. --manifest hands that controller an update manifest as
@@ -77,6 +78,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <limits>
 
 namespace {
 
@@ -297,9 +299,12 @@ bool setTelemetryField(TelemetryService *service, const QString &name, const QJs
             record->trackPoints()->append(coordinateOf(point));
         return true;
     }
+    // JSON has no NaN: null is a real the aircraft did not know.
+    const bool unknownReal = value.isNull() && property.metaType() == QMetaType::fromType<double>();
     const QVariant written = property.metaType() == QMetaType::fromType<QGeoCoordinate>()
                                  ? QVariant::fromValue(coordinateOf(value))
-                                 : value.toVariant();
+                             : unknownReal ? QVariant(std::numeric_limits<double>::quiet_NaN())
+                                           : value.toVariant();
     if (!nimbrel::writeProperty(target, qPrintable(name), written)) {
         qCritical("telemetry field %s does not take %s", qPrintable(name),
                   qPrintable(QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact))));

@@ -8,6 +8,8 @@
 #include "basic_settings_controller.h"
 #include "fc_settings_binding.h"
 #include "fc_settings_controller.h"
+#include "figures.h"
+#include "frame_timing.h"
 #include "registry.h"
 #include "station.h"
 #include "telemetry_data.h"
@@ -20,46 +22,16 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QTest>
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <memory>
+
+using nimbrel::bench::Figures;
 
 namespace {
 
 constexpr int kParameters = 1406;
 constexpr int kPageOwner = 1;
 const QSize kWindow(1280, 800);
-
-double threadCpuUs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
-}
-
-void renderFrame(QQuickWindow &window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(&window, &request);
-}
-
-struct Figures
-{
-    std::vector<double> values;
-
-    double at(double share)
-    {
-        std::sort(values.begin(), values.end());
-        return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
-    }
-    void print(const char *label, const char *unit)
-    {
-        const double median = at(0.5);
-        std::printf("  %-40s median %7.2f %s, p95 %7.2f %s, max %7.2f %s (%zu)\n", label, median, unit, at(0.95),
-                    unit, values.back(), unit, values.size());
-    }
-};
 
 // One engine for every opening, as the station's window has, its controls already loaded
 // by an earlier page.
@@ -116,7 +88,7 @@ void benchFirstFrame()
         if (run == 0)
             first = ms;
         else
-            later.values.push_back(ms);
+            later.add(ms);
         screen.close();
         QCoreApplication::processEvents();
     }
@@ -133,9 +105,9 @@ Figures updates(TelemetryData &record, const QList<Parameter> &values, int round
         for (const Parameter &parameter : values) {
             Parameter changed = parameter;
             changed.value += round % 2 ? 1 : -1;
-            const double start = threadCpuUs();
+            const double start = 1000 * threadCpuMs();
             record.updateParameter(changed);
-            cost.values.push_back(threadCpuUs() - start);
+            cost.add(1000 * threadCpuMs() - start);
         }
     return cost;
 }

@@ -8,7 +8,9 @@
 //   - a seek to a random time (the panel's texts follow once per turn, not per seek).
 
 #include "database_service.h"
+#include "figures.h"
 #include "flight_playback_controller.h"
+#include "frame_timing.h"
 #include "loopback_tile_server.h"
 #include "manual_animation_clock.h"
 #include "map_tile_layer.h"
@@ -33,8 +35,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
-#include <ctime>
 #include <vector>
+
+using nimbrel::bench::Figures;
 
 namespace {
 
@@ -46,28 +49,6 @@ double ms(qint64 nanoseconds)
 {
     return double(nanoseconds) / 1e6;
 }
-
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
-
-struct Figures
-{
-    std::vector<double> values;
-    double at(double q)
-    {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[std::min(values.size() - 1, std::size_t(q * double(values.size())))];
-    }
-    void print(const char *label, const char *unit = "ms")
-    {
-        std::printf("  %-58s median %.3f %s, p95 %.3f, max %.3f (%zu)\n", label, at(0.5), unit, at(0.95), at(1.0),
-                    values.size());
-    }
-};
 
 // An hour around a field: legs out and back, the track turning slowly.
 void storeHour()
@@ -102,12 +83,6 @@ void storeHour()
     nimbrel::Registry::reset();
 }
 
-void renderFrame(QQuickWindow *window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &request);
-}
-
 bool tilesPending(QQuickItem *item)
 {
     if (auto *layer = qobject_cast<MapTileLayer *>(item); layer && layer->pendingTiles() > 0)
@@ -129,7 +104,7 @@ void settle(QQuickWindow *window)
     (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 10000);
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
-        renderFrame(window);
+        renderFrame(*window);
     }
 }
 
@@ -194,7 +169,7 @@ int main(int argc, char *argv[])
     // frames, rendered in software).
     Figures emptyStalls;
     for (int round = 0; round < 7; ++round) {
-        emptyStalls.values.push_back(longestStall([&] {
+        emptyStalls.add(longestStall([&] {
             router->push(QStringLiteral("/settings/about"));
             loopFor(400);
         }));
@@ -207,7 +182,7 @@ int main(int argc, char *argv[])
     for (int round = 0; round < 7; ++round) {
         QElapsedTimer timer;
         double cpu = 0;
-        stalls.values.push_back(longestStall([&] {
+        stalls.add(longestStall([&] {
             timer.start();
             cpu = threadCpuMs();
             router->push(QStringLiteral("/flight_playback"), kId);
@@ -219,9 +194,9 @@ int main(int argc, char *argv[])
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
             if (!shown())
                 qFatal("the record did not show");
-            renderFrame(window);
-            opens.values.push_back(ms(timer.nsecsElapsed()));
-            openCpu.values.push_back(threadCpuMs() - cpu);
+            renderFrame(*window);
+            opens.add(ms(timer.nsecsElapsed()));
+            openCpu.add(threadCpuMs() - cpu);
             loopFor(100);
         }));
         if (round < 6) {
@@ -258,10 +233,10 @@ int main(int argc, char *argv[])
                 timer.start();
                 clock.advance(AnimationClock::frameIntervalMs);
                 QCoreApplication::sendPostedEvents(playback, QEvent::MetaCall); // the panel's texts
-                steps.values.push_back(ms(timer.nsecsElapsed()));
+                steps.add(ms(timer.nsecsElapsed()));
                 timer.start();
-                renderFrame(window);
-                frames.values.push_back(ms(timer.nsecsElapsed()));
+                renderFrame(*window);
+                frames.add(ms(timer.nsecsElapsed()));
                 QCoreApplication::processEvents();
             }
             playback->togglePlayback();
@@ -278,7 +253,7 @@ int main(int argc, char *argv[])
         QElapsedTimer timer;
         timer.start();
         playback->seekTo(fraction);
-        seeks.values.push_back(ms(timer.nsecsElapsed()));
+        seeks.add(ms(timer.nsecsElapsed()));
         // The panel's texts follow once per turn, after any number of seeks (a slider drag).
         QCoreApplication::sendPostedEvents(playback, QEvent::MetaCall);
     }

@@ -10,6 +10,7 @@
 #include "connection_state.h"
 #include "database_service.h"
 #include "flight_record_service.h"
+#include "frame_timing.h"
 #include "registry.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
@@ -23,7 +24,6 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -33,7 +33,7 @@ namespace {
 constexpr int kRateHz = 10;
 constexpr int kFlushEvery = kRateHz; // reports per flush: the one-second timer
 
-struct Figures
+struct FlushFigures
 {
     double reportMeanUs = 0; // a report whose samples wait in the queue
     double flushMeanMs = 0;
@@ -51,16 +51,10 @@ double ms(qint64 nanoseconds)
 
 // CPU time of the calling thread: on a busy machine the wall clock of one flush also
 // counts the time other processes took.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 // `reports` position reports around a 600 m circle; a flush every `flushEvery` reports
 // (0: the store flushes every write itself).
-Figures fly(int reports, int flushEvery, QDateTime &clock)
+FlushFigures fly(int reports, int flushEvery, QDateTime &clock)
 {
     auto *link = nimbrel::Registry::find<ConnectionState>();
     auto *data = nimbrel::Registry::find<TelemetryService>()->telemetryData();
@@ -69,7 +63,7 @@ Figures fly(int reports, int flushEvery, QDateTime &clock)
     data->updateGpsStatus(14);
     std::vector<qint64> plain, flushes;
     plain.reserve(std::size_t(reports));
-    Figures figures;
+    FlushFigures figures;
     qint64 waited = 0; // for the worker, off the GUI thread
     QElapsedTimer total, one;
     total.start();
@@ -144,7 +138,7 @@ int main(int argc, char *argv[])
     auto *link = nimbrel::Registry::find<ConnectionState>();
     auto *recorder = nimbrel::Registry::find<FlightRecordService>();
     constexpr int kHour = 3600 * kRateHz;
-    const Figures hour = fly(kHour, kFlushEvery, clock);
+    const FlushFigures hour = fly(kHour, kFlushEvery, clock);
     const QString id = recorder->currentFlight()->id;
     QElapsedTimer timer;
     timer.start();
@@ -189,7 +183,7 @@ int main(int argc, char *argv[])
                          ++reports;
                          (void)database->flush(); // the statistics write too
                      });
-    const Figures single = fly(kSixMinutes, 0, clock);
+    const FlushFigures single = fly(kSixMinutes, 0, clock);
     std::printf("  unbatched, for contrast: %.1f us per report (%d reports)\n",
                 single.totalMs * 1e3 / reports, reports);
     nimbrel::Registry::reset();

@@ -8,6 +8,7 @@
 #include "database_service.h"
 #include "flight_record_service.h"
 #include "flight_records_controller.h"
+#include "frame_timing.h"
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
@@ -25,7 +26,6 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
@@ -58,12 +58,6 @@ double ms(qint64 nanoseconds)
 
 // CPU time of the calling thread, which here also renders the frames: unlike the wall
 // clock, it does not count the time other processes of a busy machine take.
-double threadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
-}
 
 double median(std::vector<double> values)
 {

@@ -1,6 +1,8 @@
 // Panning over cached tiles in the software scene graph at 1920 x 1080: the time of each
 // frame (camera move, polish, sync and render), over tiles alone and with a 100 000-point
 // track and two markers on top, at a whole and at a fractional zoom. Prints figures.
+#include "figures.h"
+#include "frame_timing.h"
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
 #include "map_marker.h"
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
+
+using nimbrel::bench::Figures;
 
 namespace {
 
@@ -46,24 +50,6 @@ bool tilesPending(MapTileLayer *layer)
 {
     return layer->pendingTiles() > 0;
 }
-
-void renderFrame(QQuickView &view)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(&view, &request);
-}
-
-struct Figures
-{
-    std::vector<double> ms;
-    void print(const char *label)
-    {
-        std::sort(ms.begin(), ms.end());
-        const auto at = [this](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * ms.size()))]; };
-        std::printf("  %-44s median %5.2f ms, p95 %5.2f ms, p99 %5.2f ms, max %5.2f ms (%zu frames)\n", label,
-                    at(0.5), at(0.95), at(0.99), ms.back(), ms.size());
-    }
-};
 
 } // namespace
 
@@ -139,7 +125,7 @@ int main(int argc, char *argv[])
                 timer.start();
                 controller.moveTo(controller.camera()->screenToGeo(QPointF(960 + dx, 540)), zoom);
                 renderFrame(view);
-                figures.ms.push_back(timer.nsecsElapsed() / 1e6);
+                figures.add(timer.nsecsElapsed() / 1e6);
                 QCoreApplication::processEvents();
             }
             figures.print(withTrack ? "tiles, a 100 000-point track and two markers:" : "tiles alone:");

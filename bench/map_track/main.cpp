@@ -1,6 +1,7 @@
 // A home track of 100 000 points: the cost of appending a point (to the track model alone,
 // and with a line drawing it), and of drawing the line again after a pan and after a
 // zoom, at 1920 x 1080. Prints figures; judges nothing.
+#include "figures.h"
 #include "map_camera_controller.h"
 #include "map_layer.h"
 #include "map_polyline.h"
@@ -17,6 +18,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+using nimbrel::bench::Figures;
 
 namespace {
 
@@ -65,17 +68,6 @@ public:
         updatePolish();
         return timer.nsecsElapsed() / 1e6;
     }
-};
-
-struct Figures
-{
-    std::vector<double> values;
-    double median()
-    {
-        std::sort(values.begin(), values.end());
-        return values.empty() ? 0 : values[values.size() / 2];
-    }
-    double max() const { return values.empty() ? 0 : *std::max_element(values.begin(), values.end()); }
 };
 
 } // namespace
@@ -130,9 +122,9 @@ int main(int argc, char *argv[])
         track.append(points[std::size_t(i)]);
         const double ns = double(timer.nsecsElapsed());
         if (i < 10000)
-            firstTenThousand.values.push_back(ns);
+            firstTenThousand.add(ns);
         else if (i >= pointCount - 10000)
-            lastTenThousand.values.push_back(ns);
+            lastTenThousand.add(ns);
         if (i % 1000 == 999) // a frame now and then, as the display would draw
             line->drawMs();
     }
@@ -152,14 +144,14 @@ int main(int argc, char *argv[])
             int count = 0;
             do {
                 const double ms = line->drawMs();
-                frames.values.push_back(ms);
+                frames.add(ms);
                 totalMs += ms;
                 ++count;
             } while (!line->isComplete() && count < 1000);
             framesToComplete = std::max(framesToComplete, count);
             const MapCamera camera = *controller.camera();
             controller.moveTo(camera.screenToGeo(QPointF(960 + 7, 540 + 4)), camera.zoom);
-            pans.values.push_back(line->drawMs());
+            pans.add(line->drawMs());
         }
         std::printf("  zoom %4.1f: %6zu points kept; a frame %.2f ms (median), %.2f ms (max); the whole view in "
                     "%d frames, %.1f ms; a pan frame %.3f ms\n",

@@ -3,6 +3,7 @@
 // listener on the plan's announcements and on its rows, as the page has. Prints the time
 // per add and per delete (median and worst of several runs) and the announcements per
 // operation.
+#include "figures.h"
 #include "location_util.h"
 #include "mission_planning_controller.h"
 #include "ui_util.h"
@@ -13,23 +14,12 @@
 #include <cstdio>
 #include <vector>
 
+using nimbrel::bench::Figures;
+
 namespace {
 
 constexpr int kItems = 700;
 constexpr int kRuns = 5;
-
-struct Figures
-{
-    std::vector<double> us;
-    void print(const char *label, double announcements, double rowSignals)
-    {
-        std::sort(us.begin(), us.end());
-        std::printf("  %-8s median %6.2f us, p99 %6.2f us, max %7.2f us; %.2f announcements and %.2f row "
-                    "signals each\n",
-                    label, us[us.size() / 2], us[std::min(us.size() - 1, us.size() * 99 / 100)], us.back(),
-                    announcements, rowSignals);
-    }
-};
 
 } // namespace
 
@@ -58,7 +48,7 @@ int main(int argc, char *argv[])
             timer.start();
             controller.onMapTap(where);
             controller._addWaypoint(where, i % 2 ? 16 : 19);
-            adds.us.push_back(timer.nsecsElapsed() / 1e3);
+            adds.add(timer.nsecsElapsed() / 1e3);
         }
         addAnnouncements += announcements;
         addRowSignals += rowSignals;
@@ -66,7 +56,7 @@ int main(int argc, char *argv[])
         for (int i = 0; i < kItems; ++i) {
             timer.start();
             controller.removeWaypoint(0);
-            deletes.us.push_back(timer.nsecsElapsed() / 1e3);
+            deletes.add(timer.nsecsElapsed() / 1e3);
         }
         deleteAnnouncements += announcements;
         deleteRowSignals += rowSignals;
@@ -74,7 +64,11 @@ int main(int argc, char *argv[])
     }
     const double operations = double(kItems) * kRuns;
     std::printf("mission_plan: %d items, %d runs\n", kItems, kRuns);
-    adds.print("add", addAnnouncements / operations, addRowSignals / operations);
-    deletes.print("delete", deleteAnnouncements / operations, deleteRowSignals / operations);
+    adds.print("add", "us");
+    std::printf("  %.2f announcements and %.2f row signals each\n", addAnnouncements / operations,
+                addRowSignals / operations);
+    deletes.print("delete", "us");
+    std::printf("  %.2f announcements and %.2f row signals each\n", deleteAnnouncements / operations,
+                deleteRowSignals / operations);
     return 0;
 }

@@ -11,9 +11,10 @@
 //     frame, and the frames of a scroll through its grid;
 //   - a tap on a bit of the bitmask dialog with the most bits, to the frame after it.
 #include "arduplane_list.h"
+#include "figures.h"
 #include "frame_timing.h"
-#include "parameter_metadata.h"
 #include "parameter_list_model.h"
+#include "parameter_metadata.h"
 #include "parameters_binding.h"
 #include "parameters_controller.h"
 #include "registry.h"
@@ -32,28 +33,13 @@
 #include <cstdio>
 #include <memory>
 
+using nimbrel::bench::Figures;
+
 namespace {
 
 constexpr int kParameters = 1406;
 constexpr int kPageOwner = 1;
 const QSize kWindow(1280, 800);
-
-struct Figures
-{
-    std::vector<double> ms;
-
-    double at(double share)
-    {
-        std::sort(ms.begin(), ms.end());
-        return ms[std::min(ms.size() - 1, std::size_t(share * double(ms.size())))];
-    }
-    void print(const char *label)
-    {
-        const double median = at(0.5);
-        std::printf("  %-34s median %6.2f ms, p95 %6.2f ms, max %6.2f ms (%zu)\n", label, median, at(0.95),
-                    ms.back(), ms.size());
-    }
-};
 
 // The page on its controller, as its route shows it: the binding registers the controller
 // and the view is handed it.
@@ -146,10 +132,10 @@ void benchFilter(Page &page, TelemetryData &record)
             renderFrame(*page.view);
             const double start = threadCpuMs();
             page.search(QLatin1String(to));
-            filter.ms.push_back(threadCpuMs() - start);
+            filter.add(threadCpuMs() - start);
             const double frame = threadCpuMs();
             renderFrame(*page.view);
-            frames.ms.push_back(threadCpuMs() - frame);
+            frames.add(threadCpuMs() - frame);
         }
         const QByteArray label = QByteArray("\"") + from + "\" to \"" + to + "\" ("
             + QByteArray::number(page.controller->filteredParameters()->count()) + " rows):";
@@ -163,7 +149,7 @@ void benchFilter(Page &page, TelemetryData &record)
         alone.setQuery(QString());
         const double start = threadCpuMs();
         alone.setQuery(QStringLiteral("thr"));
-        model.ms.push_back(threadCpuMs() - start);
+        model.add(threadCpuMs() - start);
     }
     model.print("\"\" to \"thr\", no view on the rows:");
 }
@@ -198,10 +184,10 @@ void benchFirstFrame()
         QObject::connect(page.view.get(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
         if (!QTest::qWaitFor([&drawn] { return drawn; }, 10000))
             std::printf("  no frame\n");
-        first.ms.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        first.add(double(elapsed.nsecsElapsed()) / 1e6);
         page.close();
     }
-    const double cold = first.ms.front();
+    const double cold = first.values().front();
     std::printf("first frame of the page with %d parameters held (target <= 150 ms):\n", kParameters);
     std::printf("  %-34s %6.2f ms\n", "first opening:", cold);
     first.print("every opening:");
@@ -225,7 +211,7 @@ void benchScroll()
         const double start = threadCpuMs();
         list->setProperty("contentY", y);
         renderFrame(*page.view);
-        frames.ms.push_back(threadCpuMs() - start);
+        frames.add(threadCpuMs() - start);
         QCoreApplication::processEvents();
     }
     std::printf("scrolling %d rows at %.0f px a frame (target 60 frames a second, 16.7 ms a frame):\n",
@@ -278,7 +264,7 @@ void benchEnumDialog(TelemetryData &record)
         page.controller->editParameter(row);
         if (!QTest::qWaitFor([&drawn] { return drawn; }, 10000))
             std::printf("  no frame\n");
-        opening.ms.push_back(double(elapsed.nsecsElapsed()) / 1e6);
+        opening.add(double(elapsed.nsecsElapsed()) / 1e6);
         QObject::disconnect(connection);
         if (run < 9) {
             page.controller->closeEditor();
@@ -304,7 +290,7 @@ void benchEnumDialog(TelemetryData &record)
         const double start = threadCpuMs();
         grid->setProperty("contentY", y);
         renderFrame(*page.view);
-        frames.ms.push_back(threadCpuMs() - start);
+        frames.add(threadCpuMs() - start);
         QCoreApplication::processEvents();
     }
     std::printf("scrolling its grid at %.0f px a frame (target 60 frames a second, 16.7 ms a frame):\n", kStep);
@@ -335,7 +321,7 @@ void benchBitTap(TelemetryData &record)
         const double start = threadCpuMs();
         (void)bits->toggle(tap % cells);
         renderFrame(*page.view);
-        taps.ms.push_back(threadCpuMs() - start);
+        taps.add(threadCpuMs() - start);
     }
     std::printf("a tap on a bit of %s, %d bits, to the frame after it (target <= 16 ms):\n",
                 qPrintable(bits->name()), cells);

@@ -5,7 +5,7 @@
 // - every frame has a length in range, and written again with its CRC scans back alone;
 // - what the scanner holds back is less than one frame;
 // - the adapter puts only sane values into the record: a position on the globe,
-//   percentages from the protocol's ranges, mode names from the table.
+//   percentages from the protocol's ranges (or not known), mode names from the table.
 
 #include "crsf_adapter.h"
 #include "crsf_frame_scanner.h"
@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -59,8 +60,13 @@ void checkRecord(const TelemetryData &record)
     const QGeoCoordinate position = record.position();
     require(position.latitude() >= -90 && position.latitude() <= 90);
     require(position.longitude() >= -180 && position.longitude() <= 180);
-    require(record.rssi() >= 0 && record.rssi() <= 99 && record.rcSignal() == record.rssi());
-    require(record.linkQuality() >= 0 && record.linkQuality() <= 255);
+    // The link figures are not known (NaN) until a link-statistics frame gives them.
+    const auto unknownOrWithin = [](double value, double most) {
+        return std::isnan(value) || (value >= 0 && value <= most);
+    };
+    require(unknownOrWithin(record.rssi(), 99));
+    require(record.rcSignal() == record.rssi() || (std::isnan(record.rcSignal()) && std::isnan(record.rssi())));
+    require(unknownOrWithin(record.linkQuality(), 255));
     require(record.batteryLevel() >= 0 && record.batteryLevel() <= 255);
     require(record.satelliteCount() >= 0 && record.satelliteCount() <= 255);
     require(record.heading() >= 0 && record.heading() <= 655.35);

@@ -11,7 +11,7 @@ bool FlightDataPoint::operator==(const FlightDataPoint &other) const
            && sameValue(airSpeed, other.airSpeed) && sameValue(heading, other.heading)
            && sameValue(pitch, other.pitch) && sameValue(roll, other.roll) && sameValue(yaw, other.yaw)
            && sameValue(batteryVoltage, other.batteryVoltage) && sameValue(current, other.current)
-           && batteryLevel == other.batteryLevel && flightMode == other.flightMode && armed == other.armed
-           && rssi == other.rssi && linkQuality == other.linkQuality
+           && sameValue(batteryLevel, other.batteryLevel) && flightMode == other.flightMode && armed == other.armed
+           && sameValue(rssi, other.rssi) && sameValue(linkQuality, other.linkQuality)
            && sameValue(verticalSpeed, other.verticalSpeed) && sameValue(distance, other.distance);
 }

@@ -7,7 +7,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // One sample of a recorded flight: the live telemetry values at the moment the aircraft's
-// position changed. Units as in the telemetry record: km/h, metres, degrees.
+// position changed. Units as in the telemetry record: km/h, metres, degrees; NaN where the
+// record knew no value (stored empty).
 struct FlightDataPoint
 {
     Q_GADGET
@@ -25,11 +26,11 @@ struct FlightDataPoint
     Q_PROPERTY(double yaw MEMBER yaw)
     Q_PROPERTY(double batteryVoltage MEMBER batteryVoltage)
     Q_PROPERTY(double current MEMBER current)
-    Q_PROPERTY(int batteryLevel MEMBER batteryLevel)
+    Q_PROPERTY(double batteryLevel MEMBER batteryLevel)
     Q_PROPERTY(QString flightMode MEMBER flightMode)
     Q_PROPERTY(bool armed MEMBER armed)
-    Q_PROPERTY(int rssi MEMBER rssi)
-    Q_PROPERTY(int linkQuality MEMBER linkQuality)
+    Q_PROPERTY(double rssi MEMBER rssi)
+    Q_PROPERTY(double linkQuality MEMBER linkQuality)
     Q_PROPERTY(double verticalSpeed MEMBER verticalSpeed)
     Q_PROPERTY(double distance MEMBER distance)
 
@@ -47,11 +48,11 @@ public:
     double yaw = 0;              // degrees
     double batteryVoltage = 0;   // V
     double current = 0;          // A
-    int batteryLevel = 0;        // percent
+    double batteryLevel = 0;     // percent
     QString flightMode{};
     bool armed = false;
-    int rssi = 0;
-    int linkQuality = 0;        // percent
+    double rssi = 0;            // percent
+    double linkQuality = 0;     // percent
     double verticalSpeed = 0;   // m/s, up positive
     double distance = 0;        // m from home
 

@@ -79,26 +79,26 @@ void TelemetryData::updateBatteryVoltage(double voltage)
     updateCellVoltage(voltage / 4);
 }
 
-void TelemetryData::updateBattery(int level, double voltage, double current)
+void TelemetryData::updateBattery(double level, double voltage, double current)
 {
     updateBatteryVoltage(voltage);
     updateBatteryCurrent(current);
     updateBatteryLevel(level);
 }
 
-void TelemetryData::updateRssi(int rssi)
+void TelemetryData::updateRssi(double rssi)
 {
     setRssi(rssi);
     setRcSignal(rssi);
 }
 
-void TelemetryData::updateLinkQuality(int linkQuality)
+void TelemetryData::updateLinkQuality(double linkQuality)
 {
     setLinkQuality(linkQuality);
     setSignalStrength(linkQuality);
 }
 
-void TelemetryData::updateSignal(int rssi, int linkQuality)
+void TelemetryData::updateSignal(double rssi, double linkQuality)
 {
     updateRssi(rssi);
     updateLinkQuality(linkQuality);
@@ -123,7 +123,7 @@ void TelemetryData::updateVibration(double x, double y, double z)
     setVibrationZ(z);
 }
 
-void TelemetryData::updateBatteryExtendedInfo(int capacity, int remainingTime, double temperature)
+void TelemetryData::updateBatteryExtendedInfo(double capacity, double remainingTime, double temperature)
 {
     setBatteryTemperature(temperature);
     setBatteryCycles(0);
@@ -199,8 +199,8 @@ void TelemetryData::clear()
     updateCellVoltage(0);
     updateBatteryCurrent(0);
     updateBatteryLevel(0);
-    setRcSignal(0);
-    setSignalStrength(0);
+    setRcSignal(std::nan(""));
+    setSignalStrength(std::nan(""));
     updateGpsStatus(0);
     setUsedMah(0);
     setDistance(std::nan(""));
@@ -208,8 +208,8 @@ void TelemetryData::clear()
     updateArmed(false);
     updateRelativeAltitude(0);
     updateAbsoluteAltitude(0);
-    setRssi(0);
-    setLinkQuality(0);
+    setRssi(std::nan(""));
+    setLinkQuality(std::nan(""));
     updateAirSpeed(0);
     setGroundSpeed(0);
     updateLandedState(unknownText());
@@ -235,7 +235,7 @@ void TelemetryData::clear()
     setBatteryTemperature(0);
     setBatteryCycles(0);
     setBatteryCapacity(0);
-    setRemainingFlightTime(0);
+    setRemainingFlightTime(std::nan(""));
     setCpuLoad(0);
     setSystemVoltage(0);
     updateSensorHealth({});

@@ -16,7 +16,8 @@
 // The one live record of the aircraft's state. The protocol adapters write it through
 // the update operations; the pages read and observe its fields. Each field notifies when
 // it is given a different value (and on its first assignment). Speeds are km/h, altitudes
-// and distances metres, angles degrees. GUI thread only.
+// and distances metres, angles degrees. A real that is NaN is not known: the aircraft said
+// so, or never said; the record holds no infinities. GUI thread only.
 class TelemetryData : public QObject
 {
     Q_OBJECT
@@ -35,19 +36,20 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryVoltage, setBatteryVoltage, 0.0) // V
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, cellVoltage, updateCellVoltage, 0.0)    // V, batteryVoltage / 4
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, current, updateBatteryCurrent, 0.0)     // A
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryLevel, updateBatteryLevel, 0)       // percent remaining
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, rcSignal, setRcSignal, 0)                 // percent, = rssi
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, signalStrength, setSignalStrength, 0)     // percent, = linkQuality
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryLevel, updateBatteryLevel, 0.0)  // percent remaining
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, rcSignal, setRcSignal, std::nan(""))    // percent, = rssi
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, signalStrength, setSignalStrength, std::nan("")) // = linkQuality
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, satelliteCount, updateGpsStatus, 0)       // satellites in use
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, usedMah, setUsedMah, 0)                   // mAh consumed
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, usedMah, setUsedMah, 0.0)              // mAh consumed
     // m from home (the geodesic), NaN while no home is known.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, distance, setDistance, std::nan(""))
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QString, flightMode, updateFlightMode, unknownText())
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, armed, updateArmed, false)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, relativeAltitude, updateRelativeAltitude, 0.0) // m above home
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, absoluteAltitude, updateAbsoluteAltitude, 0.0) // m above MSL
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, rssi, setRssi, 0)                          // percent
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, linkQuality, setLinkQuality, 0)            // percent
+    // percent; NaN until a source gives a usable value (TCP and UDP links often have none)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, rssi, setRssi, std::nan(""))
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, linkQuality, setLinkQuality, std::nan("")) // percent, as rssi
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, airSpeed, updateAirSpeed, 0.0)          // km/h
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, groundSpeed, setGroundSpeed, 0.0)       // km/h
     // "UNDEFINED", "ON_GROUND", "IN_AIR", "TAKING_OFF", "LANDING" or "UNKNOWN"
@@ -67,7 +69,7 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, paramProgress, updateParamProgress, 0) // percent downloaded
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<int>, rcChannels, updateRcChannels) // channels 1..16, us
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, verticalSpeed, updateVerticalSpeed, 0.0) // m/s, up positive
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, throttle, updateThrottle, 0)                // percent
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, throttle, updateThrottle, 0.0)           // percent
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, windSpeed, setWindSpeed, 0.0)            // m/s
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, windDirection, setWindDirection, 0.0)    // degrees, -180..180
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, vibrationX, setVibrationX, 0.0)          // m/s/s
@@ -80,8 +82,9 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, courseOverGround, updateCourseOverGround, 0.0) // degrees
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryTemperature, setBatteryTemperature, 0.0) // degrees C
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryCycles, setBatteryCycles, 0)               // always 0
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, batteryCapacity, setBatteryCapacity, 0)           // mAh
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, remainingFlightTime, setRemainingFlightTime, 0)   // s
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryCapacity, setBatteryCapacity, 0.0)      // mAh
+    // s; NaN while no estimate can be made
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, remainingFlightTime, setRemainingFlightTime, std::nan(""))
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, cpuLoad, setCpuLoad, 0)                           // percent
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, systemVoltage, setSystemVoltage, 0.0)          // V
     // Sensor name to its health (true = healthy).
@@ -124,16 +127,16 @@ public:
     void updateAltitude(double absoluteAltitude, double relativeAltitude);
     // batteryVoltage, then cellVoltage = voltage / 4.
     void updateBatteryVoltage(double voltage);
-    void updateBattery(int level, double voltage, double current);
+    void updateBattery(double level, double voltage, double current);
     // rssi, then rcSignal to the same value.
-    void updateRssi(int rssi);
+    void updateRssi(double rssi);
     // linkQuality, then signalStrength to the same value.
-    void updateLinkQuality(int linkQuality);
-    void updateSignal(int rssi, int linkQuality);
+    void updateLinkQuality(double linkQuality);
+    void updateSignal(double rssi, double linkQuality);
     void updateGpsAccuracy(double hdop, double vdop);
     void updateWind(double speed, double direction);
     void updateVibration(double x, double y, double z);
-    void updateBatteryExtendedInfo(int capacity, int remainingTime, double temperature);
+    void updateBatteryExtendedInfo(double capacity, double remainingTime, double temperature);
     void updateSystemStatus(int cpuLoad, double systemVoltage);
     void updateHome(const QGeoCoordinate &home, double altitude);
     void updateStatusText(const QString &text, int severity);

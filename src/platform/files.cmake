@@ -15,6 +15,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/observable.h
     platform/outside_setting.h platform/outside_setting.cpp
     platform/property_watch.h platform/property_watch.cpp
+    platform/render_pacer.h platform/render_pacer.cpp
     platform/registry.h platform/registry.cpp
     platform/result.h
     platform/router.h platform/router.cpp

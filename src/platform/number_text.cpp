@@ -88,4 +88,14 @@ const QString &noValue()
     return text;
 }
 
+QString reading(double value, int decimals)
+{
+    return std::isfinite(value) ? fixed(value, decimals) : noValue();
+}
+
+QString reading(double value, int decimals, const QString &unit)
+{
+    return std::isfinite(value) ? fixed(value, decimals) + unit : noValue();
+}
+
 } // namespace nimbrel::NumberText

@@ -20,4 +20,10 @@ QString fixed(double value, int decimals);
 // What a read-out shows when it has no value (no live link, nothing known): "--".
 const QString &noValue();
 
+// A reading with fixed decimals, or the no-value form for a value that is not known (NaN)
+// or no reading at all (an infinity).
+QString reading(double value, int decimals);
+// The same followed by `unit`; the no-value form stands alone.
+QString reading(double value, int decimals, const QString &unit);
+
 } // namespace nimbrel::NumberText

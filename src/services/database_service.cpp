@@ -10,7 +10,9 @@
 #include <QStandardPaths>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <limits>
+#include <span>
 #include <utility>
 
 using nimbrel::Error;
@@ -42,10 +44,21 @@ const char *const kSchema[] = {
     " satellite_count INTEGER NOT NULL,"
     " absolute_altitude REAL, relative_altitude REAL, ground_speed REAL, air_speed REAL,"
     " heading REAL, pitch REAL, roll REAL, yaw REAL,"
-    " battery_voltage REAL, current REAL, battery_level INTEGER NOT NULL,"
-    " flight_mode TEXT, armed INTEGER NOT NULL, rssi INTEGER NOT NULL, link_quality INTEGER NOT NULL,"
+    " battery_voltage REAL, current REAL, battery_level REAL,"
+    " flight_mode TEXT, armed INTEGER NOT NULL, rssi REAL, link_quality REAL,"
     " vertical_speed REAL, distance REAL)",
     "CREATE INDEX IF NOT EXISTS flight_data_points_by_record ON flight_data_points(record_id, seq)",
+};
+
+// Schema 1 kept the battery level, RSSI and link quality as integers that could not be
+// empty, so a value not known had to be stored as a number. Its samples move to the table
+// of schema 2 (kSchema[1], then its index) unchanged.
+const char *const kUpgradeFrom1[] = {
+    "ALTER TABLE flight_data_points RENAME TO flight_data_points_1",
+    kSchema[1],
+    "INSERT INTO flight_data_points SELECT * FROM flight_data_points_1",
+    "DROP TABLE flight_data_points_1",
+    kSchema[2],
 };
 
 // The sample's columns; bindSample and readSample follow this order.
@@ -101,6 +114,13 @@ private:
     int m_offset = 0;
 };
 
+// A reading as stored: a value not known (NaN), or no reading at all (an infinity), is
+// stored empty rather than as a number.
+QVariant storedReal(double value)
+{
+    return std::isfinite(value) ? QVariant(value) : QVariant(QMetaType::fromType<double>());
+}
+
 // Binds the record id, then the sample's columns.
 void bindSample(QSqlQuery &query, const QString &id, const FlightDataPoint &point)
 {
@@ -110,23 +130,14 @@ void bindSample(QSqlQuery &query, const QString &id, const FlightDataPoint &poin
     query.bindValue(i++, point.position.latitude());
     query.bindValue(i++, point.position.longitude());
     query.bindValue(i++, point.satelliteCount);
-    query.bindValue(i++, point.absoluteAltitude);
-    query.bindValue(i++, point.relativeAltitude);
-    query.bindValue(i++, point.groundSpeed);
-    query.bindValue(i++, point.airSpeed);
-    query.bindValue(i++, point.heading);
-    query.bindValue(i++, point.pitch);
-    query.bindValue(i++, point.roll);
-    query.bindValue(i++, point.yaw);
-    query.bindValue(i++, point.batteryVoltage);
-    query.bindValue(i++, point.current);
-    query.bindValue(i++, point.batteryLevel);
+    for (double real : {point.absoluteAltitude, point.relativeAltitude, point.groundSpeed, point.airSpeed,
+                        point.heading, point.pitch, point.roll, point.yaw, point.batteryVoltage, point.current,
+                        point.batteryLevel})
+        query.bindValue(i++, storedReal(real));
     query.bindValue(i++, point.flightMode);
     query.bindValue(i++, point.armed);
-    query.bindValue(i++, point.rssi);
-    query.bindValue(i++, point.linkQuality);
-    query.bindValue(i++, point.verticalSpeed);
-    query.bindValue(i++, point.distance);
+    for (double real : {point.rssi, point.linkQuality, point.verticalSpeed, point.distance})
+        query.bindValue(i++, storedReal(real));
 }
 
 FlightDataPoint readSample(const QSqlQuery &query, SampleTimes &times)
@@ -147,11 +158,11 @@ FlightDataPoint readSample(const QSqlQuery &query, SampleTimes &times)
     point.yaw = realOf(query.value(i++));
     point.batteryVoltage = realOf(query.value(i++));
     point.current = realOf(query.value(i++));
-    point.batteryLevel = query.value(i++).toInt();
+    point.batteryLevel = realOf(query.value(i++));
     point.flightMode = query.value(i++).toString();
     point.armed = query.value(i++).toBool();
-    point.rssi = query.value(i++).toInt();
-    point.linkQuality = query.value(i++).toInt();
+    point.rssi = realOf(query.value(i++));
+    point.linkQuality = realOf(query.value(i++));
     point.verticalSpeed = realOf(query.value(i++));
     point.distance = realOf(query.value(i++));
     return point;
@@ -247,11 +258,14 @@ DatabaseService::RecordResult readFlightRecord(QSqlDatabase &database, const QSt
     return std::optional<FlightRecord>(std::move(record));
 }
 
-Result<void> createSchema(QSqlDatabase &database)
+// Creates the schema in an empty store, or brings a store of schema 1 up to date.
+Result<void> createSchema(QSqlDatabase &database, int from)
 {
     if (!database.transaction())
         return sqlError(database.lastError());
-    for (const char *statement : kSchema)
+    const std::span<const char *const> statements =
+        from == 1 ? std::span<const char *const>(kUpgradeFrom1) : std::span<const char *const>(kSchema);
+    for (const char *statement : statements)
         if (auto result = exec(database, QString::fromLatin1(statement)); !result) {
             database.rollback();
             return result;
@@ -350,7 +364,7 @@ Result<void> DatabaseService::_open(const QString &path)
         if (auto result = exec(database, QString::fromLatin1(pragma)); !result)
             return result;
     if (schema < kSchemaVersion)
-        if (auto created = createSchema(database); !created)
+        if (auto created = createSchema(database, schema); !created)
             return created;
     // The record list reads its pages by start time; a store made before this index gets it here.
     return exec(database,

@@ -45,7 +45,7 @@ public:
         int checkpointEvery = 50;                     // transactions between two log copies
     };
 
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     explicit DatabaseService(QObject *parent = nullptr);
     // Writes what is queued and closes the database.

@@ -6,6 +6,7 @@
 #include "flight_mode.h"
 #include "number_text.h"
 #include "property_watch.h"
+#include "render_pacer.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "translator.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 
 using nimbrel::NumberText::fixed;
+using nimbrel::NumberText::reading;
 
 namespace {
 
@@ -41,16 +43,17 @@ bool isLive(const TelemetryService &service)
 
 StatusBarController::StatusBarController(QObject *parent)
     : QObject(parent),
-      m_recordWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
-      m_trackWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
-      m_settingsWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
-      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_pacer(new nimbrel::RenderPacer(this, [this] { _render(); })),
+      m_recordWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+      m_trackWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+      m_settingsWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_items(new VariantListModel(
           {"key", "icon", "label", "value", "unit", "iconColor", "valueColor", "tappable"}, this))
 {
-    connect(AppTheme::instance(), &AppTheme::themeChanged, this, &StatusBarController::_render);
-    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, this,
-            &StatusBarController::_render);
+    connect(AppTheme::instance(), &AppTheme::themeChanged, m_pacer, &nimbrel::RenderPacer::request);
+    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, m_pacer,
+            &nimbrel::RenderPacer::request);
     _render();
 }
 
@@ -75,6 +78,11 @@ void StatusBarController::setAppState(AppState *state)
     m_settingsWatch->watch(state, kSettings);
     _render();
     emit appStateChanged();
+}
+
+bool StatusBarController::renderPending() const
+{
+    return m_pacer->isPending();
 }
 
 bool StatusBarController::vertical() const
@@ -134,7 +142,9 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
     const QColor batteryColor = _getStatusColor(d.batteryVoltage(), 12.0, 11.2);
     const QColor cellColor = _getStatusColor(cellVoltage, 3.8, 3.5);
     const QColor currentColor = _getStatusColor(d.current(), 10.0, 20.0, true);
+    // A blank before a climb keeps the digits from jumping when the sign comes and goes.
     const double climb = d.verticalSpeed();
+    const QString climbText = (std::isfinite(climb) && climb >= 0 ? QStringLiteral(" ") : QString()) + reading(climb, 1);
     const StatusAccents &accents = theme().status;
     const auto item = [](const char *key, const char *labelKey, QString value, const char *unit, QString icon,
                          QColor iconColor, std::optional<QColor> valueColor = {}, bool tappable = false) {
@@ -142,41 +152,38 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
                               std::move(value), QString::fromUtf8(unit), iconColor, valueColor, tappable};
     };
     QList<StatusItemData> items{
-        item("battery_voltage", "status.voltage", fixed(d.batteryVoltage(), 1), "V", QStringLiteral("battery_full"),
+        item("battery_voltage", "status.voltage", reading(d.batteryVoltage(), 1), "V", QStringLiteral("battery_full"),
              batteryColor, batteryColor),
-        item("battery_cell", "status.cell", fixed(cellVoltage, 2), "V", QStringLiteral("battery_4_bar"), cellColor,
+        item("battery_cell", "status.cell", reading(cellVoltage, 2), "V", QStringLiteral("battery_4_bar"), cellColor,
              cellColor, true),
-        item("battery_used", "status.used", QString::number(d.usedMah()), "mAh",
+        item("battery_used", "status.used", reading(d.usedMah(), 0), "mAh",
              QStringLiteral("battery_charging_full"), theme().primary),
-        item("battery_current", "status.current", fixed(d.current(), 1), "A", QStringLiteral("electric_bolt"),
+        item("battery_current", "status.current", reading(d.current(), 1), "A", QStringLiteral("electric_bolt"),
              currentColor, currentColor),
-        item("speed", "status.speed", fixed(s.useGroundSpeed() ? d.groundSpeed() : d.airSpeed(), 1), "km/h",
+        item("speed", "status.speed", reading(s.useGroundSpeed() ? d.groundSpeed() : d.airSpeed(), 1), "km/h",
              s.useGroundSpeed() ? QStringLiteral("speed") : QStringLiteral("air"), theme().secondary, {}, true),
         item("altitude", "status.alt",
-             fixed(s.useRelativeAltitude() ? d.relativeAltitude() : d.absoluteAltitude(), 1), "m",
+             reading(s.useRelativeAltitude() ? d.relativeAltitude() : d.absoluteAltitude(), 1), "m",
              s.useRelativeAltitude() ? QStringLiteral("height") : QStringLiteral("terrain"), theme().primary, {},
              true),
         // No distance before the aircraft has a home.
-        item("distance", "status.distance",
-             std::isnan(d.distance()) ? nimbrel::NumberText::noValue() : fixed(d.distance(), 0), "m",
-             QStringLiteral("social_distance"), accents.distance),
+        item("distance", "status.distance", reading(d.distance(), 0), "m", QStringLiteral("social_distance"),
+             accents.distance),
         item("total_distance", "status.total", totalDistanceText(), "km", QStringLiteral("route"), accents.totalDistance),
-        item("throttle", "status.throttle", QString::number(d.throttle()), "%", QStringLiteral("speed"),
-             accents.throttle),
-        item("wind_direction", "status.wind_dir", fixed(d.windDirection(), 0), "°", QStringLiteral("explore"),
+        item("throttle", "status.throttle", reading(d.throttle(), 0), "%", QStringLiteral("speed"), accents.throttle),
+        item("wind_direction", "status.wind_dir", reading(d.windDirection(), 0), "°", QStringLiteral("explore"),
              accents.windDirection),
-        item("wind_speed", "status.wind_speed", fixed(d.windSpeed(), 1), "m/s", QStringLiteral("air"),
+        item("wind_speed", "status.wind_speed", reading(d.windSpeed(), 1), "m/s", QStringLiteral("air"),
              accents.windSpeed),
-        // A blank before a climb keeps the digits from jumping when the sign comes and goes.
-        item("vertical_speed", "status.vspeed", (climb >= 0 ? QStringLiteral(" ") : QString()) + fixed(climb, 1),
-             "m/s", QStringLiteral("trending_up"), accents.verticalSpeed),
-        item("heading", "status.heading", fixed(d.heading(), 0), "°", QStringLiteral("compass_calibration"),
+        item("vertical_speed", "status.vspeed", climbText, "m/s", QStringLiteral("trending_up"), accents.verticalSpeed),
+        item("heading", "status.heading", reading(d.heading(), 0), "°", QStringLiteral("compass_calibration"),
              accents.heading),
-        item("pitch", "status.pitch", fixed(d.pitch(), 1), "°", QStringLiteral("swap_vert"), accents.pitch),
-        item("roll", "status.roll", fixed(d.roll(), 1), "°", QStringLiteral("swap_horiz"), accents.roll),
+        item("pitch", "status.pitch", reading(d.pitch(), 1), "°", QStringLiteral("swap_vert"), accents.pitch),
+        item("roll", "status.roll", reading(d.roll(), 1), "°", QStringLiteral("swap_horiz"), accents.roll),
     };
-    if (!isLive(*m_telemetry))
-        for (StatusItemData &item : items)
+    const bool live = isLive(*m_telemetry);
+    for (StatusItemData &item : items)
+        if (!live || item.value == nimbrel::NumberText::noValue())
             _withoutValue(item);
     return items;
 }
@@ -219,17 +226,17 @@ StatusItemData StatusBarController::_buildGpsItem() const
 StatusItemData StatusBarController::_buildRcSignalItem() const
 {
     const TelemetryData &d = *m_telemetry->telemetryData();
-    const int signal = m_appState->useRssi() ? d.rssi() : d.linkQuality();
+    const double signal = m_appState->useRssi() ? d.rssi() : d.linkQuality();
     const QColor color = _getStatusColor(signal, 80, 60);
     StatusItemData item{QStringLiteral("rc"),
                         QStringLiteral("signal_cellular_alt"),
                         vertical() ? QStringLiteral("RC") : nimbrel::tr(QStringLiteral("status.rc")),
-                        QString::number(signal),
+                        reading(signal, 0),
                         QStringLiteral("%"),
                         color,
                         color,
                         true};
-    if (!isLive(*m_telemetry))
+    if (!isLive(*m_telemetry) || !std::isfinite(signal))
         _withoutValue(item);
     return item;
 }

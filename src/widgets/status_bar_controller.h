@@ -13,13 +13,15 @@
 
 namespace nimbrel {
 class PropertyWatch;
+class RenderPacer;
 }
 
 // The status bar's read-outs: the fifteen telemetry items in their fixed order, the GPS,
 // RC, arm and mode indicators, their texts, units and threshold colours, and what a tap
 // on each opens. While the record is not live (no link yet, or a lost one) every read-out
-// shows no value and the arm and mode indicators say why. Rendered again whenever a value
-// it reads changes; the view only lays the tiles out.
+// shows no value and the arm and mode indicators say why. Rendered again after a value it
+// reads changes, at most once per frame however fast they change; the view only lays the
+// tiles out.
 class StatusBarController : public QObject
 {
     Q_OBJECT
@@ -53,6 +55,8 @@ public:
     QVariantMap rcItem() const { return m_rc; }
     QVariantMap armItem() const { return m_arm; }
     QVariantMap modeItem() const { return m_mode; }
+    // A change waits for its rendering.
+    bool renderPending() const;
 
     // The fifteen items, from the record and the settings as they are now.
     QList<StatusItemData> _generateStatusItems() const;
@@ -93,6 +97,7 @@ private:
 
     QPointer<TelemetryService> m_telemetry;
     QPointer<AppState> m_appState;
+    nimbrel::RenderPacer *m_pacer;
     nimbrel::PropertyWatch *m_recordWatch;
     nimbrel::PropertyWatch *m_trackWatch;
     nimbrel::PropertyWatch *m_settingsWatch;

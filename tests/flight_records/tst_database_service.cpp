@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 #include <QThread>
 #include <cmath>
@@ -143,6 +144,91 @@ private slots:
         QCOMPARE(record.points.size(), points.size());
         QVERIFY(std::isnan(record.points.at(7).airSpeed));
         QCOMPARE(record.points, points);
+    }
+
+    // A value not known (NaN) or no reading at all (an infinity) is stored empty, never as
+    // a number, and comes back as not known.
+    void unknownValuesAreStoredEmpty()
+    {
+        const std::pair<const char *, double FlightDataPoint::*> columns[] = {
+            {"battery_voltage", &FlightDataPoint::batteryVoltage}, {"current", &FlightDataPoint::current},
+            {"battery_level", &FlightDataPoint::batteryLevel},     {"rssi", &FlightDataPoint::rssi},
+            {"link_quality", &FlightDataPoint::linkQuality},       {"ground_speed", &FlightDataPoint::groundSpeed},
+            {"pitch", &FlightDataPoint::pitch},                    {"vertical_speed", &FlightDataPoint::verticalSpeed},
+        };
+        StoreRig rig;
+        rig.create(QStringLiteral("f"));
+        FlightDataPoint point = sample(0);
+        bool infinite = false;
+        for (const auto &[column, field] : columns) {
+            point.*field = infinite ? std::numeric_limits<double>::infinity() : std::nan("");
+            infinite = !infinite;
+        }
+        rig.store->insertDataPoint(QStringLiteral("f"), point);
+        QVERIFY(rig.store->flush());
+
+        RawStore raw(DatabaseService::databasePath());
+        for (const auto &[column, field] : columns)
+            QVERIFY2(raw.value(QStringLiteral("SELECT %1 IS NULL FROM flight_data_points").arg(QLatin1String(column)))
+                         .toBool(),
+                     column);
+        QCOMPARE(raw.value(QStringLiteral("SELECT satellite_count FROM flight_data_points")).toInt(), 12);
+        auto loaded = rig.store->getFlightRecord(QStringLiteral("f"));
+        QVERIFY(loaded && loaded.value());
+        for (const auto &[column, field] : columns)
+            QVERIFY2(std::isnan(loaded.value()->points.at(0).*field), column);
+    }
+
+    // A store of the first schema, whose battery level, RSSI and link quality could not be
+    // empty, keeps its samples and takes unknown values from then on.
+    void aFirstSchemaStoreIsBroughtUpToDate()
+    {
+        StoreRig rig;
+        const QString path = DatabaseService::databasePath();
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            RawStore old(path);
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE flight_records (id TEXT PRIMARY KEY NOT NULL, start_time INTEGER NOT NULL,"
+                " end_time INTEGER NOT NULL, duration_seconds INTEGER NOT NULL DEFAULT 0, max_altitude REAL DEFAULT 0,"
+                " max_speed REAL DEFAULT 0, total_distance REAL DEFAULT 0)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE TABLE flight_data_points (seq INTEGER PRIMARY KEY, record_id TEXT NOT NULL REFERENCES"
+                " flight_records(id) ON DELETE CASCADE, timestamp INTEGER NOT NULL, latitude REAL NOT NULL,"
+                " longitude REAL NOT NULL, satellite_count INTEGER NOT NULL, absolute_altitude REAL,"
+                " relative_altitude REAL, ground_speed REAL, air_speed REAL, heading REAL, pitch REAL, roll REAL,"
+                " yaw REAL, battery_voltage REAL, current REAL, battery_level INTEGER NOT NULL, flight_mode TEXT,"
+                " armed INTEGER NOT NULL, rssi INTEGER NOT NULL, link_quality INTEGER NOT NULL,"
+                " vertical_speed REAL, distance REAL)")));
+            QVERIFY(old.exec(QStringLiteral(
+                "CREATE INDEX flight_data_points_by_record ON flight_data_points(record_id, seq)")));
+            QVERIFY(old.exec(QStringLiteral("INSERT INTO flight_records VALUES ('old', %1, %1, 0, 0, 0, 0)")
+                                 .arg(kStart.toMSecsSinceEpoch())));
+            QVERIFY(old.exec(QStringLiteral("INSERT INTO flight_data_points VALUES (1, 'old', %1, 47.5, 8.5, 12, 500,"
+                                            " 100, 72, 75, 270, -2, 15, -88, 16.4, 12.3, 81, 'AUTO', 1, 67, 98, -0.5,"
+                                            " 1234)")
+                                 .arg(kStart.toMSecsSinceEpoch())));
+            QVERIFY(old.exec(QStringLiteral("PRAGMA user_version = 1")));
+        }
+        auto loaded = rig.store->getFlightRecord(QStringLiteral("old"));
+        QVERIFY(loaded && loaded.value());
+        QCOMPARE(loaded.value()->points.size(), 1);
+        const FlightDataPoint &kept = loaded.value()->points.at(0);
+        QCOMPARE(kept.batteryLevel, 81.0);
+        QCOMPARE(kept.rssi, 67.0);
+        QCOMPARE(kept.linkQuality, 98.0);
+        QCOMPARE(kept.flightMode, QStringLiteral("AUTO"));
+
+        FlightDataPoint unknown = sample(1);
+        unknown.batteryLevel = unknown.rssi = unknown.linkQuality = std::nan("");
+        rig.store->insertDataPoint(QStringLiteral("old"), unknown);
+        QVERIFY(rig.store->flush());
+        auto again = rig.store->getFlightRecord(QStringLiteral("old"));
+        QVERIFY(again && again.value());
+        QCOMPARE(again.value()->points.size(), 2);
+        QCOMPARE(again.value()->points.at(1), unknown);
+        RawStore raw(path);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), DatabaseService::kSchemaVersion);
     }
 
     // The read on a worker sees what is still queued, answers later on the caller's thread,
@@ -485,16 +571,17 @@ private slots:
         QVERIFY(rig.store->init());
         rig.create(QStringLiteral("f"));
         rig.store.reset();
+        const int newer = DatabaseService::kSchemaVersion + 1;
         {
             RawStore raw(DatabaseService::databasePath());
-            QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = 2")));
+            QVERIFY(raw.exec(QStringLiteral("PRAGMA user_version = %1").arg(newer)));
         }
         rig.store = StoreRig::make();
         auto all = rig.store->getAllFlightRecords();
         QVERIFY(!all);
-        QVERIFY2(all.error().contains(QStringLiteral("schema 2")), qPrintable(all.error()));
+        QVERIFY2(all.error().contains(QStringLiteral("schema %1").arg(newer)), qPrintable(all.error()));
         RawStore raw(DatabaseService::databasePath());
-        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), 2);
+        QCOMPARE(raw.value(QStringLiteral("PRAGMA user_version")).toInt(), newer);
         QCOMPARE(raw.count(QStringLiteral("flight_records")), 1);
     }
 };

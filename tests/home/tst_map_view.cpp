@@ -300,15 +300,20 @@ private slots:
             vehicle.setHome(aircraftHome, 60);
             vehicle.sendHome();
         }
-        QTRY_VERIFY(home.record()->home().isValid());
-        QVERIFY(near(home.record()->home(), aircraftHome));
-        QCOMPARE(home.record()->homeAltitude(), 60.0);
+        // Home and position are looked at together, once both are in: on a loaded machine the
+        // link can lapse and clear the record between two looks, and the next complete list
+        // asks for home again.
+        const auto homeAndPosition = [&] {
+            const TelemetryData &record = *home.record();
+            return record.home().isValid() && near(record.home(), aircraftHome) && record.homeAltitude() == 60.0
+                && record.hasPosition() && near(record.position(), aircraft);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(homeAndPosition(), 20000);
         QVERIFY(near(home.state->homePosition(), aircraftHome));
+        const double distance = nimbrel::geo::distanceMetres(home.record()->home(), home.record()->position());
+        QVERIFY2(std::abs(distance - 1800) < 10, qPrintable(QString::number(distance)));
         QTRY_VERIFY(near(home.item(QStringLiteral("homeMarker"))->property("coordinate").value<QGeoCoordinate>(),
                          aircraftHome));
-        QTRY_VERIFY(near(home.record()->position(), aircraft));
-        const double distance = nimbrel::geo::distanceMetres(home.record()->home(), home.record()->position());
-        QVERIFY(std::abs(distance - 1800) < 10);
         QTRY_COMPARE(tileText(home, "distance"), nimbrel::NumberText::fixed(distance, 0));
         home.location()->deliver(kStation.atDistanceAndAzimuth(40, 0)); // the station moves: home stays
         QVERIFY(near(home.state->homePosition(), aircraftHome));
@@ -329,7 +334,7 @@ private slots:
         vehicle.sendEvery(20, positionAt(aircraft));
         QTRY_VERIFY(home.shows(QStringLiteral("aircraftMarker")));
         QTRY_COMPARE(tileText(home, "arm"), "UNLOCKED");
-        QCOMPARE(tileText(home, "altitude"), "120.0");
+        QTRY_COMPARE(tileText(home, "altitude"), "120.0"); // the bar renders once a frame
         QVERIFY(!home.shows(QStringLiteral("staleBadge")));
 
         vehicle.dropStation();
@@ -346,8 +351,8 @@ private slots:
         QVERIFY(home.connectTo(vehicle));
         QTRY_COMPARE(tileText(home, "arm"), "UNLOCKED");
         QTRY_VERIFY(!home.shows(QStringLiteral("staleBadge")));
-        QCOMPARE(tileText(home, "gps"), "12");
-        QCOMPARE(tileText(home, "altitude"), "120.0");
+        QTRY_COMPARE(tileText(home, "gps"), "12");
+        QTRY_COMPARE(tileText(home, "altitude"), "120.0");
     }
 
     // Set Home needs more than 6 satellites and makes the aircraft's position the home:

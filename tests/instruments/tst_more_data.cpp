@@ -33,6 +33,11 @@ struct MoreData
         controller.setTelemetryService(&service);
     }
     TelemetryData &record() { return *service.telemetryData(); }
+    // Waits for the rendering of what changed; false when it never came.
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !controller.renderPending(); });
+    }
     QStringList sectionKeys() const
     {
         QStringList keys;
@@ -42,6 +47,8 @@ struct MoreData
     }
     QVariantMap tile(const QString &key) const
     {
+        if (!settled())
+            return {};
         for (int i = 0; i < controller.sections()->count(); ++i)
             for (const QVariantMap &row : controller.tiles(i)->rows())
                 if (row.value("key") == key)
@@ -156,6 +163,7 @@ private slots:
         dialog.record().updatePosition({22.543096, 113.95134});
         dialog.record().updateSensorHealth({{QStringLiteral("3D_GYRO"), true}});
         dialog.service.clearData();
+        QVERIFY(dialog.settled());
         for (int i = 0; i < dialog.controller.sections()->count(); ++i)
             for (const QVariantMap &tile : dialog.controller.tiles(i)->rows()) {
                 const bool chip = dialog.sectionKeys().at(i) == "sensors";
@@ -170,6 +178,7 @@ private slots:
     void theLongitudeComesBeforeTheLatitude()
     {
         MoreData dialog;
+        QVERIFY(dialog.settled());
         const auto tiles = dialog.controller.tiles(0)->rows();
         QCOMPARE(tiles.at(0).value("key").toString(), "data.longitude");
         QCOMPARE(tiles.at(1).value("key").toString(), "data.latitude");
@@ -213,7 +222,9 @@ private slots:
         QTest::newRow("vibration 0.99") << "vibrationX" << 0.99 << "data.vibration_x" << kGreen << "";
         QTest::newRow("vibration 1.00") << "vibrationY" << 1.0 << "data.vibration_y" << kOrange << "1.00m/s²";
         QTest::newRow("vibration 2.00") << "vibrationZ" << 2.0 << "data.vibration_z" << kRed << "";
-        QTest::newRow("vibration not a number") << "vibrationZ" << std::nan("") << "data.vibration_z" << kRed << "";
+        // Not a number is no reading: muted, whatever the rule.
+        QTest::newRow("vibration not a number") << "vibrationZ" << std::nan("") << "data.vibration_z"
+                                                << AppTheme::lightTheme().textSecondary.rgba() << "--";
     }
     void colourRules()
     {
@@ -258,6 +269,7 @@ private slots:
         QFETCH(QVariantMap, health);
         MoreData dialog;
         dialog.record().updateSensorHealth(health);
+        QVERIFY(dialog.settled());
         QStringList labels, statuses;
         for (const QVariantMap &chip : dialog.controller.tiles(5)->rows()) {
             labels << chip.value("label").toString();
@@ -273,6 +285,7 @@ private slots:
     void theCopyButtonCopiesTheWholeCoordinate()
     {
         MoreData dialog;
+        QVERIFY(dialog.settled());
         QCOMPARE(dialog.controller.copyCoordinate("data.latitude"), "0.0");
         QCOMPARE(QGuiApplication::clipboard()->text(), "0.0");
         dialog.record().updatePosition({22.5430961, 113.9513});
@@ -288,9 +301,27 @@ private slots:
     {
         MoreData dialog;
         QSignalSpy changed(dialog.controller.tiles(3), &QAbstractItemModel::dataChanged);
+        QVERIFY(dialog.settled());
         dialog.record().updateBatteryLevel(18);
-        QCOMPARE(changed.size(), 1);
+        QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(dialog.tile("data.remaining").value("value").toString(), "18%");
+    }
+
+    // A closed dialog renders nothing, however much changes; opening it shows the record
+    // as it is now.
+    void aClosedDialogRendersNothing()
+    {
+        MoreData dialog;
+        QVERIFY(dialog.settled());
+        dialog.controller.setShown(false);
+        QSignalSpy changed(dialog.controller.tiles(3), &QAbstractItemModel::dataChanged);
+        for (int level = 100; level >= 40; --level)
+            dialog.record().updateBatteryLevel(level);
+        QVERIFY(!dialog.controller.renderPending());
+        QCOMPARE(changed.size(), 0);
+        dialog.controller.setShown(true);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(dialog.tile("data.remaining").value("value").toString(), "40%");
     }
 
     void theDialogInTheWindow()

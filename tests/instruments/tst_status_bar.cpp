@@ -7,6 +7,7 @@
 #include "number_text.h"
 #include "instrument_fixtures.h"
 #include "live_link.h"
+#include "more_data_controller.h"
 #include "status_bar_controller.h"
 #include "status_item_style.h"
 #include "telemetry_data.h"
@@ -17,6 +18,7 @@
 
 #include <QSignalSpy>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -58,6 +60,11 @@ struct Bar
     ~Bar() { AppTheme::instance()->setDark(false); }
 
     TelemetryData &record() { return *service.telemetryData(); }
+    // Waits for the rendering of what changed; false when it never came.
+    bool settled() const
+    {
+        return QTest::qWaitFor([this] { return !controller.renderPending(); });
+    }
     StatusItemData item(const QString &key) const
     {
         for (const StatusItemData &item : controller._generateStatusItems())
@@ -68,6 +75,8 @@ struct Bar
     // The item as the view gets it, by key (items and indicators alike).
     QVariantMap row(const QString &key) const
     {
+        if (!settled())
+            return {};
         for (const QVariantMap &row : controller.items()->rows())
             if (row.value("key") == key)
                 return row;
@@ -208,7 +217,7 @@ private slots:
         QTest::newRow("board temperature") << fromAutopilot(ScaledPressure{.press_abs = 950, .temperature = 4123})
                                            << en << "boardTemperature" << QVariant(41.23) << "" << "";
         QTest::newRow("the charge used") << fromAutopilot(BatteryStatus{.current_consumed = 1480}) << en << "usedMah"
-                                         << QVariant(1480) << "battery_used" << "1480";
+                                         << QVariant(1480.0) << "battery_used" << "1480";
         const auto mode = [](uint32_t number) {
             return fromAutopilot(Heartbeat{.type = 1, .autopilot = 3, .base_mode = 1, .custom_mode = number,
                                            .system_status = 3, .mavlink_version = 3});
@@ -219,6 +228,88 @@ private slots:
                     << mode(number) << locale << "flightMode" << QVariant(QString::fromLatin1(name)) << "mode"
                     << QString::fromLatin1(name);
     }
+    // Values MAVLink marks as not known, and reals that are no number, are no reading: the
+    // record holds NaN, the bar and the more-data dialog the no-value form, in grey.
+    void unknownValuesAreNoReading_data()
+    {
+        using namespace nimbrel::mavlink;
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QByteArrayList>("fields");
+        QTest::addColumn<QStringList>("barKeys");
+        QTest::addColumn<QStringList>("tileKeys");
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        QTest::newRow("battery voltage 65535 mV")
+            << fromAutopilot(SysStatus{.voltage_battery = 65535, .current_battery = 1130, .battery_remaining = 76})
+            << QByteArrayList{"batteryVoltage", "cellVoltage"} << QStringList{"battery_voltage", "battery_cell"}
+            << QStringList{"data.voltage", "data.sys_voltage"};
+        QTest::newRow("current -1")
+            << fromAutopilot(SysStatus{.voltage_battery = 15900, .current_battery = -1, .battery_remaining = 76})
+            << QByteArrayList{"current"} << QStringList{"battery_current"} << QStringList{"data.current"};
+        QTest::newRow("remaining -1")
+            << fromAutopilot(SysStatus{.voltage_battery = 15900, .current_battery = 1130, .battery_remaining = -1})
+            << QByteArrayList{"batteryLevel"} << QStringList{} << QStringList{"data.remaining"};
+        QTest::newRow("consumed -1") << fromAutopilot(BatteryStatus{.current_consumed = -1, .battery_remaining = -1})
+                                     << QByteArrayList{"usedMah", "batteryCapacity", "remainingFlightTime"}
+                                     << QStringList{"battery_used"}
+                                     << QStringList{"data.capacity", "data.remaining_time"};
+        QTest::newRow("consumed INT32_MIN")
+            << fromAutopilot(BatteryStatus{.current_consumed = std::numeric_limits<int32_t>::min()})
+            << QByteArrayList{"usedMah"} << QStringList{"battery_used"} << QStringList{"data.capacity"};
+        QTest::newRow("RSSI 255") << fromAutopilot(RcChannels{.chancount = 8, .rssi = 255})
+                                  << QByteArrayList{"rssi", "rcSignal"} << QStringList{"rc"}
+                                  << QStringList{"data.signal_strength", "data.link_quality"};
+        QTest::newRow("attitude NaN") << fromAutopilot(Attitude{.roll = nan, .pitch = nan})
+                                      << QByteArrayList{"pitch", "roll"} << QStringList{"pitch", "roll"}
+                                      << QStringList{};
+        QTest::newRow("speeds infinite, throttle 65535")
+            << fromAutopilot(VfrHud{.airspeed = inf, .groundspeed = -inf, .throttle = 65535, .climb = nan})
+            << QByteArrayList{"groundSpeed", "airSpeed", "verticalSpeed", "throttle"}
+            << QStringList{"speed", "vertical_speed", "throttle"}
+            << QStringList{"data.vertical_speed", "data.throttle"};
+        QTest::newRow("accuracy 65535") << positionFrames(kOut) + fromAutopilot(GpsRawInt{.fix_type = 3, .eph = 65535,
+                                                                                          .epv = 65535,
+                                                                                          .satellites_visible = 9})
+                                        << QByteArrayList{"hdop", "vdop"} << QStringList{}
+                                        << QStringList{"data.hdop", "data.vdop"};
+        QTest::newRow("vibration NaN and infinite")
+            << fromAutopilot(Vibration{.vibration_x = nan, .vibration_y = inf, .vibration_z = -inf})
+            << QByteArrayList{"vibrationX", "vibrationY", "vibrationZ"} << QStringList{}
+            << QStringList{"data.vibration_x", "data.vibration_y", "data.vibration_z"};
+    }
+    void unknownValuesAreNoReading()
+    {
+        QFETCH(QByteArray, frames);
+        QFETCH(QByteArrayList, fields);
+        QFETCH(QStringList, barKeys);
+        QFETCH(QStringList, tileKeys);
+        Bar bar;
+        MoreDataController more;
+        more.setTelemetryService(&bar.service);
+        QVERIFY(bar.service.handleRawData(frames));
+        for (const QByteArray &field : fields)
+            QVERIFY2(std::isnan(bar.record().property(field).toDouble()), field.constData());
+        // The rule still calls no number critical; the read-out shows no reading instead.
+        QCOMPARE(StatusBarController::_getStatusColor(std::nan(""), 12.0, 11.2), levelColour(Level::critical, false));
+        const QColor grey = bar.controller.style().labelColor;
+        for (const QString &key : barKeys) {
+            const QVariantMap row = bar.row(key);
+            QCOMPARE(row.value("value").toString(), "--");
+            QCOMPARE(row.value("valueColor").value<QColor>(), grey);
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !more.renderPending(); }));
+        for (const QString &key : tileKeys) {
+            QVariantMap tile;
+            for (int i = 0; i < more.sections()->count() && tile.isEmpty(); ++i)
+                for (const QVariantMap &row : more.tiles(i)->rows())
+                    if (row.value("key") == key)
+                        tile = row;
+            QVERIFY2(!tile.isEmpty(), qPrintable(key));
+            QCOMPARE(tile.value("value").toString(), "--");
+            QCOMPARE(tile.value("valueColor").value<QColor>(), AppTheme::lightTheme().textSecondary);
+        }
+    }
+
     void vehicleMessagesBecomeReadouts()
     {
         QFETCH(QByteArray, frames);
@@ -256,7 +347,6 @@ private slots:
         row("battery 11.99", "batteryVoltage", 11.99, "battery_voltage", Level::warning);
         row("battery 11.2", "batteryVoltage", 11.2, "battery_voltage", Level::warning);
         row("battery 11.19", "batteryVoltage", 11.19, "battery_voltage", Level::critical);
-        row("battery not a number", "batteryVoltage", std::nan(""), "battery_voltage", Level::critical);
         row("cell 16.8 V over 4", "batteryVoltage", 16.8, "battery_cell", Level::good);
         row("cell 14.4 V over 4", "batteryVoltage", 14.4, "battery_cell", Level::warning);
         row("cell 13.9 V over 4", "batteryVoltage", 13.9, "battery_cell", Level::critical);
@@ -296,6 +386,7 @@ private slots:
         Bar bar(false, QStringLiteral("en_US"), false);
         const QColor grey = bar.controller.style().labelColor;
         const auto noReadings = [&](const QString &why, const QColor &whyColour) {
+            QVERIFY(bar.settled());
             for (const QVariantMap &row : bar.controller.items()->rows()) {
                 QCOMPARE(row.value("value").toString(), "--");
                 QCOMPARE(row.value("valueColor").value<QColor>(), grey);
@@ -342,10 +433,10 @@ private slots:
         bar.record().updateBatteryVoltage(25.2);
         bar.settings.updateBatteryCells(6);
         QCOMPARE(bar.row("battery_cell").value("value").toString(), "4.20");
-        // A stored count of no cells shows no number rather than an infinite voltage.
+        // A stored count of no cells shows no value rather than an infinite voltage.
         bar.settings.updateBatteryCells(0);
-        QCOMPARE(bar.row("battery_cell").value("valueColor").value<QColor>(), levelColour(Level::critical, false));
-        QVERIFY(bar.row("battery_cell").value("value").toString() != "inf");
+        QCOMPARE(bar.row("battery_cell").value("value").toString(), "--");
+        QCOMPARE(bar.row("battery_cell").value("valueColor").value<QColor>(), bar.controller.style().labelColor);
     }
 
     void aClimbIsPrecededByABlank_data()
@@ -408,6 +499,7 @@ private slots:
         QCOMPARE(bar.controller.style(), StatusItemStyle::integrated(false));
         bar.settings.updateStatusBarOrientation(true);
         QVERIFY(bar.controller.vertical());
+        QVERIFY(bar.settled());
         QCOMPARE(bar.row("gps").value("unit").toString(), QString());
         QCOMPARE(bar.row("rc").value("label").toString(), "RC");
         QCOMPARE(bar.controller.style().iconSize, 16);
@@ -460,15 +552,19 @@ private slots:
         QCOMPARE(bar.row("arm").value("valueColor").value<QColor>(), themeOf(dark).success);
     }
 
+    // Only the rows that change are rendered again, once for a burst of changes.
     void onlyTheRowsThatChangeAreRenderedAgain()
     {
         Bar bar;
         QSignalSpy changed(bar.controller.items(), &QAbstractItemModel::dataChanged);
         QSignalSpy reset(bar.controller.items(), &QAbstractItemModel::modelReset);
-        bar.record().updateRoll(12.0);
-        QCOMPARE(changed.size(), 1);
+        for (int step = 0; step <= 120; ++step)
+            bar.record().updateRoll(step / 10.0);
+        QTRY_COMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 14);
+        QCOMPARE(bar.row("roll").value("value").toString(), "12.0");
         bar.record().updateRoll(12.01); // the same text
+        QVERIFY(bar.settled());
         QCOMPARE(changed.size(), 1);
         QCOMPARE(reset.size(), 0);
         // A theme change recolours what depends on it.

@@ -6,6 +6,7 @@
 #include "test_suite.h"
 
 #include <QDateTime>
+#include <QSignalSpy>
 
 namespace {
 
@@ -77,10 +78,11 @@ private slots:
         controller.setTelemetryService(&service);
         TelemetryData &d = *service.telemetryData();
         d.setStatusMessages({entry("first", 6, 1000), entry("second", 2, 2000)});
-        QCOMPARE(texts(controller.messages()), (QStringList{"first", "second"}));
+        QTRY_COMPARE(texts(controller.messages()), (QStringList{"first", "second"}));
         QCOMPARE(controller.messages()->rows().at(1).value("icon").toString(), "error");
         for (int i = 0; i < TelemetryData::kStatusMessageLimit; ++i)
             d.updateStatusText(QStringLiteral("text %1").arg(i), 4);
+        QVERIFY(QTest::qWaitFor([&] { return !controller.renderPending(); }));
         const QStringList shown = texts(controller.messages());
         QCOMPARE(shown.size(), 50);
         QCOMPARE(shown.first(), "text 0"); // the two oldest have left at the top
@@ -94,11 +96,36 @@ private slots:
         controller.setTelemetryService(&service);
         TelemetryData &d = *service.telemetryData();
         d.updateStatusText(QStringLiteral("PreArm: Compass not calibrated"), 2);
+        QTRY_COMPARE(controller.messages()->count(), 1);
         controller.clear();
-        QCOMPARE(controller.messages()->count(), 0);
+        QTRY_COMPARE(controller.messages()->count(), 0);
         QVERIFY(d.statusMessages().isEmpty());
         QCOMPARE(d.statusText(), "PreArm: Compass not calibrated");
         QCOMPARE(d.statusSeverity(), 2);
+    }
+
+    // However fast the texts come, the list is rendered once for a burst, and not at all
+    // while the dialog is closed; opening it shows at once what came meanwhile.
+    void aBurstIsRenderedOnceAndNothingWhileClosed()
+    {
+        TelemetryService service;
+        StatusMessagesController controller;
+        controller.setTelemetryService(&service);
+        TelemetryData &d = *service.telemetryData();
+        QSignalSpy counted(controller.messages(), &VariantListModel::countChanged);
+        for (int i = 0; i < 30; ++i)
+            d.updateStatusText(QStringLiteral("burst %1").arg(i), 6);
+        QTRY_COMPARE(controller.messages()->count(), 30);
+        QCOMPARE(counted.size(), 1);
+
+        controller.setShown(false);
+        for (int i = 0; i < 10; ++i)
+            d.updateStatusText(QStringLiteral("while closed %1").arg(i), 6);
+        QVERIFY(!controller.renderPending());
+        QCOMPARE(counted.size(), 1);
+        controller.setShown(true);
+        QCOMPARE(controller.messages()->count(), 40);
+        QCOMPARE(texts(controller.messages()).last(), "while closed 9");
     }
 
     void theDialogInTheWindow()

@@ -71,8 +71,8 @@ inline QByteArray crsfBattery(double volts, double amps, int usedMah, int remain
 }
 
 // The named properties of `object` that differ from their expected values, one line
-// each; empty when all match. Reals to 1e-6, positions by latitude and longitude,
-// everything else exactly.
+// each; empty when all match. Reals to 1e-6 (NaN, "not known", only equals NaN), positions
+// by latitude and longitude, everything else exactly.
 inline QString mismatches(const QObject *object, const QVariantMap &expected)
 {
     QStringList lines;
@@ -80,7 +80,8 @@ inline QString mismatches(const QObject *object, const QVariantMap &expected)
         const QVariant actual = object->property(it.key().toUtf8());
         bool equal;
         if (it->typeId() == QMetaType::Double) {
-            equal = std::abs(actual.toDouble() - it->toDouble()) < 1e-6;
+            const double a = actual.toDouble(), e = it->toDouble();
+            equal = std::isnan(e) ? std::isnan(a) : std::abs(a - e) < 1e-6;
         } else if (it->metaType() == QMetaType::fromType<QGeoCoordinate>()) {
             const auto a = actual.value<QGeoCoordinate>(), e = it->value<QGeoCoordinate>();
             equal = std::abs(a.latitude() - e.latitude()) < 1e-9 && std::abs(a.longitude() - e.longitude()) < 1e-9;

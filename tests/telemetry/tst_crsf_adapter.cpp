@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!rig.adapter.hasBatteryFrame());
         rig.adapter.handleRawData(frame.sliced(5));
         QVERIFY(rig.adapter.hasBatteryFrame());
-        QCOMPARE(rig.record.batteryLevel(), 90);
+        QCOMPARE(rig.record.batteryLevel(), 90.0);
     }
 
     void noiseStaysBounded()

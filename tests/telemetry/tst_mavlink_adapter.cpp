@@ -177,7 +177,7 @@ private slots:
         QTest::newRow("BATTERY_STATUS before SYS_STATUS: no flight time")
             << mavlink(battery(1000, 50, 2512))
             << QVariantMap{{"usedMah", 1000}, {"batteryCapacity", 1000}, {"batteryTemperature", 25.12},
-                           {"remainingFlightTime", 0}, {"batteryCycles", 0}};
+                           {"remainingFlightTime", std::nan("")}, {"batteryCycles", 0}};
         QTest::newRow("BATTERY_STATUS: 1000 mAh used, half left, 10 A: 6 minutes")
             << mavlink(sysStatus(12000, 1000, 50)) + mavlink(battery(1000, 40))
             << QVariantMap{{"remainingFlightTime", 360}};
@@ -192,7 +192,8 @@ private slots:
                    + mavlink(battery(2000, -1))
             << QVariantMap{{"remainingFlightTime", 360}, {"usedMah", 2000}};
         QTest::newRow("BATTERY_STATUS while no current flows keeps the estimate")
-            << mavlink(sysStatus(12000, 0, 50)) + mavlink(battery(1000, 50)) << QVariantMap{{"remainingFlightTime", 0}};
+            << mavlink(sysStatus(12000, 0, 50)) + mavlink(battery(1000, 50))
+            << QVariantMap{{"remainingFlightTime", std::nan("")}};
         QTest::newRow("VFR_HUD: heading, speeds in km/h, climb, throttle")
             << mavlink(VfrHud{.airspeed = 20, .groundspeed = 25, .heading = 270, .throttle = 55, .alt = 99, .climb = 1.5f})
             << QVariantMap{{"heading", 270.0}, {"airSpeed", 72.0}, {"groundSpeed", 90.0}, {"speed", 90.0},
@@ -297,7 +298,7 @@ private slots:
         rig.feed(mavlink(radio(200, 50), 9, 68) + mavlink(heartbeat(5, false), 9, 190) + mavlink(heartbeat(5, false), 9, 0));
         QCOMPARE(MavlinkAdapter::targetSystemId(), 7);
         QCOMPARE(rig.record.flightMode(), QStringLiteral("Auto"));
-        QCOMPARE(rig.record.linkQuality(), 0);
+        QVERIFY(std::isnan(rig.record.linkQuality())); // no radio of the aircraft has spoken
         // Any message of the autopilot names the target, one without a handler too.
         rig.feed(mavlink(ParamRequestList{}, 3, 1));
         QCOMPARE(MavlinkAdapter::targetSystemId(), 3);
@@ -370,7 +371,7 @@ private slots:
         rig.feed(mavlink(radio(200, 50)));
         rig.adapter.dispose();
         rig.feed(mavlink(rcChannels(254)));
-        QCOMPARE(rig.record.rssi(), 100);
+        QCOMPARE(rig.record.rssi(), 100.0);
     }
 
     void nothingIsDecodedBeforeInit()

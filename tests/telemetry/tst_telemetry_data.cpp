@@ -125,8 +125,8 @@ private slots:
         QCOMPARE(record.speed(), 36.0);
         QCOMPARE(record.groundSpeed(), 36.0);
         record.updateSignal(80, 65);
-        QCOMPARE(record.rcSignal(), 80);
-        QCOMPARE(record.signalStrength(), 65);
+        QCOMPARE(record.rcSignal(), 80.0);
+        QCOMPARE(record.signalStrength(), 65.0);
         // The board temperature is SCALED_PRESSURE's: the system status leaves it alone.
         record.updateBoardTemperature(40.5);
         record.updateSystemStatus(30, 5.1);
@@ -134,7 +134,7 @@ private slots:
         record.setBatteryCycles(12);
         record.updateBatteryExtendedInfo(2200, 600, 31.5);
         QCOMPARE(record.batteryCycles(), 0);
-        QCOMPARE(record.remainingFlightTime(), 600);
+        QCOMPARE(record.remainingFlightTime(), 600.0);
     }
 
     void notifiesOnChangeAndFirstAssignment()

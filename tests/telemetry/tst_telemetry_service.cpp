@@ -96,11 +96,11 @@ private slots:
         QVERIFY(!rig.service.isDetecting());
         QCOMPARE(rig.service.currentProtocol(), QStringLiteral("crsf"));
         QVERIFY(qobject_cast<CrsfAdapter *>(rig.service.selectedAdapter()));
-        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 0);
+        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 0.0);
         QCOMPARE(rig.stored(), QStringLiteral("crsf"));
 
         rig.feed(battery);
-        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 77);
+        QCOMPARE(rig.service.telemetryData()->batteryLevel(), 77.0);
     }
 
     void mavlinkWinsATie()

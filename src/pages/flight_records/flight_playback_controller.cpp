@@ -17,17 +17,11 @@
 #include <algorithm>
 #include <cmath>
 
-using nimbrel::NumberText::fixed;
+using nimbrel::NumberText::reading;
 
 namespace {
 
 const QByteArrayList kItemRoles{"key", "label", "value", "icon", "color"};
-
-// A value with `decimals` and its unit; a value the aircraft did not know reads "--".
-QString valueText(double value, int decimals, const QString &unit)
-{
-    return std::isfinite(value) ? fixed(value, decimals) + unit : QStringLiteral("--");
-}
 
 QVariantMap item(const char *key, const QString &label, const QString &value, const char *icon, QColor color = {})
 {
@@ -43,7 +37,8 @@ QVariantMap item(const char *key, const QString &value, const char *icon, QColor
     return item(key, nimbrel::tr(QString::fromLatin1(key)), value, icon, color);
 }
 
-FlightPlaybackController::Tone byThresholds(int value, int good, int bad)
+// Not a number (a value not recorded) falls below every threshold.
+FlightPlaybackController::Tone byThresholds(double value, int good, int bad)
 {
     using Tone = FlightPlaybackController::Tone;
     return value > good ? Tone::primary : value > bad ? Tone::middle : Tone::error;
@@ -51,7 +46,7 @@ FlightPlaybackController::Tone byThresholds(int value, int good, int bad)
 
 } // namespace
 
-FlightPlaybackController::Tone FlightPlaybackController::batteryTone(int percent)
+FlightPlaybackController::Tone FlightPlaybackController::batteryTone(double percent)
 {
     return byThresholds(percent, 50, 20);
 }
@@ -61,7 +56,7 @@ FlightPlaybackController::Tone FlightPlaybackController::satelliteTone(int satel
     return byThresholds(satellites, 10, 5);
 }
 
-FlightPlaybackController::Tone FlightPlaybackController::linkTone(int percent)
+FlightPlaybackController::Tone FlightPlaybackController::linkTone(double percent)
 {
     return byThresholds(percent, 80, 50);
 }
@@ -326,40 +321,40 @@ void FlightPlaybackController::_renderData()
     const QList<QList<QVariantMap>> items{
         {
             item("flight.playback.flight_time", formatCurrentTime(), "schedule"),
-            item("flight.playback.flight_distance", valueText(record.totalDistance, 1, m), "straighten"),
-            item("flight.playback.max_altitude", valueText(record.maxAltitude, 1, m), "height"),
-            item("flight.playback.max_speed", valueText(record.maxSpeed, 1, kmh), "speed"),
+            item("flight.playback.flight_distance", reading(record.totalDistance, 1, m), "straighten"),
+            item("flight.playback.max_altitude", reading(record.maxAltitude, 1, m), "height"),
+            item("flight.playback.max_speed", reading(record.maxSpeed, 1, kmh), "speed"),
         },
         {
-            item("flight.playback.altitude", valueText(altitude(), 1, m), "terrain"),
-            item("flight.playback.relative_altitude", valueText(relativeAltitude(), 1, m), "height"),
-            item("flight.playback.ground_speed", valueText(groundSpeed(), 1, kmh), "speed"),
-            item("flight.playback.air_speed", valueText(airSpeed(), 1, kmh), "air"),
-            item("flight.playback.vertical_speed", valueText(verticalSpeed(), 1, QStringLiteral(" m/s")),
+            item("flight.playback.altitude", reading(altitude(), 1, m), "terrain"),
+            item("flight.playback.relative_altitude", reading(relativeAltitude(), 1, m), "height"),
+            item("flight.playback.ground_speed", reading(groundSpeed(), 1, kmh), "speed"),
+            item("flight.playback.air_speed", reading(airSpeed(), 1, kmh), "air"),
+            item("flight.playback.vertical_speed", reading(verticalSpeed(), 1, QStringLiteral(" m/s")),
                  "swap_vert"),
-            item("flight.playback.heading", valueText(heading(), 0, degree), "explore"),
-            item("flight.playback.pitch", valueText(pitch(), 1, degree), "flight_takeoff"),
-            item("flight.playback.roll", valueText(roll(), 1, degree), "rotate_right"),
-            item("flight.playback.battery_voltage", valueText(batteryVoltage(), 2, QStringLiteral(" V")),
+            item("flight.playback.heading", reading(heading(), 0, degree), "explore"),
+            item("flight.playback.pitch", reading(pitch(), 1, degree), "flight_takeoff"),
+            item("flight.playback.roll", reading(roll(), 1, degree), "rotate_right"),
+            item("flight.playback.battery_voltage", reading(batteryVoltage(), 2, QStringLiteral(" V")),
                  "battery_full", batteryColor),
-            item("flight.playback.battery_current", valueText(batteryCurrent(), 2, QStringLiteral(" A")), "bolt"),
-            item("flight.playback.battery_remaining", QString::number(batteryRemaining()) + QStringLiteral("%"),
+            item("flight.playback.battery_current", reading(batteryCurrent(), 2, QStringLiteral(" A")), "bolt"),
+            item("flight.playback.battery_remaining", reading(batteryRemaining(), 0, QStringLiteral("%")),
                  "battery_std", batteryColor),
-            item("flight.playback.distance_from_home", valueText(distanceFromHome(), 1, m), "home"),
+            item("flight.playback.distance_from_home", reading(distanceFromHome(), 1, m), "home"),
             item("flight.playback.satellite_count", QString::number(satelliteCount()), "satellite_alt",
                  colorOf(satelliteTone(satelliteCount()))),
             // The record's RSSI is a percentage, as the telemetry record keeps it.
-            item("rssi", QStringLiteral("RSSI"), QString::number(rssi()) + QStringLiteral("%"), "signal_cellular_alt",
+            item("rssi", QStringLiteral("RSSI"), reading(rssi(), 0, QStringLiteral("%")), "signal_cellular_alt",
                  colorOf(linkTone(rssi()))),
-            item("flight.playback.link_quality", QString::number(linkQuality()) + QStringLiteral("%"), "wifi",
+            item("flight.playback.link_quality", reading(linkQuality(), 0, QStringLiteral("%")), "wifi",
                  linkColor),
             item("flight.playback.arm_state",
                  nimbrel::tr(armed() ? QStringLiteral("flight.playback.armed") : QStringLiteral("flight.playback.disarmed")),
                  armed() ? "lock_open" : "lock", armed() ? theme.primary : theme.textSecondary),
         },
         {
-            item("flight.playback.latitude", valueText(currentPosition().latitude(), 6, {}), "my_location"),
-            item("flight.playback.longitude", valueText(currentPosition().longitude(), 6, {}), "language"),
+            item("flight.playback.latitude", reading(currentPosition().latitude(), 6, {}), "my_location"),
+            item("flight.playback.longitude", reading(currentPosition().longitude(), 6, {}), "language"),
         },
     };
     static const char *const titles[] = {"flight.playback.basic_info", "flight.playback.realtime_data",

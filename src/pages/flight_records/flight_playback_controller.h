@@ -59,9 +59,9 @@ class FlightPlaybackController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, roll, setRoll, 0.0)                         // degrees
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, batteryVoltage, setBatteryVoltage, 0.0)     // V
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, batteryCurrent, setBatteryCurrent, 0.0)     // A
-    NIMBREL_OBSERVABLE_RO_P(OnChange, int, batteryRemaining, setBatteryRemaining, 0)      // percent
-    NIMBREL_OBSERVABLE_RO_P(OnChange, int, rssi, setRssi, 0)                              // percent
-    NIMBREL_OBSERVABLE_RO_P(OnChange, int, linkQuality, setLinkQuality, 0)                // percent
+    NIMBREL_OBSERVABLE_RO_P(OnChange, double, batteryRemaining, setBatteryRemaining, 0.0) // percent
+    NIMBREL_OBSERVABLE_RO_P(OnChange, double, rssi, setRssi, 0.0)                         // percent
+    NIMBREL_OBSERVABLE_RO_P(OnChange, double, linkQuality, setLinkQuality, 0.0)           // percent
     NIMBREL_OBSERVABLE_RO_P(OnChange, int, satelliteCount, setSatelliteCount, 0)
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, distanceFromHome, setDistanceFromHome, 0.0) // m
     NIMBREL_OBSERVABLE_RO_P(OnChange, bool, armed, setArmed, false)
@@ -93,9 +93,9 @@ public:
 
     // The colours of a value: primary (good), the middle one, error (bad).
     enum class Tone { primary, middle, error };
-    static Tone batteryTone(int percent);
+    static Tone batteryTone(double percent);
     static Tone satelliteTone(int satellites);
-    static Tone linkTone(int percent);
+    static Tone linkTone(double percent);
     static QColor colorOf(Tone tone);
 
     // `argument` is the route's: the record id as text.

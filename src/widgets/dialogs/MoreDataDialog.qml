@@ -20,6 +20,7 @@ OptionsDialog {
     MoreDataController {
         id: controller
         telemetryService: dialog.telemetryService
+        shown: dialog.visible
     }
 
     NoticeBar {

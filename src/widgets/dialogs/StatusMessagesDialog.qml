@@ -31,6 +31,7 @@ Popup {
     StatusMessagesController {
         id: controller
         telemetryService: dialog.telemetryService
+        shown: dialog.visible
     }
 
     background: Rectangle {

@@ -149,7 +149,7 @@ void FlightDialogs::showArmDialog(const QString &protocol, bool armed, std::func
 void FlightDialogs::showAltitudeSelector(std::function<void(bool)> onRelative, bool useRelativeAltitude,
                                          double absoluteAltitude, double relativeAltitude, QObject *context)
 {
-    const auto metres = [](double value) { return nimbrel::NumberText::fixed(value, 1) + QStringLiteral(" m"); };
+    const auto metres = [](double value) { return nimbrel::NumberText::reading(value, 1, QStringLiteral(" m")); };
     const QVariantMap content = optionsContent(
         "dialog.select_altitude",
         {option("height", "dialog.relative_alt", metres(relativeAltitude), useRelativeAltitude, true),
@@ -161,7 +161,7 @@ void FlightDialogs::showAltitudeSelector(std::function<void(bool)> onRelative, b
 void FlightDialogs::showSpeedSelector(std::function<void(bool)> onGround, bool useGroundSpeed, double airSpeed,
                                       double groundSpeed, QObject *context)
 {
-    const auto kmh = [](double value) { return nimbrel::NumberText::fixed(value, 1) + QStringLiteral(" km/h"); };
+    const auto kmh = [](double value) { return nimbrel::NumberText::reading(value, 1, QStringLiteral(" km/h")); };
     const QVariantMap content = optionsContent(
         "dialog.select_speed", {option("speed", "dialog.ground_speed", kmh(groundSpeed), useGroundSpeed, true),
                                 option("air", "dialog.air_speed", kmh(airSpeed), !useGroundSpeed, false)});
@@ -169,10 +169,10 @@ void FlightDialogs::showSpeedSelector(std::function<void(bool)> onGround, bool u
          [onGround = std::move(onGround)](const QVariant &choice) { onGround(choice.toBool()); });
 }
 
-void FlightDialogs::showRcSignalSelector(int linkQuality, std::function<void(bool)> onRssi, int rssi, bool useRssi,
-                                         QObject *context)
+void FlightDialogs::showRcSignalSelector(double linkQuality, std::function<void(bool)> onRssi, double rssi,
+                                         bool useRssi, QObject *context)
 {
-    const auto percent = [](int value) { return QString::number(value) + QLatin1Char('%'); };
+    const auto percent = [](double value) { return nimbrel::NumberText::reading(value, 0, QStringLiteral("%")); };
     const QVariantMap content =
         optionsContent("status.rc", {option("signal_cellular_alt", "status.rssi", percent(rssi), useRssi, true),
                                      option("link", "status.lq", percent(linkQuality), !useRssi, false)});

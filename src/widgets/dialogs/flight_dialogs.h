@@ -49,7 +49,7 @@ public:
                                      double absoluteAltitude, double relativeAltitude, QObject *context);
     static void showSpeedSelector(std::function<void(bool)> onGround, bool useGroundSpeed, double airSpeed,
                                   double groundSpeed, QObject *context);
-    static void showRcSignalSelector(int linkQuality, std::function<void(bool)> onRssi, int rssi, bool useRssi,
+    static void showRcSignalSelector(double linkQuality, std::function<void(bool)> onRssi, double rssi, bool useRssi,
                                      QObject *context);
     static void showCellsSelector(int cells, std::function<void(int)> onCells, QObject *context);
 

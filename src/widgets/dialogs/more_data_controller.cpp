@@ -3,6 +3,7 @@
 #include "app_theme.h"
 #include "number_text.h"
 #include "property_watch.h"
+#include "render_pacer.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "translator.h"
@@ -13,7 +14,7 @@
 #include <QJSEngine>
 #include <cmath>
 
-using nimbrel::NumberText::fixed;
+using nimbrel::NumberText::reading;
 
 namespace {
 
@@ -53,16 +54,19 @@ QColor defaultText()
     return theme().text;
 }
 
-// One tile: its value and unit joined without a blank ("12.3m").
+// One tile: its value and unit joined without a blank ("12.3m"). A value not known shows
+// the no-value form alone, muted, with nothing to copy.
 QVariantMap tile(const char *labelKey, const QString &value, const QString &unit, const char *icon,
                  std::optional<QColor> color = {}, const QString &copyText = {})
 {
+    const bool known = value != nimbrel::NumberText::noValue();
     return {{QStringLiteral("key"), QString::fromLatin1(labelKey)},
             {QStringLiteral("label"), nimbrel::tr(QString::fromLatin1(labelKey))},
-            {QStringLiteral("value"), value + unit},
+            {QStringLiteral("value"), known ? value + unit : value},
             {QStringLiteral("icon"), QString::fromLatin1(icon)},
-            {QStringLiteral("valueColor"), color.value_or(defaultText())},
-            {QStringLiteral("copyText"), copyText}};
+            {QStringLiteral("valueColor"),
+             known ? color.value_or(defaultText()) : AppTheme::instance()->current().textSecondary},
+            {QStringLiteral("copyText"), known ? copyText : QString()}};
 }
 
 QString unitText(const char *key)
@@ -72,26 +76,27 @@ QString unitText(const char *key)
 
 QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
 {
-    const auto signal = [](int value) { return MoreDataController::thresholdColor(value, 80, 50, true); };
+    const auto signal = [](double value) { return MoreDataController::thresholdColor(value, 80, 50, true); };
     const auto vibration = [](double value) { return MoreDataController::thresholdColor(value, 1, 2, false); };
     const QString degree = QStringLiteral("°");
     const QString minutes = unitText("display.unit.minute");
     if (section == QLatin1String("location")) {
         const QGeoCoordinate &p = d.position();
-        return {tile("data.longitude", fixed(p.longitude(), 6), degree, "language", {},
+        return {tile("data.longitude", reading(p.longitude(), 6), degree, "language", {},
                      nimbrel::NumberText::shortest(p.longitude())),
-                tile("data.latitude", fixed(p.latitude(), 6), degree, "my_location", {},
+                tile("data.latitude", reading(p.latitude(), 6), degree, "my_location", {},
                      nimbrel::NumberText::shortest(p.latitude())),
-                tile("data.abs_altitude", fixed(d.absoluteAltitude(), 1), QStringLiteral("m"), "height"),
-                tile("data.rel_altitude", fixed(d.relativeAltitude(), 1), QStringLiteral("m"), "align_vertical_bottom")};
+                tile("data.abs_altitude", reading(d.absoluteAltitude(), 1), QStringLiteral("m"), "height"),
+                tile("data.rel_altitude", reading(d.relativeAltitude(), 1), QStringLiteral("m"),
+                     "align_vertical_bottom")};
     }
     if (section == QLatin1String("gps")) {
         return {tile("data.fix_type", d.gpsFixType(), {}, "gps_fixed"),
                 tile("data.satellites", QString::number(d.satelliteCount()), unitText("display.unit.count"),
                      "satellite_alt"),
-                tile("data.hdop", fixed(d.hdop(), 1), QStringLiteral("m"), "swap_horiz"),
-                tile("data.vdop", fixed(d.vdop(), 1), QStringLiteral("m"), "swap_vert"),
-                tile("data.ground_course", fixed(d.courseOverGround(), 1), unitText("display.unit.degree"),
+                tile("data.hdop", reading(d.hdop(), 1), QStringLiteral("m"), "swap_horiz"),
+                tile("data.vdop", reading(d.vdop(), 1), QStringLiteral("m"), "swap_vert"),
+                tile("data.ground_course", reading(d.courseOverGround(), 1), unitText("display.unit.degree"),
                      "navigation")};
     }
     if (section == QLatin1String("flight")) {
@@ -100,30 +105,30 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
                 tile("data.lock_state", nimbrel::tr(armed ? QStringLiteral("unlocked") : QStringLiteral("locked")), {},
                      armed ? "lock_open" : "lock", armed ? theme().warning : theme().success),
                 tile("data.landing_state", d.landedState(), {}, "flight_land"),
-                tile("data.vertical_speed", fixed(d.verticalSpeed(), 1), unitText("display.unit.meter_per_second"),
+                tile("data.vertical_speed", reading(d.verticalSpeed(), 1), unitText("display.unit.meter_per_second"),
                      "vertical_align_center"),
-                tile("data.throttle", QString::number(d.throttle()), QStringLiteral("%"), "speed")};
+                tile("data.throttle", reading(d.throttle(), 0), QStringLiteral("%"), "speed")};
     }
     if (section == QLatin1String("battery")) {
         // The colour compares the exact quotient; the text shows it to one decimal.
         const double remainingMinutes = d.remainingFlightTime() / 60.0;
-        return {tile("data.voltage", fixed(d.batteryVoltage(), 2), QStringLiteral("V"), "electric_bolt"),
-                tile("data.current", fixed(d.current(), 1), QStringLiteral("A"), "electrical_services"),
-                tile("data.remaining", QString::number(d.batteryLevel()), QStringLiteral("%"), "battery_full",
+        return {tile("data.voltage", reading(d.batteryVoltage(), 2), QStringLiteral("V"), "electric_bolt"),
+                tile("data.current", reading(d.current(), 1), QStringLiteral("A"), "electrical_services"),
+                tile("data.remaining", reading(d.batteryLevel(), 0), QStringLiteral("%"), "battery_full",
                      MoreDataController::thresholdColor(d.batteryLevel(), 50, 20, true)),
-                tile("data.capacity", QString::number(d.batteryCapacity()), QStringLiteral("mAh"), "power"),
-                tile("data.remaining_time", fixed(remainingMinutes, 1), minutes, "timer",
+                tile("data.capacity", reading(d.batteryCapacity(), 0), QStringLiteral("mAh"), "power"),
+                tile("data.remaining_time", reading(remainingMinutes, 1), minutes, "timer",
                      MoreDataController::thresholdColor(remainingMinutes, 10, 5, true))};
     }
     if (section == QLatin1String("system")) {
         return {tile("data.cpu_load", QString::number(d.cpuLoad()), QStringLiteral("%"), "memory",
                      MoreDataController::thresholdColor(d.cpuLoad(), 70, 90, false)),
-                tile("data.sys_voltage", fixed(d.systemVoltage(), 2), QStringLiteral("V"), "power_input"),
-                tile("data.board_temp", fixed(d.boardTemperature(), 1), QStringLiteral("°C"), "device_thermostat",
+                tile("data.sys_voltage", reading(d.systemVoltage(), 2), QStringLiteral("V"), "power_input"),
+                tile("data.board_temp", reading(d.boardTemperature(), 1), QStringLiteral("°C"), "device_thermostat",
                      MoreDataController::thresholdColor(d.boardTemperature(), 60, 80, false)),
-                tile("data.signal_strength", QString::number(d.rssi()), QStringLiteral("%"), "signal_cellular_alt",
+                tile("data.signal_strength", reading(d.rssi(), 0), QStringLiteral("%"), "signal_cellular_alt",
                      signal(d.rssi())),
-                tile("data.link_quality", QString::number(d.linkQuality()), QStringLiteral("%"), "link",
+                tile("data.link_quality", reading(d.linkQuality(), 0), QStringLiteral("%"), "link",
                      signal(d.linkQuality()))};
     }
     if (section == QLatin1String("sensors")) {
@@ -142,18 +147,18 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
         return chips;
     }
     if (section == QLatin1String("performance")) {
-        return {tile("data.max_altitude", fixed(d.maxAltitude(), 1), QStringLiteral("m"), "trending_up"),
-                tile("data.max_speed", fixed(d.maxGroundSpeed(), 1), QStringLiteral("km/h"), "speed"),
-                tile("data.flight_time", fixed(d.flightTime() / 60.0, 1), minutes, "timelapse"),
-                tile("data.total_distance", fixed(d.totalDistance(), 2), QStringLiteral("km"), "route")};
+        return {tile("data.max_altitude", reading(d.maxAltitude(), 1), QStringLiteral("m"), "trending_up"),
+                tile("data.max_speed", reading(d.maxGroundSpeed(), 1), QStringLiteral("km/h"), "speed"),
+                tile("data.flight_time", reading(d.flightTime() / 60.0, 1), minutes, "timelapse"),
+                tile("data.total_distance", reading(d.totalDistance(), 2), QStringLiteral("km"), "route")};
     }
-    return {tile("data.wind_speed", fixed(d.windSpeed(), 1), QStringLiteral("m/s"), "air"),
-            tile("data.wind_dir", fixed(d.windDirection(), 1), degree, "explore"),
-            tile("data.vibration_x", fixed(d.vibrationX(), 2), QStringLiteral("m/s²"), "vibration",
+    return {tile("data.wind_speed", reading(d.windSpeed(), 1), QStringLiteral("m/s"), "air"),
+            tile("data.wind_dir", reading(d.windDirection(), 1), degree, "explore"),
+            tile("data.vibration_x", reading(d.vibrationX(), 2), QStringLiteral("m/s²"), "vibration",
                  vibration(d.vibrationX())),
-            tile("data.vibration_y", fixed(d.vibrationY(), 2), QStringLiteral("m/s²"), "vibration",
+            tile("data.vibration_y", reading(d.vibrationY(), 2), QStringLiteral("m/s²"), "vibration",
                  vibration(d.vibrationY())),
-            tile("data.vibration_z", fixed(d.vibrationZ(), 2), QStringLiteral("m/s²"), "vibration",
+            tile("data.vibration_z", reading(d.vibrationZ(), 2), QStringLiteral("m/s²"), "vibration",
                  vibration(d.vibrationZ()))};
 }
 
@@ -161,8 +166,9 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
 
 MoreDataController::MoreDataController(QObject *parent)
     : QObject(parent),
-      m_watch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
-      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_pacer(new nimbrel::RenderPacer(this, [this] { _render(); })),
+      m_watch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_sections(new VariantListModel({"key", "title", "icon", "sensors", "tiles"}, this))
 {
     for (qsizetype i = 0; i < std::size(kSections); ++i) {
@@ -172,8 +178,9 @@ MoreDataController::MoreDataController(QObject *parent)
         QJSEngine::setObjectOwnership(tiles, QJSEngine::CppOwnership);
         m_tiles << tiles;
     }
-    connect(AppTheme::instance(), &AppTheme::themeChanged, this, &MoreDataController::_render);
-    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, this, &MoreDataController::_render);
+    connect(AppTheme::instance(), &AppTheme::themeChanged, m_pacer, &nimbrel::RenderPacer::request);
+    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, m_pacer,
+            &nimbrel::RenderPacer::request);
     _render();
 }
 
@@ -184,8 +191,26 @@ void MoreDataController::setTelemetryService(TelemetryService *service)
     m_telemetry = service;
     m_watch->watch(service ? service->telemetryData() : nullptr, kFields);
     m_linkWatch->watch(service, {"linkStatus"});
-    _render();
+    m_pacer->request();
     emit telemetryServiceChanged();
+}
+
+bool MoreDataController::shown() const
+{
+    return m_pacer->isShown();
+}
+
+void MoreDataController::setShown(bool shown)
+{
+    if (shown == m_pacer->isShown())
+        return;
+    m_pacer->setShown(shown);
+    emit shownChanged();
+}
+
+bool MoreDataController::renderPending() const
+{
+    return m_pacer->isPending();
 }
 
 QString MoreDataController::_getSectionIcon(const QString &key)

@@ -2,6 +2,7 @@
 
 #include "app_theme.h"
 #include "property_watch.h"
+#include "render_pacer.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "variant_list_model.h"
@@ -10,7 +11,8 @@
 
 StatusMessagesController::StatusMessagesController(QObject *parent)
     : QObject(parent),
-      m_watch(new nimbrel::PropertyWatch(this, [this] { _render(); })),
+      m_pacer(new nimbrel::RenderPacer(this, [this] { _render(); })),
+      m_watch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_messages(new VariantListModel({"text", "severity", "icon", "color", "time"}, this))
 {
 }
@@ -21,8 +23,26 @@ void StatusMessagesController::setTelemetryService(TelemetryService *service)
         return;
     m_telemetry = service;
     m_watch->watch(service ? service->telemetryData() : nullptr, {"statusMessages"});
-    _render();
+    m_pacer->request();
     emit telemetryServiceChanged();
+}
+
+bool StatusMessagesController::shown() const
+{
+    return m_pacer->isShown();
+}
+
+void StatusMessagesController::setShown(bool shown)
+{
+    if (shown == m_pacer->isShown())
+        return;
+    m_pacer->setShown(shown);
+    emit shownChanged();
+}
+
+bool StatusMessagesController::renderPending() const
+{
+    return m_pacer->isPending();
 }
 
 QString StatusMessagesController::_getSeverityIcon(int severity)

@@ -11,11 +11,13 @@ class TelemetryService;
 
 namespace nimbrel {
 class PropertyWatch;
+class RenderPacer;
 }
 
 // The status messages dialog: the flight controller's texts (STATUSTEXT) as the record
 // keeps them, oldest first, each with its time of arrival and the icon and colour of its
-// severity; followed while the dialog is open.
+// severity; followed while the dialog is open, rendered at most once per frame however
+// fast the texts come, and not at all while it is closed.
 class StatusMessagesController : public QObject
 {
     Q_OBJECT
@@ -26,6 +28,8 @@ class StatusMessagesController : public QObject
                    telemetryServiceChanged)
     // text, severity, icon, color, time ("HH:mm:ss", local).
     Q_PROPERTY(VariantListModel *messages READ messages CONSTANT)
+    // The dialog is open (a controller without a dialog counts as shown).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     explicit StatusMessagesController(QObject *parent = nullptr);
@@ -33,6 +37,10 @@ public:
     TelemetryService *telemetryService() const { return m_telemetry; }
     void setTelemetryService(TelemetryService *service);
     VariantListModel *messages() const { return m_messages; }
+    bool shown() const;
+    void setShown(bool shown);
+    // A change of the record waits for its rendering.
+    bool renderPending() const;
 
     static QString _getSeverityIcon(int severity);
     static QColor _getStatusTextColor(int severity);
@@ -44,11 +52,13 @@ public:
 
 signals:
     void telemetryServiceChanged();
+    void shownChanged();
 
 private:
     void _render();
 
     QPointer<TelemetryService> m_telemetry;
+    nimbrel::RenderPacer *m_pacer;
     nimbrel::PropertyWatch *m_watch;
     VariantListModel *m_messages;
 };

@@ -31,6 +31,21 @@ double degrees(double radians)
     return radians * 180 / std::numbers::pi;
 }
 
+constexpr double kUnknown = std::numeric_limits<double>::quiet_NaN();
+
+// A real off the link as the record keeps it: NaN and the infinities are no reading.
+double reading(double value)
+{
+    return std::isfinite(value) ? value : kUnknown;
+}
+
+// A scaled integer for which MAVLink reserves `unknown`.
+template <typename Integer>
+double scaled(Integer value, Integer unknown, double divisor)
+{
+    return value == unknown ? kUnknown : value / divisor;
+}
+
 // The text of a value among the known ones; "UNKNOWN" for any other.
 template <typename Enum, std::size_t N>
 const QString &textOf(const std::array<std::pair<Enum, QString>, N> &texts, unsigned value)
@@ -216,7 +231,7 @@ void MavlinkAdapter::_handleAttitude(const mavlink::Attitude &message)
 {
     // The yaw shown is the heading the record already holds (from VFR_HUD or CRSF GPS).
     TelemetryData *record = telemetryData();
-    record->updateAttitude(degrees(message.pitch), degrees(message.roll), record->heading());
+    record->updateAttitude(reading(degrees(message.pitch)), reading(degrees(message.roll)), record->heading());
 }
 
 void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &message)
@@ -236,15 +251,15 @@ void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &
 
 void MavlinkAdapter::_handleSysStatus(const mavlink::SysStatus &message)
 {
-    const double voltage = message.voltage_battery / 1000.0;
-    const double current = message.current_battery / 100.0;
+    const double voltage = scaled(message.voltage_battery, std::numeric_limits<uint16_t>::max(), 1000.0);
+    const double current = scaled(message.current_battery, int16_t(-1), 100.0);
     m_batteryVoltage = voltage;
     m_batteryCurrent = current;
     m_batteryRemaining = message.battery_remaining;
     _refillSensorHealth(message.onboard_control_sensors_health);
 
     TelemetryData *record = telemetryData();
-    record->updateBattery(message.battery_remaining, voltage, current);
+    record->updateBattery(scaled(message.battery_remaining, int8_t(-1), 1.0), voltage, current);
     record->updateSystemStatus(int(std::lround(message.load / 10.0)), voltage);
     record->updateSensorHealth(m_sensorHealth);
 }
@@ -299,14 +314,16 @@ void MavlinkAdapter::_handleGpsRawInt(const mavlink::GpsRawInt &message)
     // Nothing until GLOBAL_POSITION_INT has given the altitude shown with the fix.
     if (!m_absoluteAltitude)
         return;
-    if (message.cog != 0)
+    constexpr uint16_t unknown = std::numeric_limits<uint16_t>::max();
+    if (message.cog != 0 && message.cog != unknown)
         m_courseOverGround = message.cog / 100.0;
 
     TelemetryData *record = telemetryData();
     record->updateAbsoluteAltitude(*m_absoluteAltitude);
-    record->updateGpsStatus(message.satellites_visible);
+    if (message.satellites_visible != std::numeric_limits<uint8_t>::max()) // 255: not known
+        record->updateGpsStatus(message.satellites_visible);
     record->updateGpsFixType(fixTypeText(message.fix_type));
-    record->updateGpsAccuracy(message.eph / 100.0, message.epv / 100.0);
+    record->updateGpsAccuracy(scaled(message.eph, unknown, 100.0), scaled(message.epv, unknown, 100.0));
     if (m_courseOverGround)
         record->updateCourseOverGround(*m_courseOverGround);
 }
@@ -357,15 +374,17 @@ void MavlinkAdapter::_updateRssi(RssiSource source, int percent)
 void MavlinkAdapter::_handleBatteryStatus(const mavlink::BatteryStatus &message)
 {
     TelemetryData *record = telemetryData();
-    record->setUsedMah(message.current_consumed);
+    // -1 (and INT32_MIN from some senders): not known.
+    const double consumed = message.current_consumed < 0 ? kUnknown : double(message.current_consumed);
+    record->setUsedMah(consumed);
     if (m_batteryCurrent && *m_batteryCurrent > 0) {
         if (const auto seconds = remainingSeconds(message.current_consumed, m_batteryRemaining, *m_batteryCurrent))
             m_remainingFlightTime = seconds;
     }
     if (message.battery_remaining >= 0) // -1: not known
         m_batteryRemaining = message.battery_remaining;
-    record->updateBatteryExtendedInfo(message.current_consumed, m_remainingFlightTime.value_or(0),
-                                      message.temperature / 100.0);
+    record->updateBatteryExtendedInfo(consumed, m_remainingFlightTime ? double(*m_remainingFlightTime) : kUnknown,
+                                      scaled(message.temperature, std::numeric_limits<int16_t>::max(), 100.0));
 }
 
 void MavlinkAdapter::_handleRadioStatus(const mavlink::RadioStatus &message)
@@ -380,9 +399,9 @@ void MavlinkAdapter::_handleVfrHud(const mavlink::VfrHud &message)
 {
     TelemetryData *record = telemetryData();
     record->updateHeading(message.heading);
-    record->updateSpeed(message.groundspeed * 3.6, message.airspeed * 3.6); // m/s to km/h
-    record->updateVerticalSpeed(message.climb);
-    record->updateThrottle(message.throttle);
+    record->updateSpeed(reading(message.groundspeed * 3.6), reading(message.airspeed * 3.6)); // m/s to km/h
+    record->updateVerticalSpeed(reading(message.climb));
+    record->updateThrottle(message.throttle <= 100 ? double(message.throttle) : kUnknown);
 }
 
 void MavlinkAdapter::_handleExtendedSysState(const mavlink::ExtendedSysState &message)
@@ -395,7 +414,7 @@ void MavlinkAdapter::_handleWindCov(const mavlink::WindCov &message)
 {
     const double x = message.wind_x;
     const double y = message.wind_y;
-    telemetryData()->updateWind(std::sqrt(x * x + y * y), degrees(std::atan2(y, x)));
+    telemetryData()->updateWind(reading(std::sqrt(x * x + y * y)), reading(degrees(std::atan2(y, x))));
 }
 
 // ArduPilot's wind: the direction it comes from, -180 to 180, shown as a bearing.
@@ -410,7 +429,7 @@ void MavlinkAdapter::_handleWind(const mavlink::Wind &message)
 // ArduPilot reports the flight controller's own (barometer) temperature here.
 void MavlinkAdapter::_handleScaledPressure(const mavlink::ScaledPressure &message)
 {
-    telemetryData()->updateBoardTemperature(message.temperature / 100.0);
+    telemetryData()->updateBoardTemperature(scaled(message.temperature, std::numeric_limits<int16_t>::max(), 100.0));
 }
 
 // Sent when home is set or moved, and when asked for.
@@ -425,7 +444,8 @@ void MavlinkAdapter::_handleHomePosition(const mavlink::HomePosition &message)
 
 void MavlinkAdapter::_handleVibration(const mavlink::Vibration &message)
 {
-    telemetryData()->updateVibration(message.vibration_x, message.vibration_y, message.vibration_z);
+    telemetryData()->updateVibration(reading(message.vibration_x), reading(message.vibration_y),
+                                     reading(message.vibration_z));
 }
 
 void MavlinkAdapter::_handleCommandAck(const mavlink::CommandAck &message)
