@@ -21,6 +21,8 @@
 #include "openipc_view_controller.h"
 #include "parameters_binding.h"
 #include "parameters_controller.h"
+#include "rc_calibration_binding.h"
+#include "rc_calibration_controller.h"
 #include "registry.h"
 #include "settings_binding.h"
 #include "settings_pages.h"
@@ -178,7 +180,8 @@ RouteEntry fcCalibration()
         calibrationPage<LevelCalibrationController>(QStringLiteral("/level"), QStringLiteral("LevelCalibrationView.qml"),
                                                     LevelCalibrationBinding::dependencies),
         placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),
-        placeholder(QStringLiteral("/rc"), QStringLiteral("page.fc_calibration.rc")),
+        calibrationPage<RcCalibrationController>(QStringLiteral("/rc"), QStringLiteral("RCCalibrationView.qml"),
+                                                 RcCalibrationBinding::dependencies),
         calibrationPage<AirspeedCalibrationController>(QStringLiteral("/airspeed"),
                                                        QStringLiteral("AirspeedCalibrationView.qml"),
                                                        AirspeedCalibrationBinding::dependencies),

@@ -2,7 +2,7 @@
 // autopilot or a simulator:
 //   nimbrel_fake_vehicle [--tcp 5760] [--udp 14550] [--home lat,lon[,alt]] [--ground]
 //                        [--prearm "PreArm: ..."] [--speedup 1] [--storage as-sent|arduplane]
-//                        [--item-delay ms]
+//                        [--item-delay ms] [--moving-sticks]
 // It listens for the station on TCP (like ArduPilot's simulator on 5760) and sends UDP to
 // the station's port (14550) from a port of its own, answering whichever the station
 // uses. It boots, finds its GPS and sets home; unless --ground, it then arms itself in
@@ -10,7 +10,9 @@
 // parameter list (real ArduPlane names), missions both ways, arming (refused with the
 // --prearm text unless forced), mode changes, go-to, and requests for HOME_POSITION.
 // With --storage arduplane it keeps an uploaded mission as ArduPlane does (FakeVehicle::Storage);
-// --item-delay makes it wait before each item request of an upload, as over a slow radio.
+// --item-delay makes it wait before each item request of an upload, as over a slow radio;
+// --moving-sticks moves its radio's sticks and switches through their travel (with
+// --ground, for a radio calibration).
 #include "arduplane_parameters.h"
 #include "fake_vehicle.h"
 #include "simulated_arduplane.h"
@@ -27,7 +29,8 @@ constexpr std::size_t kReceivedKept = 10000;
 
 std::optional<SimulatedArduPlane::Options> optionsOf(const QCommandLineParser &parser,
                                                      const QCommandLineOption &home, const QCommandLineOption &ground,
-                                                     const QCommandLineOption &prearm, const QCommandLineOption &speedup)
+                                                     const QCommandLineOption &prearm, const QCommandLineOption &speedup,
+                                                     const QCommandLineOption &movingSticks)
 {
     SimulatedArduPlane::Options options;
     if (parser.isSet(home)) {
@@ -45,6 +48,7 @@ std::optional<SimulatedArduPlane::Options> optionsOf(const QCommandLineParser &p
         return std::nullopt;
     options.flyByItself = !parser.isSet(ground);
     options.armingCheckFailure = parser.value(prearm);
+    options.movingSticks = parser.isSet(movingSticks);
     return options;
 }
 
@@ -79,11 +83,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption itemDelay(QStringLiteral("item-delay"),
                                        QStringLiteral("Time before each item request of an upload."),
                                        QStringLiteral("ms"), QStringLiteral("0"));
-    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay});
+    const QCommandLineOption movingSticks(QStringLiteral("moving-sticks"),
+                                          QStringLiteral("Move the radio's sticks and switches through their travel."));
+    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks});
     parser.addHelpOption();
     parser.process(app);
 
-    const auto options = optionsOf(parser, home, ground, prearm, speedup);
+    const auto options = optionsOf(parser, home, ground, prearm, speedup, movingSticks);
     const auto tcpPort = portOf(parser.value(tcp));
     const auto udpPort = portOf(parser.value(udp));
     const QString storageKind = parser.value(storage);

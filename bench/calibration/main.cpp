@@ -4,14 +4,21 @@
 //     clock's tick with the view's bindings, in microseconds, and the allocations made;
 //   - a line added to the airspeed log once it holds 10 000 lines, the view's list on it;
 //   - a frame of the accelerometer page waiting for the aircraft (tilting picture,
-//     pulsing ring): the drivers' tick and the software rendering of the window.
+//     pulsing ring): the drivers' tick and the software rendering of the window;
+//   - RC_CHANNELS on the radio page, two sticks moving: the GUI thread's time per message
+//     (decoding, the record, the page's bindings and the rendering), the tiles whose
+//     value changed, and the share of a core the page takes at 50 Hz.
 #include "accelerometer_calibration_binding.h"
 #include "accelerometer_calibration_controller.h"
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "calibration_timings.h"
 #include "fake_vehicle.h"
+#include "frame_timing.h"
 #include "manual_animation_clock.h"
+#include "mavlink_test_frames.h"
+#include "rc_calibration_binding.h"
+#include "rc_calibration_controller.h"
 #include "registry.h"
 #include "station.h"
 
@@ -20,6 +27,7 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickView>
+#include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
 #include <atomic>
@@ -67,12 +75,6 @@ struct Figures
     }
 };
 
-void renderFrame(QQuickWindow &window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(&window, &request);
-}
-
 // A page as its route opens it: the binding, then the view handed the controller.
 template <typename Controller>
 struct Page
@@ -104,6 +106,71 @@ struct Page
         nimbrel::Registry::releaseOwner(kPageOwner);
     }
 };
+
+// Channels 1 and 2 sweep, the others hold still, as when the operator moves one stick.
+QByteArray rcChannelsFrame(int index)
+{
+    using nimbrel::mavlink::RcChannels;
+    const auto sweep = [index](int period) {
+        return uint16_t(1000 + std::abs(index % (2 * period) - period) * 1000 / period);
+    };
+    const auto bytes = nimbrel::mavlink::test::buildFrame(
+        RcChannels{.chancount = 8, .chan1_raw = sweep(50), .chan2_raw = sweep(70), .chan3_raw = 1500,
+                   .chan4_raw = 1500, .chan5_raw = 1000, .chan6_raw = 1500, .chan7_raw = 2000, .chan8_raw = 1165},
+        {.seq = uint8_t(index), .sysid = 1, .compid = 1});
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()));
+}
+
+void benchRcChannels(TelemetryService &service)
+{
+    Page<RcCalibrationController> page(RcCalibrationBinding::dependencies, "RCCalibrationView.qml");
+    page.controller->startCalibration();
+    std::vector<std::unique_ptr<QSignalSpy>> valueChanges;
+    for (QQuickItem *item : page.view->rootObject()->findChildren<QQuickItem *>(QStringLiteral("rcChannelValue")))
+        valueChanges.push_back(std::make_unique<QSignalSpy>(item, SIGNAL(textChanged(QString))));
+    constexpr int kMessages = 3000;
+    std::vector<QByteArray> frames;
+    for (int i = 0; i < kMessages; ++i)
+        frames.push_back(rcChannelsFrame(i));
+    Figures handled;
+    Figures rendered;
+    for (const QByteArray &frame : frames) {
+        const double start = threadCpuMs();
+        if (!service.handleRawData(frame).ok())
+            std::printf("a frame was refused\n");
+        handled.values.push_back((threadCpuMs() - start) * 1e3);
+        renderFrame(*page.view);
+        rendered.values.push_back(threadCpuMs() - start);
+    }
+    qsizetype changedTiles = 0;
+    for (const auto &spy : valueChanges)
+        changedTiles += spy->count();
+
+    // 50 Hz for 5 s on the event loop, the window drawing when it has something to draw.
+    constexpr int kRateMessages = 250;
+    int sent = 0;
+    QTimer feed;
+    feed.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&feed, &QTimer::timeout, [&] {
+        if (!service.handleRawData(frames[std::size_t(sent++)]).ok())
+            std::printf("a frame was refused\n");
+    });
+    const double cpuStart = threadCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    feed.start(20);
+    while (sent < kRateMessages)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double share = (threadCpuMs() - cpuStart) / double(wall.elapsed()) * 100;
+
+    std::printf("RC_CHANNELS on the radio page, 2 of 16 channels moving (targets: <= 0.3 ms a message, only\n"
+                "changed tiles, < 3 %% of a core at 50 Hz; %zu tiles):\n", valueChanges.size());
+    handled.print("the message with the page's bindings:", "us");
+    rendered.print("message and software rendering:", "ms");
+    std::printf("  %-44s %8.2f per message\n", "tile values changed:", double(changedTiles) / kMessages);
+    std::printf("  %-44s %8.2f %% (%d messages in %lld ms)\n", "GUI thread at 50 Hz:", share, kRateMessages,
+                wall.elapsed());
+}
 
 void benchDriverFrames(ManualAnimationClock &frames)
 {
@@ -187,6 +254,7 @@ int main(int argc, char *argv[])
         return 1;
     ManualAnimationClock frames;
     CalibrationTimings::current().animationClock = &frames;
+    benchRcChannels(*station.service);
     benchDriverFrames(frames);
     benchLongLog();
     // The aircraft takes the start and asks for nothing: the page keeps waiting.

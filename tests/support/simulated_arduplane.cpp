@@ -325,6 +325,9 @@ void SimulatedArduPlane::stream()
         sendPosition();
     if (every(perSecond / 2))
         sendStatus();
+    // Moving sticks at ArduPilot's faster RC rate, so the tiles follow smoothly.
+    if (m_options.movingSticks)
+        sendRcChannels();
     if (!every(perSecond))
         return;
     m_vehicle.send(m_vehicle.heartbeat());
@@ -386,9 +389,48 @@ void SimulatedArduPlane::sendStatus()
                              .vel = uint16_t(std::lround(m_groundspeed * 100)),
                              .cog = uint16_t(std::lround(m_course * 100) % 36000),
                              .satellites_visible = uint8_t(m_gpsFix ? 14 : 3)});
-    const auto stick = [](double deflection) { return uint16_t(std::clamp(1500 + deflection, 1100.0, 1900.0)); };
-    m_vehicle.send(RcChannels{.time_boot_ms = uint32_t(m_time * 1000), .chancount = 16,
-                              .chan1_raw = stick(m_roll * 4), .chan2_raw = stick(-m_pitch * 6),
-                              .chan3_raw = uint16_t(1100 + m_throttle * 8), .chan4_raw = 1500, .chan5_raw = 1100,
-                              .chan6_raw = 1500, .chan7_raw = 1100, .chan8_raw = 1500, .rssi = 220});
+    if (!m_options.movingSticks)
+        sendRcChannels();
+}
+
+void SimulatedArduPlane::sendRcChannels()
+{
+    RcChannels channels{.time_boot_ms = uint32_t(m_time * 1000), .chancount = 16, .rssi = 220};
+    if (m_options.movingSticks) {
+        movedSticks(channels);
+    } else {
+        const auto stick = [](double deflection) { return uint16_t(std::clamp(1500 + deflection, 1100.0, 1900.0)); };
+        channels.chan1_raw = stick(m_roll * 4);
+        channels.chan2_raw = stick(-m_pitch * 6);
+        channels.chan3_raw = uint16_t(1100 + m_throttle * 8);
+        channels.chan4_raw = 1500;
+        channels.chan5_raw = 1100;
+        channels.chan6_raw = 1500;
+        channels.chan7_raw = 1100;
+        channels.chan8_raw = 1500;
+    }
+    m_vehicle.send(channels);
+}
+
+// An operator at a radio calibration, on a receiver of 8 channels (9 to 16 report 0): the
+// sticks sweep their travel at different paces, a knob turns slowly, a three-position and
+// a two-position switch flip, and the mode switch steps through its six positions.
+void SimulatedArduPlane::movedSticks(RcChannels &channels) const
+{
+    const double t = m_time;
+    const auto sweep = [t](double periodSeconds, double low, double high) {
+        const double phase = 0.5 - 0.5 * std::cos(2 * M_PI * t / periodSeconds);
+        return uint16_t(std::lround(low + (high - low) * phase));
+    };
+    const auto step = [t](double everySeconds, std::initializer_list<uint16_t> positions) {
+        return positions.begin()[qsizetype(t / everySeconds) % qsizetype(positions.size())];
+    };
+    channels.chan1_raw = sweep(3.1, 1018, 1982);
+    channels.chan2_raw = sweep(4.3, 1034, 1966);
+    channels.chan3_raw = sweep(5.7, 1000, 2000);
+    channels.chan4_raw = sweep(3.7, 1102, 1898);
+    channels.chan5_raw = step(2, {1000, 1500, 2000});
+    channels.chan6_raw = sweep(9, 1000, 2000);
+    channels.chan7_raw = step(3, {1000, 2000});
+    channels.chan8_raw = step(1.5, {1165, 1295, 1425, 1555, 1685, 1815});
 }

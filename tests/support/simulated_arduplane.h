@@ -28,6 +28,8 @@ public:
         bool flyByItself = true;
         // A failing pre-arm check once the GPS has its fix ("PreArm: ..."); none when empty.
         QString armingCheckFailure;
+        // The sticks and switches move through their travel, as for a radio calibration.
+        bool movingSticks = false;
         double speedup = 1; // simulated seconds per second
         std::chrono::milliseconds step{50};
     };
@@ -64,6 +66,8 @@ private:
     void stream();
     void sendPosition();
     void sendStatus();
+    void sendRcChannels();
+    void movedSticks(nimbrel::mavlink::RcChannels &channels) const;
 
     FakeVehicle &m_vehicle;
     const Options m_options;

@@ -1,0 +1,9 @@
+#include "rc_calibration_binding.h"
+
+#include "rc_calibration_controller.h"
+#include "registry.h"
+
+void RcCalibrationBinding::dependencies()
+{
+    nimbrel::Registry::lazyPut<RcCalibrationController>([] { return new RcCalibrationController; });
+}
