@@ -168,10 +168,14 @@ private slots:
 
         QStringList shown;
         connect(field, &ParameterField::valueChanged, this, [&] { shown << field->text(); });
-        bool finished = false;
-        fc.basic->setThrMax(150, [&finished](nimbrel::Result<void> result) { finished = result.ok(); });
-        QTRY_VERIFY(finished);
-        QCOMPARE(shown, QStringList{QStringLiteral("150.0")});
+        // What it shows the moment the write finishes; the answer may follow within the same wait.
+        std::optional<QStringList> shownWhenWritten;
+        fc.basic->setThrMax(150, [&](nimbrel::Result<void> result) {
+            if (result.ok())
+                shownWhenWritten = shown;
+        });
+        QTRY_VERIFY(shownWhenWritten.has_value());
+        QCOMPARE(*shownWhenWritten, QStringList{QStringLiteral("150.0")});
         QTRY_COMPARE(shown, (QStringList{QStringLiteral("150.0"), QStringLiteral("100.0")}));
         QCOMPARE(readNames(vehicle).last(), QStringLiteral("THR_MAX"));
     }

@@ -223,11 +223,15 @@ private slots:
         QCOMPARE(field->choiceIndex(), 0);
         QList<int> shown;
         connect(field, &ParameterField::valueChanged, this, [&] { shown << field->choiceIndex(); });
-        bool finished = false;
-        loaded.fc.failsafe->setLongAction(1, [&finished](nimbrel::Result<void> result) { finished = result.ok(); });
+        // What it shows the moment the write finishes; the answer may follow within the same wait.
+        std::optional<QList<int>> shownWhenWritten;
+        loaded.fc.failsafe->setLongAction(1, [&](nimbrel::Result<void> result) {
+            if (result.ok())
+                shownWhenWritten = shown;
+        });
         QCOMPARE(field->choiceIndex(), 0);
-        QTRY_VERIFY(finished);
-        QCOMPARE(shown, QList<int>{1});
+        QTRY_VERIFY(shownWhenWritten.has_value());
+        QCOMPARE(*shownWhenWritten, QList<int>{1});
         QTRY_COMPARE(shown, (QList<int>{1, 0}));
     }
 
@@ -270,10 +274,13 @@ private slots:
         connect(field, &ParameterField::valueChanged, this, [&] { texts << field->text(); });
         loaded.tabOf(name)->submit(field, text);
         QCOMPARE(loaded.writesBeforeAMarker(), (accepted ? QList<Write>{{name, value}} : QList<Write>()));
-        if (accepted)
-            QCOMPARE(texts.value(0), shown);
-        else
+        if (!accepted) {
             QCOMPARE(field->text(), before);
+            return;
+        }
+        // Shown again once written, also when the value written is the one shown before.
+        QTRY_VERIFY(!texts.isEmpty());
+        QCOMPARE(texts.first(), shown);
     }
 
     // Controls of parameters the aircraft lacks are unavailable and write nothing; the

@@ -21,6 +21,12 @@ void ParameterWrite::run(const QString &name, double value, QObject *tab, std::f
     };
     if (!service || !link || !link->isConnected())
         return fail({QStringLiteral("未连接飞控，参数未发送"), QStringLiteral("not_connected")});
+    // Refusals come before `done` moves into the continuation below.
+    ProtocolAdapter *adapter = route == Route::adapter ? service->protocolAdapter() : nullptr;
+    if (qobject_cast<CrsfAdapter *>(adapter)) {
+        nimbrel::print(QStringLiteral("CRSF 协议不支持"));
+        return fail({QStringLiteral("setParameter: 当前协议未实现该操作"), QStringLiteral("not_implemented")});
+    }
     auto finished = [tab = QPointer(tab), written = std::move(written), report = report,
                      done = std::move(done)](Result<void> result) {
         // A tab released meanwhile is told nothing.
@@ -31,12 +37,7 @@ void ParameterWrite::run(const QString &name, double value, QObject *tab, std::f
         if (done)
             done(std::move(result));
     };
-    if (route == Route::service)
+    if (!adapter)
         return service->setParameter(name, value, std::move(finished));
-    ProtocolAdapter *adapter = service->protocolAdapter();
-    if (qobject_cast<CrsfAdapter *>(adapter)) {
-        nimbrel::print(QStringLiteral("CRSF 协议不支持"));
-        return fail({QStringLiteral("setParameter: 当前协议未实现该操作"), QStringLiteral("not_implemented")});
-    }
     adapter->setParameter(name, value, std::move(finished));
 }
