@@ -275,7 +275,8 @@ private slots:
 
     // The serial, servo and mode tabs on the real window show the aircraft's values; a
     // choice made in a drop-down is written and shown once written, and a PWM value typed
-    // with Return is written and shown as the whole number the aircraft stores.
+    // with Return is written, kept while it is typed, and shown as the whole number the
+    // aircraft stores.
     void theMirroredTabsShowAndWriteTheAircraftsValues()
     {
         ScreenWindow window;
@@ -308,6 +309,12 @@ private slots:
         const QString trim = QStringLiteral("fcFieldInput_SERVO1_TRIM");
         QCOMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1500"));
         window.typeInto(trim, QStringLiteral("1520.6"));
+        // Values reported while it is edited: the field keeps the typed text, the others take theirs.
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("SERVO1_TRIM"), .value = 1490});
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("SERVO1_MIN"), .value = 1050});
+        QCOMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1520.6"));
+        QCOMPARE(window.item(QStringLiteral("fcFieldInput_SERVO1_MIN"))->property("text").toString(),
+                 QStringLiteral("1050"));
         QTest::keyClick(window.window(), Qt::Key_Return);
         QTRY_COMPARE(writes(vehicle).size(), 2);
         QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("SERVO1_TRIM"), 1520.6f));
