@@ -256,7 +256,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
     service.requestParametersInit();
     const double start = threadCpuUs();
     for (const QByteArray &chunk : chunks) {
-        service.handleRawData(chunk);
+        static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
         QCoreApplication::processEvents();
     }
     renderFrame(*screen.view);
@@ -299,7 +299,7 @@ int main(int argc, char *argv[])
         return 1;
     service.requestParametersInit();
     for (const QByteArray &chunk : bench::recordedDownload(bench::arduPlaneNames(kParameters)))
-        service.handleRawData(chunk);
+        static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
     TelemetryData &record = *service.telemetryData();
     QStringList tabNames = BasicSettingsController::basicParameterNames
                          + FailsafeSettingsController::failsafeParameterNames

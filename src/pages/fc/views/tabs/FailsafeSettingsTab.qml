@@ -60,7 +60,8 @@ SettingsTabFlickable {
                 controller: tab.controller
             }
             SettingControl {
-                Layout.preferredWidth: 80
+                // Wide enough to say why when the aircraft lacks the parameter.
+                Layout.preferredWidth: field.reported ? 80 : implicitWidth
                 field: tab.controller.gcsTimeout
                 controller: tab.controller
             }
@@ -75,7 +76,8 @@ SettingsTabFlickable {
                 controller: tab.controller
             }
             SettingControl {
-                Layout.preferredWidth: 80
+                // Wide enough to say why when the aircraft lacks the parameter.
+                Layout.preferredWidth: field.reported ? 80 : implicitWidth
                 field: tab.controller.longTimeout
                 controller: tab.controller
             }

@@ -16,6 +16,7 @@ Item {
     readonly property bool busy: !controller.parametersLoaded || (controller.isLoading && !field.reported)
     property bool holdsTypedText: false
 
+    implicitWidth: input.item ? input.item.implicitWidth : 28
     implicitHeight: 44
 
     BusyIndicator {
@@ -28,6 +29,7 @@ Item {
         Material.accent: AppTheme.current.fcAccent
     }
     Loader {
+        id: input
         anchors.fill: parent
         active: !control.busy
         sourceComponent: control.field.choiceLabels.length > 0 ? choice : number
