@@ -8,6 +8,7 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
+#include <limits>
 
 using namespace nimbrel::mavlink;
 
@@ -200,6 +201,42 @@ private slots:
         QCOMPARE(nameOf(value), "ARSPD_FBW_MIN");
         QCOMPARE(value.param_index, uint16_t(1));
         QCOMPARE(station.receivedOf<ParamValue>().size(), 3);
+    }
+
+    // A write is kept as the parameter's own type holds it: integers truncated after a
+    // small rounding and clamped to the type, reals as they are; a value that is not finite
+    // is ignored. The answer carries what is kept.
+    void aWriteIsStoredAsTheTypeHoldsIt_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<float>("written");
+        QTest::addColumn<float>("stored");
+        QTest::newRow("int16 fraction") << 4 << 1500.7f << 1500.0f;
+        QTest::newRow("int16 just below a whole") << 4 << 2.999f << 3.0f;
+        QTest::newRow("int16 negative fraction") << 4 << -2.5f << -2.0f;
+        QTest::newRow("int8 above its range") << 2 << 300.0f << 127.0f;
+        QTest::newRow("int8 below its range") << 2 << -300.0f << -128.0f;
+        QTest::newRow("uint8 negative") << 1 << -4.0f << 0.0f;
+        QTest::newRow("int32 whole") << 6 << 65534.0f << 65534.0f;
+        QTest::newRow("real32 fraction") << 9 << 1500.7f << 1500.7f;
+        QTest::newRow("int16 nan ignored") << 4 << std::numeric_limits<float>::quiet_NaN() << 90.0f;
+        QTest::newRow("real32 inf ignored") << 9 << std::numeric_limits<float>::infinity() << 90.0f;
+    }
+    void aWriteIsStoredAsTheTypeHoldsIt()
+    {
+        QFETCH(int, type);
+        QFETCH(float, written);
+        QFETCH(float, stored);
+        FakeVehicle vehicle;
+        vehicle.setParameters({{"SERVO3_MIN", 90, uint8_t(type)}});
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+
+        station.send(paramSet("SERVO3_MIN", written));
+        station.send(paramRead("SERVO3_MIN"));
+        const ParamValue value = station.waitFor<ParamValue>(1);
+        QCOMPARE(value.param_value, stored);
+        QCOMPARE(vehicle.parameters()[0].value, stored);
     }
 
     void missionDownload_data()

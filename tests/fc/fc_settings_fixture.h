@@ -3,14 +3,19 @@
 #include "arduplane_parameters.h"
 #include "basic_settings_controller.h"
 #include "fake_vehicle.h"
+#include "failsafe_settings_controller.h"
 #include "fc_settings_binding.h"
 #include "fc_settings_controller.h"
 #include "fc_settings_timings.h"
 #include "manual_clock.h"
+#include "mode_settings_controller.h"
 #include "registry.h"
+#include "serial_settings_controller.h"
+#include "servo_settings_controller.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
+#include "throw_settings_controller.h"
 
 #include <QPointer>
 #include <QTest>
@@ -30,11 +35,13 @@ inline TelemetryService::Timings scaledTimings()
     return timings;
 }
 
-// An ArduPlane on the ground that speaks enough for the station to recognise MAVLink at once.
+// An ArduPlane on the ground that speaks enough for the station to recognise MAVLink at once:
+// the detection counts SYS_STATUS; heartbeats alone wait for its timeout.
 inline void startTelemetry(FakeVehicle &vehicle)
 {
     vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5,
                                    .system_status = 4, .mavlink_version = 3});
+    vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
 }
 
 inline QString nameOf(const std::array<char, 16> &id)
@@ -42,12 +49,14 @@ inline QString nameOf(const std::array<char, 16> &id)
     return QString::fromLatin1(id.data(), qsizetype(qstrnlen(id.data(), id.size())));
 }
 
-// The names of the reads and writes that reached the vehicle, in order.
-inline QStringList readNames(const FakeVehicle &vehicle)
+// The names of the reads and writes that reached the vehicle, in order; only those of
+// `among` when it is given.
+inline QStringList readNames(const FakeVehicle &vehicle, const QStringList &among = {})
 {
     QStringList names;
     for (const ParamRequestRead &read : vehicle.receivedOf<ParamRequestRead>())
-        names << nameOf(read.param_id);
+        if (among.isEmpty() || among.contains(nameOf(read.param_id)))
+            names << nameOf(read.param_id);
     return names;
 }
 
@@ -71,6 +80,11 @@ struct FcScreen
     const FcSettingsTimings saved = FcSettingsTimings::current();
     QPointer<FcSettingsController> screen;
     QPointer<BasicSettingsController> basic;
+    QPointer<FailsafeSettingsController> failsafe;
+    QPointer<ThrowSettingsController> throwLaunch;
+    QPointer<ModeSettingsController> modes;
+    QPointer<SerialSettingsController> serial;
+    QPointer<ServoSettingsController> servo;
 
     FcScreen()
     {
@@ -89,7 +103,21 @@ struct FcScreen
         FcSettingsBinding::dependencies();
         screen = nimbrel::Registry::find<FcSettingsController>();
         basic = nimbrel::Registry::find<BasicSettingsController>();
+        failsafe = nimbrel::Registry::find<FailsafeSettingsController>();
+        throwLaunch = nimbrel::Registry::find<ThrowSettingsController>();
+        modes = nimbrel::Registry::find<ModeSettingsController>();
+        serial = nimbrel::Registry::find<SerialSettingsController>();
+        servo = nimbrel::Registry::find<ServoSettingsController>();
         nimbrel::Registry::setCurrentOwner(0);
+    }
+    // Only the tab controller T, as the screen registers it, so that its reads go out alone.
+    template <typename T>
+    T *openTab()
+    {
+        nimbrel::Registry::setCurrentOwner(pageOwner);
+        T *tab = nimbrel::Registry::put(new T);
+        nimbrel::Registry::setCurrentOwner(0);
+        return tab;
     }
     void close() { nimbrel::Registry::releaseOwner(pageOwner); }
 

@@ -48,7 +48,7 @@ private slots:
         vehicle.setParameters(arduPlaneParameters());
         withholdTheList(vehicle);
         QVERIFY(fc.connectTo(vehicle, false));
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         QVERIFY(fc.basic->isLoading());
         QVERIFY(!fc.basic->parametersLoaded());
 
@@ -86,7 +86,7 @@ private slots:
         QVERIFY(fc.connectTo(vehicle, false));
         for (int i = 0; i < cached.size(); ++i)
             fc.record()->updateParameter({.name = cached[i], .value = 80.0 + i});
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         fc.runLoadSequences();
         QTest::qWait(50);
         QCOMPARE(readNames(vehicle), QStringList());
@@ -139,7 +139,7 @@ private slots:
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
         QVERIFY(fc.connectTo(vehicle));
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         vehicle.clearReceived();
 
         fc.basic->submit(fc.field(name), text);
@@ -161,17 +161,21 @@ private slots:
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
         QVERIFY(fc.connectTo(vehicle));
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         ParameterField *field = fc.field(QStringLiteral("THR_MAX"));
         QCOMPARE(field->text(), QStringLiteral("100.0"));
         clampWrites(vehicle, QStringLiteral("THR_MAX"), 0, 100);
 
         QStringList shown;
         connect(field, &ParameterField::valueChanged, this, [&] { shown << field->text(); });
-        bool finished = false;
-        fc.basic->setThrMax(150, [&finished](nimbrel::Result<void> result) { finished = result.ok(); });
-        QTRY_VERIFY(finished);
-        QCOMPARE(shown, QStringList{QStringLiteral("150.0")});
+        // What it shows the moment the write finishes; the answer may follow within the same wait.
+        std::optional<QStringList> shownWhenWritten;
+        fc.basic->setThrMax(150, [&](nimbrel::Result<void> result) {
+            if (result.ok())
+                shownWhenWritten = shown;
+        });
+        QTRY_VERIFY(shownWhenWritten.has_value());
+        QCOMPARE(*shownWhenWritten, QStringList{QStringLiteral("150.0")});
         QTRY_COMPARE(shown, (QStringList{QStringLiteral("150.0"), QStringLiteral("100.0")}));
         QCOMPARE(readNames(vehicle).last(), QStringLiteral("THR_MAX"));
     }
@@ -184,7 +188,7 @@ private slots:
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
         QVERIFY(fc.connectTo(vehicle));
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         ParameterField *field = fc.field(QStringLiteral("RTL_ALTITUDE"));
         QCOMPARE(field->value(), 100.0);
 
@@ -214,7 +218,7 @@ private slots:
         table.removeIf([](const FakeVehicle::Parameter &parameter) { return parameter.name == "FBWB_CLIMB_RATE"; });
         vehicle.setParameters(table);
         QVERIFY(fc.connectTo(vehicle));
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         ParameterField *field = fc.field(QStringLiteral("FBWB_CLIMB_RATE"));
         QVERIFY(!field->reported());
         vehicle.clearReceived();
@@ -236,7 +240,7 @@ private slots:
         QVERIFY(fc.station.service->setAdapter(QStringLiteral("crsf")).ok());
         for (int i = 0; i < basicNames.size(); ++i)
             QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
-        fc.open();
+        fc.basic = fc.openTab<BasicSettingsController>();
         fc.runLoadSequences();
         QVERIFY(!fc.basic->isLoading());
 
@@ -251,9 +255,10 @@ private slots:
         QCOMPARE(field->value(), 5.0);
     }
 
-    // Closing the screen mid-way: the load sequence still sends its remaining reads, a
-    // write still sends its read after the pause, and neither touches the released tab.
-    void workStartedBeforeClosingEndsWithoutTheTab()
+    // Closing the screen mid-way: every tab's load sequence still sends its remaining
+    // reads in order, a write still sends its read after the pause, and none of them
+    // touches the released tabs.
+    void workStartedBeforeClosingEndsWithoutTheTabs()
     {
         FcScreen fc;
         FakeVehicle vehicle;
@@ -261,18 +266,22 @@ private slots:
         withholdTheList(vehicle);
         QVERIFY(fc.connectTo(vehicle, false));
         fc.open();
-        QTRY_COMPARE(readNames(vehicle).size(), 1);
+        QTRY_COMPARE(readNames(vehicle, basicNames).size(), 1);
         fc.record()->updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
         fc.basic->setThrMax(80);
         fc.close();
-        QVERIFY(fc.basic.isNull());
+        QVERIFY(fc.basic.isNull() && fc.failsafe.isNull() && fc.throwLaunch.isNull());
         QVERIFY(fc.screen.isNull());
 
         fc.runLoadSequences();
-        QTRY_COMPARE(readNames(vehicle).size(), basicNames.size() + 1);
-        QStringList sequence = readNames(vehicle);
+        const QStringList &failsafeNames = FailsafeSettingsController::failsafeParameterNames;
+        const QStringList &throwNames = ThrowSettingsController::throwParameterNames;
+        QTRY_COMPARE(readNames(vehicle).size(), basicNames.size() + 1 + failsafeNames.size() + throwNames.size());
+        QStringList sequence = readNames(vehicle, basicNames);
         sequence.removeOne(QStringLiteral("THR_MAX")); // the write's own read, early among them
         QCOMPARE(sequence, basicNames);
+        QCOMPARE(readNames(vehicle, failsafeNames), failsafeNames);
+        QCOMPARE(readNames(vehicle, throwNames), throwNames);
         QCOMPARE(writes(vehicle), (QList<Write>{Write{QStringLiteral("THR_MAX"), 80.0f}}));
     }
 };

@@ -5,6 +5,7 @@
 #include "test_suite.h"
 
 #include <QQuickWindow>
+#include <algorithm>
 
 using namespace fixtures;
 
@@ -47,6 +48,14 @@ struct ScreenWindow
     }
     FcSettingsController *screen() const { return registered<FcSettingsController>(); }
     BasicSettingsController *basic() const { return registered<BasicSettingsController>(); }
+    FailsafeSettingsController *failsafe() const { return registered<FailsafeSettingsController>(); }
+    ThrowSettingsController *throwLaunch() const { return registered<ThrowSettingsController>(); }
+    // The tab controllers the screen registers.
+    QList<QPointer<QObject>> tabControllers() const
+    {
+        return {basic(), failsafe(), throwLaunch(), registered<ModeSettingsController>(),
+                registered<SerialSettingsController>(), registered<ServoSettingsController>()};
+    }
     QString current() const { return nimbrel::Router::instance()->current(); }
 
     // Connects to `vehicle` and waits for the whole parameter list.
@@ -158,8 +167,8 @@ private slots:
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
         QCOMPARE(window.screen()->selectedTab(), 4);
         QVERIFY(content->property("busy").toBool());
-        QCOMPARE(window.shownTab(), QStringLiteral("fcSettingsPlaceholder"));
-        QVERIFY(window.env.visibleTexts().contains(QStringLiteral("Failsafe")));
+        QCOMPARE(window.shownTab(), QStringLiteral("failsafeSettingsTab"));
+        QVERIFY(window.env.visibleTexts().contains(QStringLiteral("Failsafe Settings")));
 
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
         QVERIFY(!content->property("busy").toBool());
@@ -194,7 +203,9 @@ private slots:
         window.screen()->selectTab(3);
         QPointer<FcSettingsController> screen = window.screen();
         QPointer<BasicSettingsController> basic = window.basic();
+        const QList<QPointer<QObject>> tabs = window.tabControllers();
         QPointer<ParameterField> field = basic->field(QStringLiteral("RTL_ALTITUDE"));
+        QPointer<ParameterField> longTimeout = window.failsafe()->longTimeout();
 
         if (byEscape)
             QTest::keyClick(window.window(), Qt::Key_Escape);
@@ -202,11 +213,13 @@ private slots:
             QVERIFY(window.click(QStringLiteral("fcSettingsExit")));
         QCOMPARE(window.current(), QStringLiteral("/home"));
         QVERIFY(!nimbrel::Registry::isRegistered<FcSettingsController>());
-        QVERIFY(!nimbrel::Registry::isRegistered<BasicSettingsController>());
+        QCOMPARE(window.tabControllers(), QList<QPointer<QObject>>(6));
         // Released at once, even while the leaving view may still hold them.
         window.service()->telemetryData()->updateParameter({.name = QStringLiteral("RTL_ALTITUDE"), .value = 222});
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("FS_LONG_TIMEOUT"), .value = 9});
         QVERIFY(field.isNull() || field->value() == 100.0);
-        QTRY_VERIFY(screen.isNull() && basic.isNull());
+        QVERIFY(longTimeout.isNull() || longTimeout->value() == 5.0);
+        QTRY_VERIFY(screen.isNull() && std::ranges::all_of(tabs, [](const QPointer<QObject> &tab) { return tab.isNull(); }));
         QVERIFY(window.pagesSettled());
 
         QVERIFY(window.openFromTheMenu());
@@ -214,6 +227,109 @@ private slots:
         QCOMPARE(window.screen()->selectedTab(), 0);
         QCOMPARE(window.shownTab(), QStringLiteral("basicSettingsTab"));
         QCOMPARE(window.basic()->field(QStringLiteral("RTL_ALTITUDE"))->value(), 222.0);
+    }
+
+    // The failsafe and throw tabs on the real window offer only what ArduPlane has:
+    // its own ground-station failsafe with its four choices, and neither the ground-station
+    // timeout nor the throw channel. A chosen entry shows once written; a timeout submitted
+    // with Return is written and shown in its shortest form.
+    void theFailsafeAndThrowTabsOfferOnlyWhatTheAircraftHas()
+    {
+        ScreenWindow window;
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
+        QCOMPARE(window.shownTab(), QStringLiteral("failsafeSettingsTab"));
+        QQuickItem *gcs = window.item(QStringLiteral("fcChoice_FS_GCS_ENABL"));
+        QVERIFY(gcs && gcs->isEnabled());
+        QVERIFY(!window.item(QStringLiteral("fcChoice_FS_GCS_ENABLE")));
+        QCOMPARE(gcs->property("count").toInt(), 4);
+        QCOMPARE(gcs->property("displayText").toString(), QStringLiteral("Disabled"));
+        QQuickItem *gcsTimeout = window.item(QStringLiteral("fcFieldInput_FS_GCS_TIMEOUT"));
+        QVERIFY(!gcsTimeout->isEnabled());
+        QCOMPARE(gcsTimeout->property("placeholderText").toString(), QStringLiteral("Not available on this aircraft"));
+
+        vehicle.clearReceived();
+        QVERIFY(QMetaObject::invokeMethod(gcs, "activated", Q_ARG(int, 1)));
+        QCOMPARE(gcs->property("displayText").toString(), QStringLiteral("Disabled"));
+        QTRY_COMPARE(writes(vehicle), (QList<QPair<QString, float>>{{QStringLiteral("FS_GCS_ENABL"), 1.0f}}));
+        QTRY_COMPARE(gcs->property("displayText").toString(), QStringLiteral("Heartbeat"));
+
+        const QString longTimeout = QStringLiteral("fcFieldInput_FS_LONG_TIMEOUT");
+        window.typeInto(longTimeout, QStringLiteral("20"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        QTRY_COMPARE(writes(vehicle).size(), 2);
+        QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("FS_LONG_TIMEOUT"), 20.0f));
+        QTRY_COMPARE(window.item(longTimeout)->property("text").toString(), QStringLiteral("20.0"));
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_5")));
+        QCOMPARE(window.shownTab(), QStringLiteral("throwSettingsTab"));
+        QQuickItem *channel = window.item(QStringLiteral("fcChoice_TKOFF_THR_ENABLE"));
+        QVERIFY(!channel->isEnabled());
+        QCOMPARE(channel->property("displayText").toString(), QStringLiteral("Not available on this aircraft"));
+        QCOMPARE(window.item(QStringLiteral("fcFieldInput_TKOFF_ALT"))->property("text").toString(),
+                 QStringLiteral("50.0"));
+    }
+
+    // The serial, servo and mode tabs on the real window show the aircraft's values; a
+    // choice made in a drop-down is written and shown once written, and a PWM value typed
+    // with Return is written, kept while it is typed, and shown as the whole number the
+    // aircraft stores.
+    void theMirroredTabsShowAndWriteTheAircraftsValues()
+    {
+        ScreenWindow window;
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openFromTheMenu());
+        vehicle.clearReceived();
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_1")));
+        QCOMPARE(window.shownTab(), QStringLiteral("serialSettingsTab"));
+        QQuickItem *baud = window.item(QStringLiteral("fcChoice_SERIAL1_BAUD"));
+        QCOMPARE(baud->property("displayText").toString(), QStringLiteral("57600"));
+        QCOMPARE(window.item(QStringLiteral("fcChoice_SERIAL1_PROTOCOL"))->property("displayText").toString(),
+                 QStringLiteral("MAVLink2"));
+        QVERIFY(QMetaObject::invokeMethod(baud, "activated", Q_ARG(int, 8)));
+        QTRY_COMPARE(writes(vehicle), (QList<QPair<QString, float>>{{QStringLiteral("SERIAL1_BAUD"), 115.0f}}));
+        QTRY_COMPARE(baud->property("displayText").toString(), QStringLiteral("115200"));
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_2")));
+        QCOMPARE(window.shownTab(), QStringLiteral("servoSettingsTab"));
+        QQuickItem *function = window.item(QStringLiteral("fcChoice_SERVO2_FUNCTION"));
+        QCOMPARE(function->property("displayText").toString(), QStringLiteral("Elevator"));
+        QCOMPARE(function->property("count").toInt(), 147);
+        QTest::mouseClick(window.window(), Qt::LeftButton, Qt::NoModifier,
+                          function->mapToScene(QPointF(function->width() / 2, function->height() / 2)).toPoint());
+        QTRY_VERIFY(function->property("popup").value<QObject *>()->property("opened").toBool());
+        QTest::keyClick(window.window(), Qt::Key_Escape);
+        QTRY_VERIFY(!function->property("popup").value<QObject *>()->property("visible").toBool());
+        const QString trim = QStringLiteral("fcFieldInput_SERVO1_TRIM");
+        QCOMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1500"));
+        window.typeInto(trim, QStringLiteral("1520.6"));
+        // Values reported while it is edited: the field keeps the typed text, the others take theirs.
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("SERVO1_TRIM"), .value = 1490});
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("SERVO1_MIN"), .value = 1050});
+        QCOMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1520.6"));
+        QCOMPARE(window.item(QStringLiteral("fcFieldInput_SERVO1_MIN"))->property("text").toString(),
+                 QStringLiteral("1050"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        QTRY_COMPARE(writes(vehicle).size(), 2);
+        QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("SERVO1_TRIM"), 1520.6f));
+        QTRY_COMPARE(window.item(trim)->property("text").toString(), QStringLiteral("1520"));
+
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_3")));
+        QCOMPARE(window.shownTab(), QStringLiteral("modeSettingsTab"));
+        QQuickItem *slot = window.item(QStringLiteral("fcChoice_FLTMODE2"));
+        QCOMPARE(slot->property("displayText").toString(), QStringLiteral("RTL"));
+        QCOMPARE(window.item(QStringLiteral("fcChoice_FLTMODE_CH"))->property("displayText").toString(),
+                 QStringLiteral("CH8"));
+        QVERIFY(QMetaObject::invokeMethod(slot, "activated", Q_ARG(int, 5)));
+        QTRY_COMPARE(writes(vehicle).size(), 3);
+        QCOMPARE(writes(vehicle).last(), qMakePair(QStringLiteral("FLTMODE2"), 5.0f));
+        QTRY_COMPARE(slot->property("displayText").toString(), QStringLiteral("FBWA"));
     }
 
     // A change of the interface language redraws the screen's texts with the same

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUdpSocket>
+#include <algorithm>
 #include <cmath>
 
 using namespace nimbrel::mavlink;
@@ -43,6 +44,26 @@ constexpr uint32_t kGuidedMode = 15;       // ArduPlane GUIDED
 std::span<const uint8_t> bytesOf(const QByteArray &bytes)
 {
     return {reinterpret_cast<const uint8_t *>(bytes.constData()), static_cast<std::size_t>(bytes.size())};
+}
+
+// What an autopilot keeps of a value written to a parameter of MAV_PARAM_TYPE `type`: an
+// integer type stores the value truncated toward zero after a rounding of 0.01 away from
+// zero (2.999 becomes 3, 2.5 becomes 2), clamped to the type; a real keeps it as it is.
+float storedValue(float value, uint8_t type)
+{
+    const auto clamped = [value](double lowest, double highest) {
+        const double rounded = std::trunc(double(value) + (value < 0 ? -0.01 : 0.01));
+        return float(std::clamp(rounded, lowest, highest));
+    };
+    switch (type) {
+    case 1: return clamped(0, 255);                  // UINT8
+    case 2: return clamped(-128, 127);               // INT8
+    case 3: return clamped(0, 65535);                // UINT16
+    case 4: return clamped(-32768, 32767);           // INT16
+    case 5: return clamped(0, 4294967295.0);         // UINT32
+    case 6: return clamped(-2147483648.0, 2147483647.0); // INT32
+    default: return value;
+    }
 }
 
 QString nameOf(const std::array<char, 16> &paramId)
@@ -391,13 +412,16 @@ void FakeVehicle::answerParameterRead(const ParamRequestRead &request)
             sendParameter(i);
 }
 
-// The vehicle keeps its own type for a parameter, as ArduPilot does; unknown names are ignored.
+// The vehicle keeps its own type for a parameter, and stores the value as that type holds
+// it, as ArduPilot does; unknown names and values that are not finite are ignored.
 void FakeVehicle::answerParameterSet(const ParamSet &set)
 {
     const QString name = nameOf(set.param_id);
+    if (!std::isfinite(set.param_value))
+        return;
     for (int i = 0; i < m_parameters.size(); ++i)
         if (m_parameters[i].name == name) {
-            m_parameters[i].value = set.param_value;
+            m_parameters[i].value = storedValue(set.param_value, m_parameters[i].type);
             sendParameter(i);
         }
 }

@@ -1,8 +1,13 @@
 #include "fc_settings_binding.h"
 
 #include "basic_settings_controller.h"
+#include "failsafe_settings_controller.h"
 #include "fc_settings_controller.h"
+#include "mode_settings_controller.h"
 #include "registry.h"
+#include "serial_settings_controller.h"
+#include "servo_settings_controller.h"
+#include "throw_settings_controller.h"
 
 namespace {
 
@@ -16,10 +21,14 @@ void registerTab()
 
 } // namespace
 
-// The screen's order: serial, servo, mode, failsafe and throw-launch tabs come before the
-// basic one as they are built.
+// In the screen's order.
 void FcSettingsBinding::dependencies()
 {
+    registerTab<SerialSettingsController>();
+    registerTab<ServoSettingsController>();
+    registerTab<ModeSettingsController>();
+    registerTab<FailsafeSettingsController>();
+    registerTab<ThrowSettingsController>();
     registerTab<BasicSettingsController>();
     nimbrel::Registry::lazyPut<FcSettingsController>([] { return new FcSettingsController; });
 }

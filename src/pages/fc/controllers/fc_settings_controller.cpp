@@ -1,19 +1,21 @@
 #include "fc_settings_controller.h"
 
 #include "basic_settings_controller.h"
+#include "failsafe_settings_controller.h"
 #include "fc_settings_timings.h"
+#include "mode_settings_controller.h"
 #include "registry.h"
+#include "serial_settings_controller.h"
+#include "servo_settings_controller.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
+#include "throw_settings_controller.h"
 
 #include <QJSEngine>
 #include <array>
 #include <functional>
 
 namespace {
-
-// A tab not built yet shows its title in its place.
-const QString placeholderView = QStringLiteral("pages/fc/views/tabs/TabPlaceholder.qml");
 
 struct Tab
 {
@@ -35,11 +37,16 @@ const std::array<Tab, 6> &tabTable()
     static const std::array<Tab, 6> table = {{
         {"fc.settings.basic.title", "fc.settings.basic.desc", "settings",
          QStringLiteral("pages/fc/views/tabs/BasicSettingsTab.qml"), registered<BasicSettingsController>},
-        {"fc.settings.serial.title", "fc.settings.serial.desc", "settings_input_component", placeholderView, {}},
-        {"fc.settings.servo.title", "fc.settings.servo.desc", "tune", placeholderView, {}},
-        {"fc.settings.mode.title", "fc.settings.mode.desc", "flight", placeholderView, {}},
-        {"fc.settings.failsafe.title", "fc.settings.failsafe.desc", "warning", placeholderView, {}},
-        {"fc.settings.throw.title", "fc.settings.throw.desc", "next_plan", placeholderView, {}},
+        {"fc.settings.serial.title", "fc.settings.serial.desc", "settings_input_component",
+         QStringLiteral("pages/fc/views/tabs/SerialSettingsTab.qml"), registered<SerialSettingsController>},
+        {"fc.settings.servo.title", "fc.settings.servo.desc", "tune",
+         QStringLiteral("pages/fc/views/tabs/ServoSettingsTab.qml"), registered<ServoSettingsController>},
+        {"fc.settings.mode.title", "fc.settings.mode.desc", "flight",
+         QStringLiteral("pages/fc/views/tabs/ModeSettingsTab.qml"), registered<ModeSettingsController>},
+        {"fc.settings.failsafe.title", "fc.settings.failsafe.desc", "warning",
+         QStringLiteral("pages/fc/views/tabs/FailsafeSettingsTab.qml"), registered<FailsafeSettingsController>},
+        {"fc.settings.throw.title", "fc.settings.throw.desc", "next_plan",
+         QStringLiteral("pages/fc/views/tabs/ThrowSettingsTab.qml"), registered<ThrowSettingsController>},
     }};
     return table;
 }
@@ -65,14 +72,13 @@ QVariantList FcSettingsController::tabs()
         records << QVariantMap{{QStringLiteral("titleKey"), QString::fromLatin1(tab.titleKey)},
                                {QStringLiteral("descKey"), QString::fromLatin1(tab.descKey)},
                                {QStringLiteral("icon"), QString::fromLatin1(tab.icon)},
-                               {QStringLiteral("view"), tab.view},
-                               {QStringLiteral("built"), bool(tab.controller)}};
+                               {QStringLiteral("view"), tab.view}};
     return records;
 }
 
 QObject *FcSettingsController::tabController(int index) const
 {
-    if (index < 0 || index >= int(tabTable().size()) || !tabTable()[index].controller)
+    if (index < 0 || index >= int(tabTable().size()))
         return nullptr;
     QObject *controller = tabTable()[index].controller();
     // The registry owns it: the view's engine must not collect it.

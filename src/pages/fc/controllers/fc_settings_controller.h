@@ -17,9 +17,8 @@ class FcSettingsController : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("the settings screen's binding registers it")
-    // Records of "titleKey", "descKey", "icon", "view" (the tab's view, relative to the
-    // views module) and "built" (the view is built with its controller; else it is the
-    // placeholder, built with the title), in tab order; the index is the tab index.
+    // Records of "titleKey", "descKey", "icon" and "view" (the tab's view, relative to the
+    // views module, built with the tab's controller), in tab order; the index is the tab index.
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
     // The cross-fade between two tabs, ms.
     Q_PROPERTY(int fadeDuration READ fadeDuration CONSTANT)
@@ -37,7 +36,7 @@ public:
     int fadeDuration() const { return m_fadeDuration; }
 
     Q_INVOKABLE void selectTab(int index) { setSelectedTab(index); }
-    // The controller of the tab at `index`, or null for a tab not built yet.
+    // The controller of the tab at `index`, or null for an index that has no tab.
     Q_INVOKABLE QObject *tabController(int index) const;
 
     void requestAllParameters();

@@ -5,6 +5,10 @@
 
 void FcErrorHandler::handleError(const QString &error) const
 {
-    QString message = nimbrel::tr(QStringLiteral("fc.error.update_param"));
-    UiUtil::showErrorSnackBar(message.replace(QStringLiteral("{error}"), error));
+    UiUtil::showErrorSnackBar(message(error));
+}
+
+QString FcErrorHandler::message(const QString &error)
+{
+    return nimbrel::tr(QStringLiteral("fc.error.update_param")).replace(QStringLiteral("{error}"), error);
 }

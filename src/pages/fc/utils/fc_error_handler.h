@@ -8,6 +8,8 @@ class FcErrorHandler
 {
 public:
     void handleError(const QString &error) const;
+    // The translated "fc.error.update_param" with the error in place of "{error}".
+    static QString message(const QString &error);
 
 protected:
     ~FcErrorHandler() = default;

@@ -7,6 +7,16 @@
 #include <cmath>
 #include <limits>
 
+ParameterField::Choices ParameterField::Choices::of(std::initializer_list<std::pair<int, const char *>> entries)
+{
+    Choices choices;
+    for (const auto &[value, label] : entries) {
+        choices.values << value;
+        choices.labels << QString::fromUtf8(label);
+    }
+    return choices;
+}
+
 ParameterField::ParameterField(Spec spec, QObject *parent)
     : QObject(parent), m_spec(std::move(spec)), m_value(m_spec.initial)
 {
@@ -14,7 +24,26 @@ ParameterField::ParameterField(Spec spec, QObject *parent)
 
 QString ParameterField::text() const
 {
+    if (m_spec.shown == Shown::wholeNumber)
+        return QString::number(std::trunc(m_value), 'f', 0);
     return nimbrel::NumberText::shortestReal32(m_value);
+}
+
+QStringList ParameterField::choiceLabels() const
+{
+    return m_spec.choices ? m_spec.choices->labels : QStringList();
+}
+
+int ParameterField::choiceIndex() const
+{
+    if (!m_spec.choices || !m_reported)
+        return -1;
+    const double whole = std::trunc(m_value);
+    const QList<int> &values = m_spec.choices->values;
+    for (qsizetype i = 0; i < values.size(); ++i)
+        if (double(values[i]) == whole)
+            return int(i);
+    return -1;
 }
 
 std::optional<double> ParameterField::read(const QString &text) const
@@ -35,12 +64,15 @@ std::optional<double> ParameterField::read(const QString &text) const
     Q_UNREACHABLE();
 }
 
-bool ParameterField::takeFrom(const TelemetryData &record)
+std::optional<double> ParameterField::choice(int index) const
 {
-    const qsizetype index = record.parameterIndex(m_spec.name);
-    if (index < 0)
-        return false;
-    const double value = record.parameters().at(index).value;
+    if (!m_spec.choices || index < 0 || index >= m_spec.choices->values.size())
+        return std::nullopt;
+    return double(m_spec.choices->values[index]);
+}
+
+void ParameterField::take(double value)
+{
     if (value != m_value) {
         m_value = value;
         emit valueChanged();
@@ -48,7 +80,16 @@ bool ParameterField::takeFrom(const TelemetryData &record)
     if (!m_reported) {
         m_reported = true;
         emit reportedChanged();
+        emit valueChanged(); // the selected entry appears with the report
     }
+}
+
+bool ParameterField::takeFrom(const TelemetryData &record)
+{
+    const qsizetype index = record.parameterIndex(m_spec.name);
+    if (index < 0)
+        return false;
+    take(record.parameters().at(index).value);
     return true;
 }
 

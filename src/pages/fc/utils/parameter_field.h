@@ -1,17 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 class TelemetryData;
 
-// One number field of a settings tab: the parameter it mirrors, the texts it is shown
-// with, the value it shows and whether the aircraft has reported the parameter at all. A
-// field the aircraft never reported shows no number and writes nothing, rather than
-// passing its initial value off as the aircraft's. Submitted text becomes a value only
-// when it reads as a number that a 32-bit real holds and the field accepts.
+// One control of a settings tab, a number field or a selector: the parameter it mirrors,
+// the texts it is shown with, the value it shows and whether the aircraft has reported the
+// parameter at all. A control the aircraft never reported shows no value and writes
+// nothing, rather than passing an initial value off as the aircraft's. Submitted text
+// becomes a value only when it reads as a number that a 32-bit real holds and the field
+// accepts; a selector shows the entry of the value's integer part, or none.
 class ParameterField : public QObject
 {
     Q_OBJECT
@@ -26,32 +31,57 @@ class ParameterField : public QObject
     // new value and after every write.
     Q_PROPERTY(QString text READ text NOTIFY valueChanged)
     Q_PROPERTY(bool reported READ reported NOTIFY reportedChanged)
+    // A selector's entries, in order: translation keys or texts shown as they stand.
+    Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
+    // The entry the value selects; -1 for none (not reported, or outside the table).
+    Q_PROPERTY(int choiceIndex READ choiceIndex NOTIFY valueChanged)
 
 public:
     enum class Accepts { positive, zeroOrMore, anyNumber };
+    enum class Shown { shortest, wholeNumber };
+
+    // A selector's table: the value each entry writes and its label.
+    struct Choices
+    {
+        QList<int> values;
+        QStringList labels;
+
+        // From (value, label) pairs, in order.
+        static Choices of(std::initializer_list<std::pair<int, const char *>> entries);
+    };
 
     struct Spec
     {
-        QString name;           // the parameter, e.g. "RTL_ALTITUDE"
-        QString keyBase;        // "<keyBase>.title", ".desc" and ".unit" are its texts
+        QString name{};           // the parameter, e.g. "RTL_ALTITUDE"
+        QString titleKey{};
+        QString descriptionKey{};
+        QString unitKey{};
         Accepts accepts = Accepts::positive;
-        double initial = 0;     // shown by nothing until the aircraft reports a value
-        QString failurePrefix;  // printed before the error of a failed write
+        double initial = 0;       // shown by nothing until the aircraft reports a value
+        QString failurePrefix{};  // printed before the error of a failed write
+        const Choices *choices = nullptr; // a selector's table; none for a number field
+        Shown shown = Shown::shortest;    // wholeNumber: the integer part ("1500")
     };
 
     explicit ParameterField(Spec spec, QObject *parent = nullptr);
 
     const QString &name() const { return m_spec.name; }
-    QString titleKey() const { return m_spec.keyBase + QStringLiteral(".title"); }
-    QString descriptionKey() const { return m_spec.keyBase + QStringLiteral(".desc"); }
-    QString unitKey() const { return m_spec.keyBase + QStringLiteral(".unit"); }
+    const QString &titleKey() const { return m_spec.titleKey; }
+    const QString &descriptionKey() const { return m_spec.descriptionKey; }
+    const QString &unitKey() const { return m_spec.unitKey; }
     const QString &failurePrefix() const { return m_spec.failurePrefix; }
     double value() const { return m_value; }
     QString text() const;
     bool reported() const { return m_reported; }
+    QStringList choiceLabels() const;
+    int choiceIndex() const;
 
     // The value that submitting `text` writes, or none.
     std::optional<double> read(const QString &text) const;
+    // The value that choosing entry `index` writes, or none.
+    std::optional<double> choice(int index) const;
+    // The aircraft reported `value`.
+    void take(double value);
     // Takes the record's value of the parameter, by name; false when the record has none
     // (the field keeps what it shows).
     bool takeFrom(const TelemetryData &record);

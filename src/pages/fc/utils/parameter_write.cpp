@@ -14,24 +14,30 @@ void ParameterWrite::run(const QString &name, double value, QObject *tab, std::f
                          ProtocolAdapter::Done done) const
 {
     const auto fail = [this, &done](const Error &error) {
-        nimbrel::print(failurePrefix + error.message);
+        if (report)
+            report(error.message);
         if (done)
             done(error);
     };
     if (!service || !link || !link->isConnected())
         return fail({QStringLiteral("未连接飞控，参数未发送"), QStringLiteral("not_connected")});
-    ProtocolAdapter *adapter = service->protocolAdapter();
+    // Refusals come before `done` moves into the continuation below.
+    ProtocolAdapter *adapter = route == Route::adapter ? service->protocolAdapter() : nullptr;
     if (qobject_cast<CrsfAdapter *>(adapter)) {
         nimbrel::print(QStringLiteral("CRSF 协议不支持"));
         return fail({QStringLiteral("setParameter: 当前协议未实现该操作"), QStringLiteral("not_implemented")});
     }
-    adapter->setParameter(name, value, [tab = QPointer(tab), written = std::move(written), prefix = failurePrefix,
-                                        done = std::move(done)](Result<void> result) {
-        if (!result)
-            nimbrel::print(prefix + result.error());
-        else if (tab && written)
+    auto finished = [tab = QPointer(tab), written = std::move(written), report = report,
+                     done = std::move(done)](Result<void> result) {
+        // A tab released meanwhile is told nothing.
+        if (!result && tab && report)
+            report(result.error());
+        else if (result && tab && written)
             written();
         if (done)
             done(std::move(result));
-    });
+    };
+    if (!adapter)
+        return service->setParameter(name, value, std::move(finished));
+    adapter->setParameter(name, value, std::move(finished));
 }

@@ -20,10 +20,8 @@ Item {
             tabStack.replace(null, unknownPage, {}, operation)
             return
         }
-        const tab = tabs[index]
-        const properties = tab.built ? { controller: area.controller.tabController(index) }
-                                     : { titleKey: tab.titleKey }
-        tabStack.replace(null, Qt.resolvedUrl("../../../" + tab.view), properties, operation)
+        tabStack.replace(null, Qt.resolvedUrl("../../../" + tabs[index].view),
+                         { controller: area.controller.tabController(index) }, operation)
     }
 
     onSelectedTabChanged: if (controller) show(selectedTab, StackView.ReplaceTransition)

@@ -1,0 +1,93 @@
+#include "failsafe_settings_controller.h"
+
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+
+namespace {
+
+using Accepts = ParameterField::Accepts;
+using Choices = ParameterField::Choices;
+
+// FS_GCS_ENABLE's actions.
+const Choices gcsActions = Choices::of({
+    {0, "fc.failsafe.gcs.action.disabled"}, {1, "fc.failsafe.gcs.action.rtl"}, {2, "fc.failsafe.gcs.action.continue"},
+    {3, "fc.failsafe.gcs.action.smart_rtl"}, {4, "fc.failsafe.gcs.action.smart_rtl_land"},
+    {5, "fc.failsafe.gcs.action.land"}, {6, "fc.failsafe.gcs.action.auto_rtl"}, {7, "fc.failsafe.gcs.action.brake_land"},
+});
+// ArduPlane's FS_GCS_ENABL: which loss starts the failsafe; the action is FS_LONG_ACTN's.
+const Choices gcsEnablChoices = Choices::of({
+    {0, "fc.failsafe.gcs_enabl.disabled"}, {1, "fc.failsafe.gcs_enabl.heartbeat"},
+    {2, "fc.failsafe.gcs_enabl.heartbeat_rssi"}, {3, "fc.failsafe.gcs_enabl.heartbeat_auto"},
+});
+const Choices longActions = Choices::of({
+    {0, "fc.failsafe.long.action.continue"}, {1, "fc.failsafe.long.action.rtl"}, {2, "fc.failsafe.long.action.glide"},
+    {3, "fc.failsafe.long.action.parachute"}, {4, "fc.failsafe.long.action.auto"},
+});
+const Choices shortActions = Choices::of({
+    {0, "fc.failsafe.short.action.circle"}, {1, "fc.failsafe.short.action.loiter"},
+    {2, "fc.failsafe.short.action.zero_throttle"}, {3, "fc.failsafe.short.action.disabled"},
+    {4, "fc.failsafe.short.action.att_hold"},
+});
+
+ParameterField::Spec action(const char *name, const Choices &choices, const QString &failurePrefix)
+{
+    return {.name = QString::fromLatin1(name), .failurePrefix = failurePrefix, .choices = &choices};
+}
+
+ParameterField::Spec timeout(const char *name, const QString &unitKey, double initial, const QString &failurePrefix)
+{
+    return {.name = QString::fromLatin1(name), .unitKey = unitKey, .accepts = Accepts::positive, .initial = initial,
+            .failurePrefix = failurePrefix};
+}
+
+// In request order. FS_SHORT_TIMEOUT and FS_OPTIONS are read and kept, never shown or written.
+const QList<ParameterField::Spec> &failsafeFields()
+{
+    static const QList<ParameterField::Spec> specs = {
+        action("FS_GCS_ENABLE", gcsActions, "设置GCS失控保护动作错误: "),
+        action("FS_GCS_ENABL", gcsEnablChoices, "设置GCS失控保护动作错误: "),
+        timeout("FS_GCS_TIMEOUT", "fc.failsafe.gcs.timeout.unit", 5.0, "设置GCS失控超时时间错误: "),
+        action("FS_LONG_ACTN", longActions, "设置长失控动作错误: "),
+        timeout("FS_LONG_TIMEOUT", "fc.failsafe.long.timeout.unit", 5.0, "设置长失控超时时间错误: "),
+        action("FS_SHORT_ACTN", shortActions, "设置短失控动作错误: "),
+        timeout("FS_SHORT_TIMEOUT", {}, 1.5, {}),
+        {.name = QStringLiteral("FS_OPTIONS")},
+    };
+    return specs;
+}
+
+} // namespace
+
+const QStringList FailsafeSettingsController::failsafeParameterNames = namesOf(failsafeFields());
+
+FailsafeSettingsController::FailsafeSettingsController(QObject *parent)
+    : SettingsTabController({.fields = failsafeFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
+                            parent)
+{
+    for (const char *name : {"FS_GCS_ENABLE", "FS_GCS_ENABL"})
+        connect(field(QString::fromLatin1(name)), &ParameterField::reportedChanged, this,
+                &FailsafeSettingsController::gcsActionChanged);
+}
+
+void FailsafeSettingsController::onInit()
+{
+    if (!telemetryService())
+        return;
+    if (anyCached(failsafeParameterNames))
+        takeFields(*telemetryService()->telemetryData());
+    else
+        _loadFailsafeSettings();
+    startListening();
+}
+
+ParameterField *FailsafeSettingsController::gcsAction() const
+{
+    ParameterField *enable = field(QStringLiteral("FS_GCS_ENABLE"));
+    ParameterField *enabl = field(QStringLiteral("FS_GCS_ENABL"));
+    return !enable->reported() && enabl->reported() ? enabl : enable;
+}
+
+void FailsafeSettingsController::_loadFailsafeSettings()
+{
+    loadParameters(failsafeParameterNames, QStringLiteral("加载失控保护设置错误: "));
+}
