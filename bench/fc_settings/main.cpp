@@ -194,7 +194,7 @@ void benchTab(TabCase tab, TelemetryData &record)
         if (run == 0)
             first = ms;
         else
-            build.values.push_back(ms);
+            build.add(ms);
     }
     std::printf("the %s tab (target: %s):\n", tab.label, tab.target);
     std::printf("  %-40s %7.2f ms\n", "building it, the first time:", first);
@@ -209,7 +209,7 @@ void benchTab(TabCase tab, TelemetryData &record)
         clock.start();
         record.updateParameter(parameter);
         renderFrame(*screen.view);
-        update.values.push_back(double(clock.nsecsElapsed()) / 1e3);
+        update.add(double(clock.nsecsElapsed()) / 1e3);
     }
     update.print("one PARAM_VALUE it shows, to its frame:", "us");
     shown.reset();
@@ -226,7 +226,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
     std::unique_ptr<QQuickItem> shown = buildTab(screen, component, nimbrel::Registry::find<ServoSettingsController>());
     const std::vector<QByteArray> chunks = bench::recordedDownload(names);
     service.requestParametersInit();
-    const double start = threadCpuUs();
+    const double start = threadCpuMs();
     for (const QByteArray &chunk : chunks) {
         static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
         QCoreApplication::processEvents();
@@ -234,7 +234,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
     renderFrame(*screen.view);
     std::printf("the servo tab shown during a download of %lld parameters (target <= 1 s):\n",
                 static_cast<long long>(names.size()));
-    std::printf("  %-40s %7.2f ms\n", "GUI thread time, in all:", (threadCpuUs() - start) / 1e3);
+    std::printf("  %-40s %7.2f ms\n", "GUI thread time, in all:", threadCpuMs() - start);
 
     Figures opening;
     for (int run = 0; run < 10; ++run) {
@@ -246,7 +246,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
         clock.start();
         QMetaObject::invokeMethod(popup, "open");
         renderFrame(*screen.view);
-        opening.values.push_back(double(clock.nsecsElapsed()) / 1e6);
+        opening.add(double(clock.nsecsElapsed()) / 1e6);
         QMetaObject::invokeMethod(popup, "close");
         QTest::qWait(250); // the popup's exit transition
     }

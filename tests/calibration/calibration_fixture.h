@@ -130,10 +130,12 @@ struct CalibrationWindow
         return found && found->isVisible();
     }
     // Connects to `vehicle` through the registered connection service and waits until the
-    // station speaks MAVLink.
+    // station speaks MAVLink. SYS_STATUS lets the detection decide at once; without it the
+    // detection ends on its 15 s timer, as long as this wait.
     bool connectTo(FakeVehicle &vehicle) const
     {
         vehicle.sendHeartbeatEvery(5);
+        vehicle.sendEvery(20, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
         auto *connection = nimbrel::Registry::find<ConnectionService>();
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));

@@ -30,7 +30,7 @@ Rectangle {
                 implicitWidth: labelText.implicitWidth + 12
                 implicitHeight: labelText.implicitHeight + 4
                 radius: 4
-                color: Qt.rgba(tile.tone.r, tile.tone.g, tile.tone.b, 38 / 255)
+                color: AppTheme.alpha(tile.tone, 15)
                 Text {
                     id: labelText
                     objectName: "rcChannelLabel"
