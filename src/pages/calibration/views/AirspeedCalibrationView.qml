@@ -16,6 +16,7 @@ AppPage {
     pageTitle: qsTr("page.airspeed_calibration.title")
 
     RowLayout {
+        id: columns
         anchors.fill: parent
         anchors.margins: 24
         spacing: 24
@@ -150,7 +151,7 @@ AppPage {
 
             Rectangle {
                 Layout.fillWidth: true
-                Layout.preferredHeight: (panel.height - 40) * 2 / 3
+                Layout.preferredHeight: (columns.height - 40) * 2 / 3
                 radius: 8
                 color: AppTheme.alpha(AppTheme.current.surfaceVariant, 30)
                 border.width: 1
