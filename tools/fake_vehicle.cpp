@@ -2,7 +2,7 @@
 // autopilot or a simulator:
 //   nimbrel_fake_vehicle [--tcp 5760] [--udp 14550] [--home lat,lon[,alt]] [--ground]
 //                        [--prearm "PreArm: ..."] [--speedup 1] [--storage as-sent|arduplane]
-//                        [--item-delay ms] [--moving-sticks]
+//                        [--item-delay ms] [--moving-sticks] [--flood texts|telemetry|bytes]
 // It listens for the station on TCP (like ArduPilot's simulator on 5760) and sends UDP to
 // the station's port (14550) from a port of its own, answering whichever the station
 // uses. It boots, finds its GPS and sets home; unless --ground, it then arms itself in
@@ -13,8 +13,13 @@
 // --item-delay makes it wait before each item request of an upload, as over a slow radio;
 // --moving-sticks moves its radio's sticks and switches through their travel (with
 // --ground, for a radio calibration).
+// --flood is no aircraft but a hostile peer on the TCP port, to watch the station under load:
+// once the station connects it sends, for 10 s, 2000 STATUSTEXT a second, telemetry with NaN,
+// infinities and "unknown" markers at full speed, or random bytes, then "Flood ends" and quits.
 #include "arduplane_parameters.h"
 #include "fake_vehicle.h"
+#include "flood_peer.h"
+#include "flood_traffic.h"
 #include "simulated_arduplane.h"
 
 #include <QCommandLineParser>
@@ -59,6 +64,41 @@ std::optional<quint16> portOf(const QString &text)
     return valid && port <= 65535 ? std::optional(quint16(port)) : std::nullopt;
 }
 
+std::optional<FloodPeer::Phase> floodOf(const QString &kind)
+{
+    constexpr int durationMs = 10000;
+    if (kind == QLatin1StringView("texts"))
+        return flood::statusTexts(2000, durationMs);
+    if (kind == QLatin1StringView("telemetry"))
+        return flood::hostileTelemetry(durationMs);
+    if (kind == QLatin1StringView("bytes"))
+        return flood::randomBytes(durationMs);
+    return std::nullopt;
+}
+
+int runFlood(QCoreApplication &app, const FloodPeer::Phase &phase, quint16 port)
+{
+    FloodPeer peer(FloodPeer::Transport::tcp, {flood::marker("Flood starts"), phase, flood::marker("Flood ends")},
+                   port);
+    if (peer.tcpPort() != port) {
+        std::fprintf(stderr, "cannot listen on tcp 127.0.0.1:%u\n", unsigned(port));
+        return 1;
+    }
+    std::printf("flooding on tcp 127.0.0.1:%u once the station connects\n", unsigned(port));
+    std::fflush(stdout);
+    peer.start();
+    QTimer done;
+    QObject::connect(&done, &QTimer::timeout, &app, [&] {
+        if (!peer.isFinished())
+            return;
+        std::printf("sent %lld messages, %lld bytes\n", static_cast<long long>(peer.messagesSent()),
+                    static_cast<long long>(peer.bytesSent()));
+        app.quit();
+    });
+    done.start(100);
+    return app.exec();
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -85,7 +125,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("ms"), QStringLiteral("0"));
     const QCommandLineOption movingSticks(QStringLiteral("moving-sticks"),
                                           QStringLiteral("Move the radio's sticks and switches through their travel."));
-    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks});
+    const QCommandLineOption floodKind(QStringLiteral("flood"),
+                                       QStringLiteral("No aircraft: flood the station on TCP with texts, telemetry "
+                                                      "(bad values) or bytes, for 10 s."),
+                                       QStringLiteral("kind"));
+    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, floodKind});
     parser.addHelpOption();
     parser.process(app);
 
@@ -101,6 +145,14 @@ int main(int argc, char *argv[])
         || itemDelayMs < 0 || itemDelayMs > 60000) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
+    }
+    if (parser.isSet(floodKind)) {
+        const auto phase = floodOf(parser.value(floodKind));
+        if (!phase || *tcpPort == 0) {
+            std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
+            return 2;
+        }
+        return runFlood(app, *phase, *tcpPort);
     }
 
     FakeVehicle vehicle;

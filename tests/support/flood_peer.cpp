@@ -18,7 +18,7 @@ constexpr qint64 kUdpPerTick = 20;
 
 } // namespace
 
-FloodPeer::FloodPeer(Transport transport, QList<Phase> phases)
+FloodPeer::FloodPeer(Transport transport, QList<Phase> phases, quint16 tcpPort)
     : m_transport(transport), m_phases(std::move(phases))
 {
     m_thread.start();
@@ -26,7 +26,7 @@ FloodPeer::FloodPeer(Transport transport, QList<Phase> phases)
     m_context->moveToThread(&m_thread);
     QMetaObject::invokeMethod(
         m_context,
-        [this] {
+        [this, tcpPort] {
             m_timer = new QTimer(m_context);
             m_timer->setTimerType(Qt::PreciseTimer);
             m_timer->setInterval(1);
@@ -37,7 +37,7 @@ FloodPeer::FloodPeer(Transport transport, QList<Phase> phases)
                 return;
             }
             m_server = new QTcpServer(m_context);
-            if (m_server->listen(QHostAddress::LocalHost, 0))
+            if (m_server->listen(QHostAddress::LocalHost, tcpPort))
                 m_tcpPort = m_server->serverPort();
         },
         Qt::BlockingQueuedConnection);

@@ -35,10 +35,11 @@ public:
         int durationMs = 2000;
     };
 
-    FloodPeer(Transport transport, QList<Phase> phases);
+    // Over TCP it listens on `tcpPort` (0: a free one).
+    FloodPeer(Transport transport, QList<Phase> phases, quint16 tcpPort = 0);
     ~FloodPeer() override;
 
-    // TCP: where the station connects (listening from construction on).
+    // TCP: where the station connects (listening from construction on; 0 when it cannot).
     quint16 tcpPort() const { return m_tcpPort; }
     // UDP: where the station listens; set before start().
     void setUdpStation(quint16 port) { m_udpStation = port; }
