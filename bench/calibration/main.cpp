@@ -123,11 +123,19 @@ QByteArray rcChannelsFrame(int index)
 
 void benchRcChannels(TelemetryService &service)
 {
+    // Bytes handed over while the link's protocol is being detected reach no page.
+    if (!QTest::qWaitFor([&service] { return !service.isDetecting(); }, 20000))
+        std::printf("the protocol detection did not end\n");
     Page<RcCalibrationController> page(RcCalibrationBinding::dependencies, "RCCalibrationView.qml");
     page.controller->startCalibration();
     std::vector<std::unique_ptr<QSignalSpy>> valueChanges;
-    for (QQuickItem *item : page.view->rootObject()->findChildren<QQuickItem *>(QStringLiteral("rcChannelValue")))
-        valueChanges.push_back(std::make_unique<QSignalSpy>(item, SIGNAL(textChanged(QString))));
+    const std::function<void(QQuickItem *)> watchValues = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("rcChannelValue"))
+            valueChanges.push_back(std::make_unique<QSignalSpy>(item, SIGNAL(textChanged(QString))));
+        for (QQuickItem *child : item->childItems())
+            watchValues(child);
+    };
+    watchValues(page.view->rootObject());
     constexpr int kMessages = 3000;
     std::vector<QByteArray> frames;
     for (int i = 0; i < kMessages; ++i)
@@ -155,20 +163,26 @@ void benchRcChannels(TelemetryService &service)
         if (!service.handleRawData(frames[std::size_t(sent++)]).ok())
             std::printf("a frame was refused\n");
     });
+    int framesDrawn = 0;
+    QObject::connect(page.view.get(), &QQuickWindow::frameSwapped, [&framesDrawn] { ++framesDrawn; });
     const double cpuStart = threadCpuMs();
     QElapsedTimer wall;
     wall.start();
     feed.start(20);
     while (sent < kRateMessages)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double share = (threadCpuMs() - cpuStart) / double(wall.elapsed()) * 100;
+    const double cpuMs = threadCpuMs() - cpuStart;
+    // Per message, so that a loaded machine's late timer does not thin the share out.
+    const double share = cpuMs / kRateMessages * 50 / 1000 * 100;
 
     std::printf("RC_CHANNELS on the radio page, 2 of 16 channels moving (targets: <= 0.3 ms a message, only\n"
                 "changed tiles, < 3 %% of a core at 50 Hz; %zu tiles):\n", valueChanges.size());
     handled.print("the message with the page's bindings:", "us");
     rendered.print("message and software rendering:", "ms");
     std::printf("  %-44s %8.2f per message\n", "tile values changed:", double(changedTiles) / kMessages);
-    std::printf("  %-44s %8.2f %% (%d messages in %lld ms)\n", "GUI thread at 50 Hz:", share, kRateMessages,
+    std::printf("  %-44s %8.3f ms a message, %.2f frames drawn a message\n", "GUI thread on the event loop:",
+                cpuMs / kRateMessages, double(framesDrawn) / kRateMessages);
+    std::printf("  %-44s %8.2f %% (%d messages in %lld ms)\n", "share of a core at 50 Hz:", share, kRateMessages,
                 wall.elapsed());
 }
 

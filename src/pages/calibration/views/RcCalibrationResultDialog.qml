@@ -80,18 +80,18 @@ AppDialog {
                 Text {
                     objectName: "rcResultLabel"
                     anchors.left: parent.left
-                    anchors.leftMargin: 10
+                    anchors.leftMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     text: "CH" + cell.modelData.channel
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: 13
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                     opacity: cell.calibrated ? 1 : 0.5
                 }
                 Column {
                     anchors.right: parent.right
-                    anchors.rightMargin: 10
+                    anchors.rightMargin: 8
                     anchors.verticalCenter: parent.verticalCenter
                     spacing: 2
                     Text {
@@ -99,7 +99,7 @@ AppDialog {
                         anchors.right: parent.right
                         text: cell.modelData.range
                         textFormat: Text.PlainText
-                        font.pixelSize: 15
+                        font.pixelSize: 14
                         font.weight: Font.DemiBold
                         color: cell.calibrated ? AppTheme.current.primary : AppTheme.current.text
                         opacity: cell.calibrated ? 1 : 0.5
