@@ -25,11 +25,6 @@ const QList<int> kKinds{NormalWaypoint::command,      LoiterTimeWaypoint::comman
 
 const QString kEditorView = QStringLiteral("pages/mission/views/WaypointEditView.qml");
 
-QList<double> paramsOf(const Waypoint &item)
-{
-    return {item.param1(), item.param2(), item.param3(), item.param4()};
-}
-
 } // namespace
 
 class TestWaypointEditor : public QObject

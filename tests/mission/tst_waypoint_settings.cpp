@@ -226,7 +226,8 @@ private slots:
         QQuickItem *field = page.inputField();
         QTRY_VERIFY(field && field->hasActiveFocus());
         QTest::keyClick(page.window(), Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClicks(page.window(), QStringLiteral("15"));
+        QTest::keyClick(page.window(), '1');
+        QTest::keyClick(page.window(), '5');
         QCOMPARE(page.held().param1(), 15.0);
         if (closeBy.isEmpty())
             QTest::keyClick(page.window(), Qt::Key_Return);
