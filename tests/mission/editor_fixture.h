@@ -7,8 +7,10 @@
 #include "waypoint_factory.h"
 
 #include <QQuickItem>
+#include <QtQuickTest/quicktest.h>
 #include <QTest>
 #include <QtNumeric>
+#include <algorithm>
 
 namespace fixtures {
 
@@ -92,12 +94,36 @@ struct EditorPage
     {
         return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
     }
+    // Scrolls the column that holds `target` until the whole of it is in view, as the
+    // operator would before touching it: a card low in a panel starts below the window.
+    static void reveal(QQuickItem *target)
+    {
+        QQuickItem *column = target->parentItem();
+        while (column && !column->inherits("QQuickFlickable"))
+            column = column->parentItem();
+        if (!column)
+            return;
+        auto *content = column->property("contentItem").value<QQuickItem *>();
+        const double top = target->mapToItem(content, QPointF(0, 0)).y();
+        const double view = column->height();
+        double contentY = column->property("contentY").toDouble();
+        if (top + target->height() > contentY + view)
+            contentY = top + target->height() - view;
+        if (top < contentY)
+            contentY = top;
+        const double most = std::max(0.0, column->property("contentHeight").toDouble() - view);
+        column->setProperty("contentY", std::clamp(contentY, 0.0, most));
+        reveal(column);
+    }
     void click(QQuickItem *target) const
     {
         if (!target) {
             qWarning("nothing to click");
             return;
         }
+        if (!QQuickTest::qWaitForPolish(window()))
+            qWarning("the window was never laid out");
+        reveal(target);
         QTest::mouseClick(window(), Qt::LeftButton, {}, centreOf(target));
     }
     void clickIn(const QString &titleKey, const QString &name) const { click(in(card(titleKey), name)); }

@@ -52,14 +52,15 @@ AppPage {
                         width: parent.width
                         spacing: 12
 
-                        GridLayout {
+                        // A positioner, not a layout: a tile's height follows its width, which
+                        // a layout would not lay out again from inside its own pass.
+                        Grid {
                             id: tiles
                             Layout.fillWidth: true
                             columns: 3
-                            rowSpacing: 8
-                            columnSpacing: 8
+                            spacing: 8
 
-                            readonly property real tileWidth: (width - 2 * columnSpacing) / 3
+                            readonly property real tileWidth: Math.max(0, (width - 2 * spacing) / 3)
 
                             Repeater {
                                 model: WaypointEditor.waypointTypes
@@ -133,8 +134,8 @@ AppPage {
         readonly property color tint: selected ? AppTheme.current.primary : AppTheme.current.onSurfaceVariant
 
         objectName: "kindTile_" + modelData.cmd
-        Layout.preferredWidth: tiles.tileWidth
-        Layout.preferredHeight: tiles.tileWidth / 1.2
+        width: tiles.tileWidth
+        height: width / 1.2
         onClicked: WaypointEditor._onWaypointTypeChanged(modelData.cmd)
 
         background: Rectangle {
