@@ -26,9 +26,9 @@
 // --connect links the home page to an aircraft (nimbrel_fake_vehicle, say) through its
 // connection service, as the connection page would.
 // --act calls `method` (a button's "clicked" when none is named) of the first visible item
-// named `name`, one act every 300 ms after the route has opened; the wait starts after the
-// last one. "name:drag:dx" drags the item from its centre by dx px sideways, quickly;
-// "name:click" clicks its centre with the mouse.
+// named `name` ("outer/inner": one inside another), one act every 300 ms after the route
+// has opened; the wait starts after the last one. "name:drag:dx" drags the item from its
+// centre by dx px sideways, quickly; "name:click" clicks its centre with the mouse.
 // --parameters fills the parameter cache, as a download would, from a JSON list of
 // [name, value] pairs (tools/scenes/parameters/arduplane.json); a [name, value, min, max]
 // entry has a known range, as a parameter a page made. --type types the text into
@@ -167,6 +167,16 @@ QQuickItem *visibleItemNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// "outer/inner": the first visible `inner` inside the first visible `outer` (a row's button).
+QQuickItem *visibleItemAt(QQuickItem *root, const QString &path)
+{
+    QQuickItem *item = root;
+    for (const QString &name : path.split(QLatin1Char('/')))
+        if (!item || !(item = visibleItemNamed(item, name)))
+            return nullptr;
+    return item;
+}
+
 // A press at the item's centre, ten steps of a tenth of `dx` 10 ms apart, a release.
 void drag(QQuickWindow *window, QQuickItem *item, int dx)
 {
@@ -181,7 +191,7 @@ bool actOn(QQuickWindow *window, const QString &what)
 {
     const QString name = what.section(QLatin1Char(':'), 0, 0);
     const QString method = what.section(QLatin1Char(':'), 1, 1);
-    QQuickItem *item = visibleItemNamed(window->contentItem(), name);
+    QQuickItem *item = visibleItemAt(window->contentItem(), name);
     if (!item)
         return false;
     if (method == QLatin1String("drag")) {

@@ -339,8 +339,8 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), 5000);
     }
 
-    // A card shows its item as its row kind describes it; its buttons edit and delete (after
-    // the confirmation), a tap elsewhere on it focuses the item.
+    // A card shows its item as its row kind describes it; its buttons open the editor and
+    // delete (after the confirmation), a tap elsewhere on it focuses the item.
     void theCardsActOnTheirItems()
     {
         PlanningPage page;
@@ -358,6 +358,9 @@ private slots:
         QCOMPARE(info, (QStringList{"Altitude: 120.0m", "Radius: 60.0m", "Heading Required: Yes"}));
 
         page.click(PlanningPage::named(second, QStringLiteral("editWaypoint")).value(0));
+        QTRY_COMPARE(nimbrel::Router::instance()->currentView(), QStringLiteral("pages/mission/views/WaypointEditView.qml"));
+        QVERIFY(nimbrel::Router::instance()->requestBack());
+        QVERIFY(page.settle());
         QCOMPARE(page.controller->waypoints().size(), 2);
 
         page.click(PlanningPage::named(page.item(QStringLiteral("waypointRow_0")), QStringLiteral("waypointRowTap"))

@@ -26,6 +26,50 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/views/waypoint_list/waypoint_list_item_factory.h
     pages/mission/views/waypoint_list/waypoint_list_item_factory.cpp
     pages/mission/views/waypoint_list/waypoint_list_model.h pages/mission/views/waypoint_list/waypoint_list_model.cpp
+    pages/mission/bindings/waypoint_edit_binding.h pages/mission/bindings/waypoint_edit_binding.cpp
+    pages/mission/controllers/base_waypoint_edit_controller.h
+    pages/mission/controllers/base_waypoint_edit_controller.cpp
+    pages/mission/controllers/waypoint_edit_factory.h pages/mission/controllers/waypoint_edit_factory.cpp
+    pages/mission/controllers/waypoint_types/normal_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/normal_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/loiter_time_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/loiter_time_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/loiter_alt_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/loiter_alt_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/land_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/land_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/vtol_takeoff_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/vtol_takeoff_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/vtol_land_waypoint_controller.h
+    pages/mission/controllers/waypoint_types/vtol_land_waypoint_controller.cpp
+    pages/mission/controllers/waypoint_types/rtl_waypoint_controller.h
+    pages/mission/views/waypoint_editor.h pages/mission/views/waypoint_editor.cpp
+    pages/mission/views/waypoint_settings/waypoint_setting_card.h
+    pages/mission/views/waypoint_settings/waypoint_setting_card.cpp
+    pages/mission/views/waypoint_settings/slider_setting.h
+    pages/mission/views/waypoint_settings/slider_setting.cpp
+    pages/mission/views/waypoint_settings/option_setting.h
+    pages/mission/views/waypoint_settings/option_setting.cpp
+    pages/mission/views/waypoint_settings/altitude_settings.h
+    pages/mission/views/waypoint_settings/altitude_settings.cpp
+    pages/mission/views/waypoint_settings/base_waypoint_settings.h
+    pages/mission/views/waypoint_settings/base_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/normal_waypoint_settings.h
+    pages/mission/views/waypoint_settings/normal_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/loiter_time_waypoint_settings.h
+    pages/mission/views/waypoint_settings/loiter_time_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/loiter_alt_waypoint_settings.h
+    pages/mission/views/waypoint_settings/loiter_alt_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/land_waypoint_settings.h
+    pages/mission/views/waypoint_settings/land_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/rtl_waypoint_settings.h
+    pages/mission/views/waypoint_settings/rtl_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/vtol_takeoff_waypoint_settings.h
+    pages/mission/views/waypoint_settings/vtol_takeoff_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/vtol_land_waypoint_settings.h
+    pages/mission/views/waypoint_settings/vtol_land_waypoint_settings.cpp
+    pages/mission/views/waypoint_settings/waypoint_settings_factory.h
+    pages/mission/views/waypoint_settings/waypoint_settings_factory.cpp
 )
 list(APPEND NIMBREL_VIEWS
     pages/mission/views/FocusModeBar.qml
@@ -35,7 +79,13 @@ list(APPEND NIMBREL_VIEWS
     pages/mission/views/MissionPlanningView.qml
     pages/mission/views/MissionSidePanel.qml
     pages/mission/views/WaypointMarker.qml
+    pages/mission/views/WaypointEditView.qml
     pages/mission/views/WaypointTypeDialog.qml
+    pages/mission/views/waypoint_settings/OptionSelector.qml
+    pages/mission/views/waypoint_settings/WaypointCard.qml
+    pages/mission/views/waypoint_settings/SliderWithControls.qml
+    pages/mission/views/waypoint_settings/TypedInputSheet.qml
+    pages/mission/views/waypoint_settings/WaypointSettingsPanel.qml
     pages/mission/views/waypoint_list/InfoItemWithIcon.qml
     pages/mission/views/waypoint_list/WaypointListItem.qml
 )

@@ -16,6 +16,7 @@
 #include "vtol_land_waypoint.h"
 #include "vtol_takeoff_waypoint.h"
 #include "waypoint_adapter.h"
+#include "waypoint_editor.h"
 #include "waypoint_factory.h"
 
 #include <cmath>
@@ -303,8 +304,21 @@ void MissionPlanningController::_removeAt(int index)
     _renumber();
 }
 
-// The waypoint editor is not part of the station yet: the edit button does nothing.
-void MissionPlanningController::editWaypoint(int) {}
+// An item that comes back untouched (the very item handed over) keeps its flat record: an
+// item of a command no kind carries would otherwise come back as a waypoint at 0°, 0°.
+void MissionPlanningController::editWaypoint(int index)
+{
+    if (!m_plan->contains(index))
+        return;
+    const Waypoint original = m_plan->at(index);
+    const auto passed = WaypointAdapter::fromLegacyWaypoint(original);
+    WaypointEditor::openEditor(passed, [self = QPointer(this), index, original, passed](WaypointPtr edited) {
+        if (!self || !edited)
+            return;
+        self->replaceWaypoint(index, edited == passed ? original : WaypointAdapter::toLegacyWaypoint(*edited));
+        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.waypoint.updated")));
+    });
+}
 
 void MissionPlanningController::uploadMission()
 {

@@ -1,0 +1,11 @@
+#pragma once
+
+// The binding of the waypoint editor page: registers the controller of the kind of the
+// item handed over as the page's argument, for as long as the page is open.
+class WaypointEditBinding
+{
+public:
+    WaypointEditBinding() = delete;
+
+    static void dependencies();
+};

@@ -1,0 +1,96 @@
+#include "waypoint_editor.h"
+
+#include "base_waypoint_list_item.h"
+#include "land_waypoint.h"
+#include "loiter_alt_waypoint.h"
+#include "loiter_time_waypoint.h"
+#include "normal_waypoint.h"
+#include "number_text.h"
+#include "registry.h"
+#include "router.h"
+#include "rtl_waypoint.h"
+#include "vtol_land_waypoint.h"
+#include "vtol_takeoff_waypoint.h"
+#include "waypoint_edit_binding.h"
+#include "waypoint_factory.h"
+#include "waypoint_settings_factory.h"
+
+#include <QJSEngine>
+
+WaypointEditor::WaypointEditor(QObject *parent) : QObject(parent) {}
+
+WaypointEditor *WaypointEditor::instance()
+{
+    static auto *editor = new WaypointEditor;
+    return editor;
+}
+
+WaypointEditor *WaypointEditor::create(QQmlEngine *, QJSEngine *)
+{
+    QJSEngine::setObjectOwnership(instance(), QJSEngine::CppOwnership);
+    return instance();
+}
+
+void WaypointEditor::openEditor(WaypointPtr waypoint, std::function<void(WaypointPtr)> onClosed)
+{
+    auto *router = nimbrel::Router::instance();
+    const int openPage = nimbrel::Registry::ownerOf<BaseWaypointEditController>();
+    if (!waypoint || (openPage != 0 && openPage == router->topPageId())) {
+        onClosed(nullptr);
+        return;
+    }
+    nimbrel::RouteEntry page;
+    page.view = QStringLiteral("pages/mission/views/WaypointEditView.qml");
+    page.binding = WaypointEditBinding::dependencies;
+    router->push(page, QVariant::fromValue(waypoint), [onClosed = std::move(onClosed)](const QVariant &result) {
+        onClosed(result.value<WaypointPtr>());
+    });
+}
+
+BaseWaypointEditController *WaypointEditor::controller() const
+{
+    return nimbrel::Registry::find<BaseWaypointEditController>();
+}
+
+QVariantList WaypointEditor::waypointTypes() const
+{
+    static constexpr int order[] = {NormalWaypoint::command,      LoiterTimeWaypoint::command,
+                                    LoiterToAltWaypoint::command, LandWaypoint::command,
+                                    RTLWaypoint::command,         VTOLTakeoffWaypoint::command,
+                                    VTOLLandWaypoint::command};
+    QVariantList tiles;
+    for (int cmd : order)
+        tiles << QVariantMap{{QStringLiteral("cmd"), cmd},
+                             {QStringLiteral("label"), BaseWaypointListItem::kindName(cmd)},
+                             {QStringLiteral("icon"), BaseWaypointListItem::kindIcon(cmd)}};
+    return tiles;
+}
+
+void WaypointEditor::_onWaypointTypeChanged(int cmd)
+{
+    BaseWaypointEditController *held = controller();
+    if (!held || held->cmd() == cmd)
+        return;
+    held->updateWaypointType(_createNewTypeWaypoint(*held->waypoint(), cmd));
+    emit controllerChanged();
+}
+
+WaypointPtr WaypointEditor::_createNewTypeWaypoint(const BaseWaypoint &waypoint, int cmd)
+{
+    return WaypointFactory::createWaypoint(cmd, waypoint.seq(), waypoint.position(), waypoint.altitude(),
+                                           waypoint.current(), waypoint.autocontinue());
+}
+
+BaseWaypointSettings *WaypointEditor::createSettings(BaseWaypointEditController *controller) const
+{
+    if (!controller)
+        return nullptr;
+    BaseWaypointSettings *settings = WaypointSettingsFactory::createSettings(controller);
+    QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
+    return settings;
+}
+
+QString WaypointEditor::degrees(double value) const
+{
+    return nimbrel::NumberText::fixed(value, 6) + QStringLiteral("°");
+}

@@ -1,0 +1,7 @@
+#include "rtl_waypoint_settings.h"
+
+QList<WaypointSettingCard *> RTLWaypointSettings::buildSettingsWidgets()
+{
+    return {new WaypointSettingCard(QStringLiteral("mission.waypoint.rtl.info"),
+                                    QStringLiteral("mission.waypoint.rtl.description"), this)};
+}
