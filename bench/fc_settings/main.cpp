@@ -15,6 +15,7 @@
 #include "fc_settings_controller.h"
 #include "figures.h"
 #include "frame_timing.h"
+#include "item_tree.h"
 #include "mode_settings_controller.h"
 #include "registry.h"
 #include "serial_settings_controller.h"
@@ -180,25 +181,31 @@ void benchTab(TabCase tab, TelemetryData &record)
     QObject *controller = tab.controller();
     QQmlComponent component(&engine(), QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/fc/views/tabs/%1")
                                                 .arg(QLatin1String(tab.view))));
+    // Wall time, and the GUI thread's own CPU time, which other work on the machine does not inflate.
     Figures build;
+    Figures buildCpu;
     double first = 0;
     for (int run = 0; run < 16; ++run) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMs();
         const std::unique_ptr<QQuickItem> built = buildTab(screen, component, controller);
         if (!built) {
             std::printf("%s: %s\n", tab.label, qPrintable(component.errorString()));
             return;
         }
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (run == 0)
+        if (run == 0) {
             first = ms;
-        else
-            build.values.push_back(ms);
+            continue;
+        }
+        build.add(ms);
+        buildCpu.add(threadCpuMs() - cpuStart);
     }
     std::printf("the %s tab (target: %s):\n", tab.label, tab.target);
     std::printf("  %-40s %7.2f ms\n", "building it, the first time:", first);
     build.print("building it, later:", "ms");
+    buildCpu.print("building it, later, GUI thread CPU:", "ms");
 
     std::unique_ptr<QQuickItem> shown = buildTab(screen, component, controller);
     Parameter parameter = record.parameters().at(record.parameterIndex(QString::fromLatin1(tab.parameter)));
@@ -209,7 +216,7 @@ void benchTab(TabCase tab, TelemetryData &record)
         clock.start();
         record.updateParameter(parameter);
         renderFrame(*screen.view);
-        update.values.push_back(double(clock.nsecsElapsed()) / 1e3);
+        update.add(double(clock.nsecsElapsed()) / 1e3);
     }
     update.print("one PARAM_VALUE it shows, to its frame:", "us");
     shown.reset();
@@ -226,7 +233,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
     std::unique_ptr<QQuickItem> shown = buildTab(screen, component, nimbrel::Registry::find<ServoSettingsController>());
     const std::vector<QByteArray> chunks = bench::recordedDownload(names);
     service.requestParametersInit();
-    const double start = threadCpuUs();
+    const double start = threadCpuMs();
     for (const QByteArray &chunk : chunks) {
         static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
         QCoreApplication::processEvents();
@@ -234,11 +241,11 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
     renderFrame(*screen.view);
     std::printf("the servo tab shown during a download of %lld parameters (target <= 1 s):\n",
                 static_cast<long long>(names.size()));
-    std::printf("  %-40s %7.2f ms\n", "GUI thread time, in all:", (threadCpuUs() - start) / 1e3);
+    std::printf("  %-40s %7.2f ms\n", "GUI thread time, in all:", threadCpuMs() - start);
 
     Figures opening;
     for (int run = 0; run < 10; ++run) {
-        auto *selector = shown->findChild<QQuickItem *>(QStringLiteral("fcChoice_SERVO1_FUNCTION"));
+        QQuickItem *selector = findItem(shown.get(), QStringLiteral("fcChoice_SERVO1_FUNCTION"));
         auto *popup = selector ? selector->property("popup").value<QObject *>() : nullptr;
         if (!popup)
             break;
@@ -246,7 +253,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
         clock.start();
         QMetaObject::invokeMethod(popup, "open");
         renderFrame(*screen.view);
-        opening.values.push_back(double(clock.nsecsElapsed()) / 1e6);
+        opening.add(double(clock.nsecsElapsed()) / 1e6);
         QMetaObject::invokeMethod(popup, "close");
         QTest::qWait(250); // the popup's exit transition
     }
