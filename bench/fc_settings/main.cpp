@@ -15,6 +15,7 @@
 #include "fc_settings_controller.h"
 #include "figures.h"
 #include "frame_timing.h"
+#include "item_tree.h"
 #include "mode_settings_controller.h"
 #include "registry.h"
 #include "serial_settings_controller.h"
@@ -180,25 +181,31 @@ void benchTab(TabCase tab, TelemetryData &record)
     QObject *controller = tab.controller();
     QQmlComponent component(&engine(), QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/fc/views/tabs/%1")
                                                 .arg(QLatin1String(tab.view))));
+    // Wall time, and the GUI thread's own CPU time, which other work on the machine does not inflate.
     Figures build;
+    Figures buildCpu;
     double first = 0;
     for (int run = 0; run < 16; ++run) {
         QElapsedTimer clock;
         clock.start();
+        const double cpuStart = threadCpuMs();
         const std::unique_ptr<QQuickItem> built = buildTab(screen, component, controller);
         if (!built) {
             std::printf("%s: %s\n", tab.label, qPrintable(component.errorString()));
             return;
         }
         const double ms = double(clock.nsecsElapsed()) / 1e6;
-        if (run == 0)
+        if (run == 0) {
             first = ms;
-        else
-            build.add(ms);
+            continue;
+        }
+        build.add(ms);
+        buildCpu.add(threadCpuMs() - cpuStart);
     }
     std::printf("the %s tab (target: %s):\n", tab.label, tab.target);
     std::printf("  %-40s %7.2f ms\n", "building it, the first time:", first);
     build.print("building it, later:", "ms");
+    buildCpu.print("building it, later, GUI thread CPU:", "ms");
 
     std::unique_ptr<QQuickItem> shown = buildTab(screen, component, controller);
     Parameter parameter = record.parameters().at(record.parameterIndex(QString::fromLatin1(tab.parameter)));
@@ -238,7 +245,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
 
     Figures opening;
     for (int run = 0; run < 10; ++run) {
-        auto *selector = shown->findChild<QQuickItem *>(QStringLiteral("fcChoice_SERVO1_FUNCTION"));
+        QQuickItem *selector = findItem(shown.get(), QStringLiteral("fcChoice_SERVO1_FUNCTION"));
         auto *popup = selector ? selector->property("popup").value<QObject *>() : nullptr;
         if (!popup)
             break;

@@ -19,14 +19,16 @@ Item {
     implicitWidth: input.item ? input.item.implicitWidth : 28
     implicitHeight: 44
 
-    BusyIndicator {
-        objectName: "fcFieldBusy_" + control.field.name
-        width: 28
-        height: 28
+    // Made only while busy: a tab of many fields builds none once its values are in.
+    Loader {
         anchors.verticalCenter: parent.verticalCenter
-        visible: control.busy
-        running: visible
-        Material.accent: AppTheme.current.fcAccent
+        active: control.busy
+        sourceComponent: BusyIndicator {
+            objectName: "fcFieldBusy_" + control.field.name
+            width: 28
+            height: 28
+            Material.accent: AppTheme.current.fcAccent
+        }
     }
     Loader {
         id: input

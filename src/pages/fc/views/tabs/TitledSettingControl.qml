@@ -33,15 +33,18 @@ ColumnLayout {
             font.weight: Font.Medium
             color: AppTheme.current.text
         }
-        MdIcon {
-            visible: titled.helpKey !== ""
-            name: "help_outline"
-            size: 16
-            color: AppTheme.current.textSecondary
+        // Made only where there is help: each tool tip is a popup of its own.
+        Loader {
+            active: titled.helpKey !== ""
+            sourceComponent: MdIcon {
+                name: "help_outline"
+                size: 16
+                color: AppTheme.current.textSecondary
 
-            HoverHandler { id: hover }
-            ToolTip.visible: hover.hovered
-            ToolTip.text: titled.helpKey !== "" ? qsTr(titled.helpKey) : ""
+                HoverHandler { id: hover }
+                ToolTip.visible: hover.hovered
+                ToolTip.text: qsTr(titled.helpKey)
+            }
         }
     }
     SettingControl {
