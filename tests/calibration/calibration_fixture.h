@@ -130,10 +130,11 @@ struct CalibrationWindow
         return found && found->isVisible();
     }
     // Connects to `vehicle` through the registered connection service and waits until the
-    // station speaks MAVLink.
+    // station speaks MAVLink, which a few SYS_STATUS settle long before detection's 15 s.
     bool connectTo(FakeVehicle &vehicle) const
     {
         vehicle.sendHeartbeatEvery(5);
+        vehicle.sendEvery(10, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
         auto *connection = nimbrel::Registry::find<ConnectionService>();
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));
