@@ -129,14 +129,17 @@ AppPage {
                 }
             }
             rightContent: ColumnLayout {
+                id: settingsColumn
                 anchors.fill: parent
                 spacing: 16
                 RowLayout {
                     id: startRow
+                    // Shares of the column's fixed width: the row's own would feed back.
+                    readonly property real share: (settingsColumn.width - spacing) / 5
                     Layout.fillWidth: true
                     spacing: 16
                     CalibrationNote {
-                        Layout.preferredWidth: (startRow.width - startRow.spacing) * 3 / 5
+                        Layout.preferredWidth: startRow.share * 3
                         iconName: "warning"
                         tone: AppTheme.current.warning
                         maximumLineCount: 2
@@ -144,7 +147,7 @@ AppPage {
                     }
                     FilledButton {
                         objectName: "calibrationStart"
-                        Layout.preferredWidth: (startRow.width - startRow.spacing) * 2 / 5
+                        Layout.preferredWidth: startRow.share * 2
                         iconName: "play_arrow"
                         text: qsTr("page.compass_calibration.start")
                         onClicked: page.controller.startCalibration()
