@@ -5,6 +5,8 @@
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "app_state.h"
+#include "compass_calibration_binding.h"
+#include "compass_calibration_controller.h"
 #include "connection_service.h"
 #include "fc_settings_binding.h"
 #include "fc_settings_controller.h"
@@ -179,7 +181,9 @@ RouteEntry fcCalibration()
                                                             AccelerometerCalibrationBinding::dependencies),
         calibrationPage<LevelCalibrationController>(QStringLiteral("/level"), QStringLiteral("LevelCalibrationView.qml"),
                                                     LevelCalibrationBinding::dependencies),
-        placeholder(QStringLiteral("/compass"), QStringLiteral("page.compass_calibration.title")),
+        calibrationPage<CompassCalibrationController>(QStringLiteral("/compass"),
+                                                      QStringLiteral("CompassCalibrationView.qml"),
+                                                      CompassCalibrationBinding::dependencies),
         calibrationPage<RcCalibrationController>(QStringLiteral("/rc"), QStringLiteral("RCCalibrationView.qml"),
                                                  RcCalibrationBinding::dependencies),
         calibrationPage<AirspeedCalibrationController>(QStringLiteral("/airspeed"),

@@ -2,7 +2,8 @@
 // autopilot or a simulator:
 //   nimbrel_fake_vehicle [--tcp 5760] [--udp 14550] [--home lat,lon[,alt]] [--ground]
 //                        [--prearm "PreArm: ..."] [--speedup 1] [--storage as-sent|arduplane]
-//                        [--item-delay ms] [--moving-sticks] [--flood texts|telemetry|bytes]
+//                        [--item-delay ms] [--moving-sticks] [--compasses ok,fail,stall]
+//                        [--flood texts|telemetry|bytes]
 // It listens for the station on TCP (like ArduPilot's simulator on 5760) and sends UDP to
 // the station's port (14550) from a port of its own, answering whichever the station
 // uses. It boots, finds its GPS and sets home; unless --ground, it then arms itself in
@@ -13,6 +14,8 @@
 // --item-delay makes it wait before each item request of an upload, as over a slow radio;
 // --moving-sticks moves its radio's sticks and switches through their travel (with
 // --ground, for a radio calibration).
+// --compasses names the outcome of each compass's calibration (ok, fail, or stall at 100 %
+// without a report); the first finishes after 4 s, each further one 2 s later.
 // --flood is no aircraft but a hostile peer on the TCP port, to watch the station under load:
 // once the station connects it sends, for 10 s, 2000 STATUSTEXT a second, telemetry with NaN,
 // infinities and "unknown" markers at full speed, or random bytes, then "Flood ends" and quits.
@@ -55,6 +58,21 @@ std::optional<SimulatedArduPlane::Options> optionsOf(const QCommandLineParser &p
     options.armingCheckFailure = parser.value(prearm);
     options.movingSticks = parser.isSet(movingSticks);
     return options;
+}
+
+std::optional<QList<MagCalResponder::Compass>> compassesOf(const QString &text)
+{
+    using Outcome = MagCalResponder::Outcome;
+    const QMap<QString, Outcome> outcomes{
+        {QStringLiteral("ok"), Outcome::success}, {QStringLiteral("fail"), Outcome::failure},
+        {QStringLiteral("stall"), Outcome::stall}};
+    QList<MagCalResponder::Compass> compasses;
+    for (const QString &name : text.split(QLatin1Char(','))) {
+        if (!outcomes.contains(name) || compasses.size() == 3)
+            return std::nullopt;
+        compasses << MagCalResponder::Compass{outcomes.value(name), 40 + 20 * int(compasses.size())};
+    }
+    return compasses;
 }
 
 std::optional<quint16> portOf(const QString &text)
@@ -129,7 +147,11 @@ int main(int argc, char *argv[])
                                        QStringLiteral("No aircraft: flood the station on TCP with texts, telemetry "
                                                       "(bad values) or bytes, for 10 s."),
                                        QStringLiteral("kind"));
-    parser.addOptions({tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, floodKind});
+    const QCommandLineOption compassList(QStringLiteral("compasses"),
+                                         QStringLiteral("Each compass's calibration: ok, fail or stall."),
+                                         QStringLiteral("list"), QStringLiteral("ok"));
+    parser.addOptions(
+        {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, compassList, floodKind});
     parser.addHelpOption();
     parser.process(app);
 
@@ -141,8 +163,9 @@ int main(int argc, char *argv[])
         storageKind == QLatin1StringView("as-sent") || storageKind == QLatin1StringView("arduplane");
     bool delayValid = false;
     const int itemDelayMs = parser.value(itemDelay).toInt(&delayValid);
+    const auto compasses = compassesOf(parser.value(compassList));
     if (!options || !tcpPort || !udpPort || (*tcpPort == 0 && *udpPort == 0) || !knownStorage || !delayValid
-        || itemDelayMs < 0 || itemDelayMs > 60000) {
+        || itemDelayMs < 0 || itemDelayMs > 60000 || !compasses) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }
@@ -160,6 +183,7 @@ int main(int argc, char *argv[])
     if (storageKind == QLatin1StringView("arduplane"))
         vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
     vehicle.setItemRequestDelay(itemDelayMs);
+    vehicle.calibration().compass().setCompasses(*compasses);
     if (*tcpPort != 0) {
         if (vehicle.listenTcp(*tcpPort) != *tcpPort) {
             std::fprintf(stderr, "cannot listen on tcp 127.0.0.1:%u\n", unsigned(*tcpPort));

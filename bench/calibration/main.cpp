@@ -7,12 +7,17 @@
 //     pulsing ring): the drivers' tick and the software rendering of the window;
 //   - RC_CHANNELS on the radio page, two sticks moving: the GUI thread's time per message
 //     (decoding, the record, the page's bindings and the rendering), the tiles whose
-//     value changed, and the share of a core the page takes at 50 Hz.
+//     value changed, and the share of a core the page takes at 50 Hz;
+//   - a frame of the compass page's run (both bars turning), likewise;
+//   - a progress or report record of two compasses handled by the open compass page,
+//     its view on it.
 #include "accelerometer_calibration_binding.h"
 #include "accelerometer_calibration_controller.h"
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "calibration_timings.h"
+#include "compass_calibration_binding.h"
+#include "compass_calibration_controller.h"
 #include "fake_vehicle.h"
 #include "frame_timing.h"
 #include "manual_animation_clock.h"
@@ -21,6 +26,8 @@
 #include "rc_calibration_controller.h"
 #include "registry.h"
 #include "station.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -228,10 +235,10 @@ void benchLongLog()
     micros.print("the line, and the turn that follows:", "us");
 }
 
-void benchAccelerometerFrames(ManualAnimationClock &frames)
+// The ticks and the rendering of `frames` frames of a page's run.
+template <typename Controller>
+void benchRunFrames(ManualAnimationClock &frames, Page<Controller> &page, const char *title)
 {
-    Page<AccelerometerCalibrationController> page(AccelerometerCalibrationBinding::dependencies,
-                                                  "AccelerometerCalibrationView.qml");
     page.controller->startCalibration();
     if (!page.controller->isCalibrating())
         std::printf("the run did not start\n");
@@ -245,10 +252,49 @@ void benchAccelerometerFrames(ManualAnimationClock &frames)
         renderFrame(*page.view);
         whole.values.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::printf("a frame of the accelerometer page waiting for the aircraft (target: 60 fps, ticks <= 1 ms):\n");
+    std::printf("%s (target: 60 fps, ticks <= 1 ms):\n", title);
     ticks.print("the drivers' tick with the view's bindings:", "us");
     whole.print("tick and software rendering:", "ms");
     std::printf("  %-44s %8.1f fps at the median\n", "frame rate:", 1000.0 / whole.at(0.5));
+}
+
+void benchAccelerometerFrames(ManualAnimationClock &frames)
+{
+    Page<AccelerometerCalibrationController> page(AccelerometerCalibrationBinding::dependencies,
+                                                  "AccelerometerCalibrationView.qml");
+    benchRunFrames(frames, page, "a frame of the accelerometer page waiting for the aircraft");
+}
+
+void benchCompassFrames(ManualAnimationClock &frames)
+{
+    Page<CompassCalibrationController> page(CompassCalibrationBinding::dependencies, "CompassCalibrationView.qml");
+    benchRunFrames(frames, page, "a frame of the compass page's run, both bars turning");
+}
+
+// Two compasses, their records alternating as the aircraft streams them, each a new value.
+void benchCompassRecords(TelemetryData &record)
+{
+    Page<CompassCalibrationController> page(CompassCalibrationBinding::dependencies, "CompassCalibrationView.qml");
+    page.controller->startCalibration();
+    Figures progress;
+    Figures reports;
+    for (int i = 0; i < 2000; ++i) {
+        const QVariantMap progressRecord{{QStringLiteral("compassId"), i % 2}, {QStringLiteral("calStatus"), 2},
+                                         {QStringLiteral("attempt"), 1}, {QStringLiteral("completionPct"), i % 100}};
+        const QVariantMap reportRecord{{QStringLiteral("compassId"), i % 2}, {QStringLiteral("calStatus"), 4 + i % 2},
+                                       {QStringLiteral("autosaved"), 0}, {QStringLiteral("fitness"), 8.5 + i}};
+        QElapsedTimer timer;
+        timer.start();
+        record.updateMagCalProgress(progressRecord);
+        progress.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        timer.restart();
+        record.updateMagCalReport(reportRecord);
+        reports.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        renderFrame(*page.view);
+    }
+    std::printf("a record handled by the compass page's run, its view on it (target <= 0.1 ms):\n");
+    progress.print("MAG_CAL_PROGRESS:", "us");
+    reports.print("MAG_CAL_REPORT:", "us");
 }
 
 } // namespace
@@ -274,5 +320,7 @@ int main(int argc, char *argv[])
     // The aircraft takes the start and asks for nothing: the page keeps waiting.
     vehicle.setHandler([](const nimbrel::mavlink::StoredFrame &) { return true; });
     benchAccelerometerFrames(frames);
+    benchCompassFrames(frames);
+    benchCompassRecords(*station.service->telemetryData());
     return 0;
 }

@@ -12,7 +12,8 @@ const char *const kPositionNames[] = {"level", "on its LEFT side", "on its RIGHT
 
 } // namespace
 
-CalibrationResponder::CalibrationResponder(FakeVehicle &vehicle) : QObject(&vehicle), m_vehicle(vehicle)
+CalibrationResponder::CalibrationResponder(FakeVehicle &vehicle)
+    : QObject(&vehicle), m_vehicle(vehicle), m_compass(vehicle)
 {
     m_sample.setSingleShot(true);
     m_airspeed.setSingleShot(true);
@@ -28,7 +29,7 @@ int CalibrationResponder::answer(const CommandLong &command)
         return preflightCalibration(command);
     if (command.command == MAV_CMD_ACCELCAL_VEHICLE_POS)
         return vehiclePosition(int(command.param1));
-    return -1;
+    return m_compass.answer(command);
 }
 
 int CalibrationResponder::preflightCalibration(const CommandLong &command)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mag_cal_responder.h"
 #include "mavlink_messages.h"
 
 #include <QObject>
@@ -16,6 +17,7 @@ class FakeVehicle;
 // six-position accelerometer calibration by asking for each position with COMMAND_LONG
 // ACCELCAL_VEHICLE_POS (42429) every second until the station names it, ending with
 // "Calibration successful" or "Calibration FAILED" and then its result marker every second.
+// The compass calibration is compass().
 class CalibrationResponder : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,7 @@ public:
     void setAccelFailure(bool fails) { m_accelFails = fails; }
     // The step the accelerometer calibration waits for (1..6), or 0.
     int accelStep() const { return m_step; }
+    MagCalResponder &compass() { return m_compass; }
 
     // A COMMAND_LONG of the calibrations: gives the MAV_RESULT of the answer, or -1 when
     // the command is none of them.
@@ -61,4 +64,5 @@ private:
     QTimer m_repeat;    // the waiting step's request or the result marker
     QTimer m_sample;
     QTimer m_airspeed;
+    MagCalResponder m_compass;
 };

@@ -11,6 +11,8 @@ class AnimationClock;
 struct CalibrationTimings
 {
     std::chrono::milliseconds levelTimeout{15000}; // the level page's wait for "Trim OK"
+    std::chrono::milliseconds compassLoadWait{500}; // the compass page's wait for its parameters
+    std::chrono::milliseconds compassTimeout{500000}; // a compass run without confirm or cancel
     nimbrel::Clock *clock = &nimbrel::Clock::system();
     // The drivers' frame clock; null: each controller runs one of its own.
     AnimationClock *animationClock = nullptr;

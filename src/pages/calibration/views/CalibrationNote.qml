@@ -12,6 +12,8 @@ Rectangle {
     property string iconName
     property color tone: AppTheme.current.outline
     property bool bold: false
+    // Longer texts end in an ellipsis.
+    property alias maximumLineCount: label.maximumLineCount
 
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 24
@@ -34,10 +36,12 @@ Rectangle {
             color: note.tone
         }
         Text {
+            id: label
             Layout.fillWidth: true
             text: note.text
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
+            elide: Text.ElideRight
             font.pixelSize: 14
             font.weight: note.bold ? Font.Bold : Font.Normal
             lineHeight: 1.2
