@@ -33,16 +33,6 @@ using nimbrel::RouteEntry;
 
 namespace {
 
-// A page that a later part of the station fills in; until then it shows its title.
-RouteEntry placeholder(const QString &path, const QString &titleKey)
-{
-    RouteEntry entry;
-    entry.path = path;
-    entry.view = QStringLiteral("pages/placeholder/PlaceholderView.qml");
-    entry.properties = [titleKey] { return QVariantMap{{QStringLiteral("titleKey"), titleKey}}; };
-    return entry;
-}
-
 RouteEntry page(const QString &path, const QString &view)
 {
     RouteEntry entry;

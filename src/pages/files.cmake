@@ -15,7 +15,6 @@ list(APPEND NIMBREL_VIEWS
     pages/main/MapControls.qml
     pages/main/ParameterLoadingProgress.qml
     pages/openipc_view_page/OpenipcViewPage.qml
-    pages/placeholder/PlaceholderView.qml
     pages/privacy/PrivacyPolicyView.qml
     pages/usb_test_page/UsbTestPage.qml
 )

@@ -182,34 +182,39 @@ AppPage {
                 }
             }
 
-            RowLayout {
+            // The buttons of every phase in one box of fixed height, placed by anchors: Qt 6.4's
+            // column does not place an item that only becomes visible while the ring turns.
+            Item {
                 Layout.fillWidth: true
-                spacing: 12
-                visible: page.controller.isCalibrating
+                implicitHeight: 48
                 OutlinedButton {
                     objectName: "airspeedCancel"
-                    Layout.fillWidth: true
+                    anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                    width: (parent.width - 12) / 2
+                    visible: page.controller.isCalibrating
                     iconName: "cancel"
                     text: qsTr("cancel")
                     onClicked: page.controller.cancelCalibration()
                 }
                 FilledButton {
                     objectName: "airspeedFinish"
-                    Layout.fillWidth: true
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    width: (parent.width - 12) / 2
+                    visible: page.controller.isCalibrating
                     iconName: "check_circle"
                     fillColor: AppTheme.current.tertiary
                     text: qsTr("page.airspeed_calibration.finish")
                     onClicked: page.controller.completeCalibration()
                 }
-            }
-            FilledButton {
-                objectName: page.controller.isCompleted ? "airspeedOk" : "airspeedStart"
-                Layout.fillWidth: true
-                visible: !page.controller.isCalibrating
-                iconName: page.controller.isCompleted ? "check_circle" : "play_arrow"
-                text: page.controller.isCompleted ? qsTr("ok") : qsTr("start")
-                onClicked: page.controller.isCompleted ? Router.closePage(page.pageId)
-                                                       : page.controller.startCalibration()
+                FilledButton {
+                    objectName: page.controller.isCompleted ? "airspeedOk" : "airspeedStart"
+                    anchors.fill: parent
+                    visible: !page.controller.isCalibrating
+                    iconName: page.controller.isCompleted ? "check_circle" : "play_arrow"
+                    text: page.controller.isCompleted ? qsTr("ok") : qsTr("start")
+                    onClicked: page.controller.isCompleted ? Router.closePage(page.pageId)
+                                                           : page.controller.startCalibration()
+                }
             }
             CalibrationNote {
                 Layout.fillWidth: true

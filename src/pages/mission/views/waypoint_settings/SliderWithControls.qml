@@ -75,10 +75,10 @@ ColumnLayout {
     component StepButton: IconButton {
         implicitWidth: 40
         implicitHeight: 40
-        color: enabled ? AppTheme.current.primary : "grey"
+        color: enabled ? AppTheme.current.primary : AppTheme.current.textDisabled
         background: Rectangle {
             radius: width / 2
-            color: AppTheme.alpha(parent.enabled ? AppTheme.current.primary : "grey", 10)
+            color: AppTheme.alpha(parent.enabled ? AppTheme.current.primary : AppTheme.current.textDisabled, 10)
         }
     }
 }
