@@ -68,6 +68,19 @@ inline QList<QPair<QString, float>> writes(const FakeVehicle &vehicle)
     return sets;
 }
 
+// The writes that reached `vehicle` before `tab` writes `marker`, a parameter none of them
+// names: once the marker's write has arrived, so has any before it. None when it never does.
+inline QList<QPair<QString, float>> writesBefore(const FakeVehicle &vehicle, SettingsTabController &tab,
+                                                 const QString &marker, double value)
+{
+    tab.updateParameter(marker, value);
+    if (!QTest::qWaitFor([&] { return !writes(vehicle).isEmpty() && writes(vehicle).last().first == marker; }))
+        return {};
+    QList<QPair<QString, float>> sets = writes(vehicle);
+    sets.removeLast();
+    return sets;
+}
+
 // The settings screen's controllers as its route's binding registers them, on the
 // station's services; the load sequences' gap waits on a clock of the test's. close()
 // releases them as leaving the screen does.

@@ -59,16 +59,7 @@ struct Loaded
         return fc.failsafe->field(name) ? static_cast<SettingsTabController *>(fc.failsafe)
                                         : static_cast<SettingsTabController *>(fc.throwLaunch);
     }
-    // Once a later write of another parameter has arrived, so has any before it.
-    QList<Write> writesBeforeAMarker()
-    {
-        fc.throwLaunch->updateParameter(QStringLiteral("TKOFF_TIMEOUT"), 9);
-        if (!QTest::qWaitFor([this] { return !writes(vehicle).isEmpty() && writes(vehicle).last().first == "TKOFF_TIMEOUT"; }))
-            return {};
-        QList<Write> sets = writes(vehicle);
-        sets.removeLast();
-        return sets;
-    }
+    QList<Write> writesBeforeAMarker() { return writesBefore(vehicle, *fc.throwLaunch, QStringLiteral("TKOFF_TIMEOUT"), 9); }
 };
 
 } // namespace

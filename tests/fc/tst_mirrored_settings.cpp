@@ -35,16 +35,7 @@ struct Loaded
     ParameterField *field(const QString &name) const { return tab(name)->field(name); }
     // The entry of `field` labelled `label`.
     static int entry(const ParameterField *field, const QString &label) { return int(field->choiceLabels().indexOf(label)); }
-    // Once a later write of another parameter has arrived, so has any before it.
-    QList<Write> writesBeforeAMarker()
-    {
-        fc.servo->updateParameter(QStringLiteral("SERVO9_TRIM"), 1510);
-        if (!QTest::qWaitFor([this] { return !writes(vehicle).isEmpty() && writes(vehicle).last().first == "SERVO9_TRIM"; }))
-            return {};
-        QList<Write> sets = writes(vehicle);
-        sets.removeLast();
-        return sets;
-    }
+    QList<Write> writesBeforeAMarker() { return writesBefore(vehicle, *fc.servo, QStringLiteral("SERVO9_TRIM"), 1510); }
 };
 
 } // namespace
