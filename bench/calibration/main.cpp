@@ -20,6 +20,7 @@
 #include "compass_calibration_controller.h"
 #include "fake_vehicle.h"
 #include "frame_timing.h"
+#include "headless_start.h"
 #include "manual_animation_clock.h"
 #include "mavlink_test_frames.h"
 #include "rc_calibration_binding.h"
@@ -301,10 +302,7 @@ void benchCompassRecords(TelemetryData &record)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\nnimbrel.console=false"));
+    nimbrel::bench::startHeadless();
     QGuiApplication app(argc, argv);
     Station station;
     station.env.useLocale(QStringLiteral("en_US"));

@@ -10,11 +10,12 @@
 //     opening its 147-entry function selector to the frame that shows it.
 #include "arduplane_list.h"
 #include "basic_settings_controller.h"
-#include "fc_settings_binding.h"
 #include "failsafe_settings_controller.h"
+#include "fc_settings_binding.h"
 #include "fc_settings_controller.h"
 #include "figures.h"
 #include "frame_timing.h"
+#include "headless_start.h"
 #include "item_tree.h"
 #include "mode_settings_controller.h"
 #include "registry.h"
@@ -266,10 +267,7 @@ void benchServoTabUnderLoad(TelemetryService &service, const QStringList &names)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\nnimbrel.console=false"));
+    nimbrel::bench::startHeadless();
     QGuiApplication app(argc, argv);
     Station station;
     station.env.useLocale(QStringLiteral("en_US"));

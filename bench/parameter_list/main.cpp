@@ -13,6 +13,7 @@
 #include "arduplane_list.h"
 #include "figures.h"
 #include "frame_timing.h"
+#include "headless_start.h"
 #include "parameter_list_model.h"
 #include "parameter_metadata.h"
 #include "parameters_binding.h"
@@ -333,10 +334,7 @@ void benchBitTap(TelemetryData &record)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\nnimbrel.console=false"));
+    nimbrel::bench::startHeadless();
     QGuiApplication app(argc, argv);
     Station station;
     station.env.useLocale(QStringLiteral("en_US"));
