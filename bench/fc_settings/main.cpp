@@ -46,14 +46,14 @@ constexpr int kPageOwner = 1;
 const QSize kWindow(1280, 800);
 
 // One engine for every opening, as the station's window has, its controls already loaded
-// by an earlier page.
+// by an earlier page (About, which needs nothing).
 QQmlEngine &engine()
 {
     static QQmlEngine *shared = [] {
         auto *engine = new QQmlEngine;
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
         QQuickView earlier(engine, nullptr);
-        earlier.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/placeholder/PlaceholderView.qml")));
+        earlier.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/settings/views/AboutView.qml")));
         return engine;
     }();
     return *shared;

@@ -57,7 +57,7 @@ struct Page
             auto *engine = new QQmlEngine;
             engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
             QQuickView earlier(engine, nullptr);
-            earlier.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/placeholder/PlaceholderView.qml")));
+            earlier.setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/settings/views/AboutView.qml")));
             return engine;
         }();
         return *shared;
