@@ -16,13 +16,13 @@
 #include "flooded_station.h"
 #include "frame_timing.h"
 #include "loop_watch.h"
+#include "run_until.h"
 #include "mavlink_messages.h"
 #include "telemetry_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QTest>
 #include <cmath>
 #include <cstdio>
 
@@ -69,8 +69,9 @@ bool runFlood(const char *label, const FloodPeer::Phase &phase)
     QElapsedTimer elapsed;
     elapsed.start();
     peer.start();
-    const bool done = QTest::qWaitFor([&] { return peer.isFinished(); }, phase.durationMs + 30000)
-                      && QTest::qWaitFor([&] { return service.receivedByteCount() == peer.bytesSent(); }, 30000);
+    const bool done = nimbrel::bench::runUntil([&] { return peer.isFinished(); }, phase.durationMs + 30000)
+                      && nimbrel::bench::runUntil([&] { return service.receivedByteCount() == peer.bytesSent(); },
+                                                  30000);
     const double seconds = double(elapsed.elapsed()) / 1000;
     const double cpuMs = threadCpuMs() - cpuAtStart;
     if (!done) {

@@ -9,8 +9,10 @@
 #include "connection_service.h"
 #include "connection_state.h"
 #include "fake_vehicle.h"
+#include "figures.h"
 #include "mission_planning_controller.h"
 #include "registry.h"
+#include "run_until.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -22,7 +24,6 @@
 #include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -77,20 +78,21 @@ QList<Waypoint> survey()
     return plan;
 }
 
-struct Figures
+struct Direction
 {
-    double wallMs = 1e9;
-    double cpuMs = 1e9;
-    void keep(double wall, double cpu)
+    nimbrel::bench::Figures wallMs;
+    nimbrel::bench::Figures cpuMs;
+
+    void print(const char *label) const
     {
-        wallMs = std::min(wallMs, wall);
-        cpuMs = std::min(cpuMs, cpu);
+        std::printf("  %-9s %.1f ms wall (target < 1000 ms), %.1f ms station CPU (target < 100 ms)\n", label,
+                    wallMs.at(0), cpuMs.at(0));
     }
 };
 
 // Runs `action` and waits for the toast it ends with; false when none came in 30 s or it
 // was not a success.
-bool measure(const std::function<void()> &action, Figures &figures)
+bool measure(const std::function<void()> &action, Direction &direction)
 {
     bool success = false;
     bool ended = false;
@@ -103,12 +105,14 @@ bool measure(const std::function<void()> &action, Figures &figures)
     wall.start();
     const double cpu = cpuSeconds();
     action();
-    const bool came = QTest::qWaitFor([&] { return ended; }, 30000);
+    const bool came = nimbrel::bench::runUntil([&] { return ended; }, 30000);
     const double cpuMs = (cpuSeconds() - cpu) * 1000;
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
-    if (came && success)
-        figures.keep(wallMs, cpuMs);
+    if (came && success) {
+        direction.wallMs.add(wallMs);
+        direction.cpuMs.add(cpuMs);
+    }
     return came && success;
 }
 
@@ -145,15 +149,15 @@ int main(int argc, char *argv[])
     connection->updateTcpHost(QStringLiteral("127.0.0.1"));
     connection->updateTcpPort(port);
     connection->connectTcp(0);
-    if (!QTest::qWaitFor([&] { return telemetry->telemetryData()->home().isValid(); }, 30000)) {
+    if (!nimbrel::bench::runUntil([&] { return telemetry->telemetryData()->home().isValid(); }, 30000)) {
         std::fprintf(stderr, "no MAVLink link with a home in time\n");
         return 1;
     }
 
     MissionPlanningController planner;
     const QList<Waypoint> plan = survey();
-    Figures up;
-    Figures down;
+    Direction up;
+    Direction down;
     bool whole = true;
     for (int run = 0; run < runs; ++run) {
         planner.replaceWaypoints(plan);
@@ -166,10 +170,8 @@ int main(int argc, char *argv[])
     vehicle.waitForFinished();
 
     std::printf("mission_transfer: %d items and a home item over loopback TCP, best of %d runs\n", kItems, runs);
-    std::printf("  upload:   %.1f ms wall (target < 1000 ms), %.1f ms station CPU (target < 100 ms)\n", up.wallMs,
-                up.cpuMs);
-    std::printf("  download: %.1f ms wall (target < 1000 ms), %.1f ms station CPU (target < 100 ms)\n", down.wallMs,
-                down.cpuMs);
+    up.print("upload:");
+    down.print("download:");
     std::printf("  every run whole: %s\n", whole ? "yes" : "no");
     return whole ? 0 : 1;
 }

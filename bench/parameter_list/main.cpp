@@ -19,6 +19,7 @@
 #include "parameters_binding.h"
 #include "parameters_controller.h"
 #include "registry.h"
+#include "run_until.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -183,7 +184,7 @@ void benchFirstFrame()
         page.open();
         bool drawn = false;
         QObject::connect(page.view.get(), &QQuickWindow::frameSwapped, [&drawn] { drawn = true; });
-        if (!QTest::qWaitFor([&drawn] { return drawn; }, 10000))
+        if (!nimbrel::bench::runUntil([&drawn] { return drawn; }, 10000))
             std::printf("  no frame\n");
         first.add(double(elapsed.nsecsElapsed()) / 1e6);
         page.close();
@@ -263,13 +264,13 @@ void benchEnumDialog(TelemetryData &record)
         QElapsedTimer elapsed;
         elapsed.start();
         page.controller->editParameter(row);
-        if (!QTest::qWaitFor([&drawn] { return drawn; }, 10000))
+        if (!nimbrel::bench::runUntil([&drawn] { return drawn; }, 10000))
             std::printf("  no frame\n");
         opening.add(double(elapsed.nsecsElapsed()) / 1e6);
         QObject::disconnect(connection);
         if (run < 9) {
             page.controller->closeEditor();
-            QTest::qWaitFor([dialog] { return !dialog->property("visible").toBool(); }, 5000);
+            nimbrel::bench::runUntil([dialog] { return !dialog->property("visible").toBool(); }, 5000);
         }
     }
     const int cells = int(page.controller->enumSelection()->cells().size());
@@ -277,7 +278,7 @@ void benchEnumDialog(TelemetryData &record)
                 qPrintable(page.controller->enumSelection()->name()), cells);
     opening.print("opening to its first frame:");
 
-    QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000);
+    nimbrel::bench::runUntil([dialog] { return dialog->property("opened").toBool(); }, 5000);
     auto *grid = dialog->property("contentItem").value<QQuickItem *>();
     constexpr double kStep = 20;
     const double end = grid->property("contentHeight").toDouble() - grid->height();
@@ -313,7 +314,7 @@ void benchBitTap(TelemetryData &record)
     }
     page.controller->editParameter(row);
     auto *dialog = page.view->rootObject()->findChild<QObject *>(QStringLiteral("bitmaskSelectionDialog"));
-    QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); }, 5000);
+    nimbrel::bench::runUntil([dialog] { return dialog->property("opened").toBool(); }, 5000);
     BitmaskSelection *bits = page.controller->bitmaskSelection();
     const int cells = int(bits->cells().size());
     Figures taps;
