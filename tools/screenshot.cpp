@@ -21,7 +21,7 @@
 // topographic tiles from 127.0.0.1 to every map source. --flight puts the ground station
 // and an aircraft in flight with its track on the home page; --menu opens the main menu.
 // --recorded records N made-up flights into the flight record store before the route opens;
-// --argument is the route's argument, "recorded:K" the id of the K-th newest of them,
+// --argument is the route's argument, "recorded:K" the id of the K-th newest of them (0 the newest),
 // "unsampled" the id of a stored flight without samples.
 // --connect links the home page to an aircraft (nimbrel_fake_vehicle, say) through its
 // connection service, as the connection page would.

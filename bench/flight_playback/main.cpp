@@ -130,8 +130,9 @@ int main(int argc, char *argv[])
         qputenv(host, tiles.origin().toUtf8());
     if (!initBasicServices())
         return 1;
-    StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true);
-    StorageUtil::setInt(QStringLiteral("mapSource"), 2); // OpenTopoMap: "/{z}/{x}/{y}.png"
+    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false)
+        || !StorageUtil::setInt(QStringLiteral("mapSource"), 2).valueOr(false)) // OpenTopoMap: "/{z}/{x}/{y}.png"
+        return 1;
     storeHour();
 
     QQmlApplicationEngine engine;

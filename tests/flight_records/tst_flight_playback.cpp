@@ -417,10 +417,10 @@ private slots:
     void valueTones_data()
     {
         QTest::addColumn<QString>("value");
-        QTest::addColumn<int>("reading");
+        QTest::addColumn<double>("reading");
         QTest::addColumn<int>("tone");
-        const auto row = [](const char *value, int reading, Tone tone) {
-            QTest::addRow("%s %d", value, reading) << QString::fromLatin1(value) << reading << int(tone);
+        const auto row = [](const char *value, double reading, Tone tone) {
+            QTest::addRow("%s %g", value, reading) << QString::fromLatin1(value) << reading << int(tone);
         };
         row("battery", 51, Tone::primary);
         row("battery", 50, Tone::middle);
@@ -434,14 +434,16 @@ private slots:
         row("link", 80, Tone::middle);
         row("link", 51, Tone::middle);
         row("link", 50, Tone::error);
+        row("link", qQNaN(), Tone::none);
+        row("battery", qQNaN(), Tone::none);
     }
     void valueTones()
     {
         QFETCH(QString, value);
-        QFETCH(int, reading);
+        QFETCH(double, reading);
         QFETCH(int, tone);
         const Tone found = value == QLatin1String("battery")      ? FlightPlaybackController::batteryTone(reading)
-                           : value == QLatin1String("satellites") ? FlightPlaybackController::satelliteTone(reading)
+                           : value == QLatin1String("satellites") ? FlightPlaybackController::satelliteTone(int(reading))
                                                                   : FlightPlaybackController::linkTone(reading);
         QCOMPARE(int(found), tone);
     }

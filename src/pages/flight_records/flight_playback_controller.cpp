@@ -37,10 +37,13 @@ QVariantMap item(const char *key, const QString &value, const char *icon, QColor
     return item(key, nimbrel::tr(QString::fromLatin1(key)), value, icon, color);
 }
 
-// Not a number (a value not recorded) falls below every threshold.
+// A value not recorded (not a number) is neither good nor bad: grey, as its "--" on the
+// flight display.
 FlightPlaybackController::Tone byThresholds(double value, int good, int bad)
 {
     using Tone = FlightPlaybackController::Tone;
+    if (std::isnan(value))
+        return Tone::none;
     return value > good ? Tone::primary : value > bad ? Tone::middle : Tone::error;
 }
 
@@ -71,6 +74,8 @@ QColor FlightPlaybackController::colorOf(Tone tone)
         return theme.tertiary;
     case Tone::error:
         return theme.error;
+    case Tone::none:
+        return theme.textSecondary;
     }
     return theme.text;
 }

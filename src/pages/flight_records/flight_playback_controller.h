@@ -91,8 +91,8 @@ public:
     static constexpr double readyZoom = 16;
     static constexpr double speeds[] = {0.5, 1.0, 2.0, 4.0, 8.0};
 
-    // The colours of a value: primary (good), the middle one, error (bad).
-    enum class Tone { primary, middle, error };
+    // The colours of a value: primary (good), the middle one, error (bad), none (not recorded).
+    enum class Tone { primary, middle, error, none };
     static Tone batteryTone(double percent);
     static Tone satelliteTone(int satellites);
     static Tone linkTone(double percent);
