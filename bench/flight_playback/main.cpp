@@ -17,18 +17,15 @@
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
-#include "startup.h"
+#include "station_sandbox.h"
 #include "storage_util.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRandomGenerator>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -112,26 +109,15 @@ void settle(QQuickWindow *window)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
-    qputenv("NIMBREL_WINDOWED", "1");
-    qputenv("NIMBREL_UPDATE_URL", "http://127.0.0.1:9");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
     LoopbackTileServer tiles;
     if (!tiles.listen())
         return 1;
-    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR"})
-        qputenv(host, tiles.origin().toUtf8());
-    if (!initBasicServices())
+    sandbox.serveTilesFrom(tiles.origin());
+    if (!sandbox.start())
         return 1;
-    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false)
-        || !StorageUtil::setInt(QStringLiteral("mapSource"), 2).valueOr(false)) // OpenTopoMap: "/{z}/{x}/{y}.png"
+    if (!StorageUtil::setInt(QStringLiteral("mapSource"), 2).valueOr(false)) // OpenTopoMap: "/{z}/{x}/{y}.png"
         return 1;
     storeHour();
 

@@ -12,17 +12,13 @@
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
-#include "startup.h"
-#include "storage_util.h"
+#include "station_sandbox.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMetaObject>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <cstdio>
@@ -110,21 +106,9 @@ Span medianOf(const std::vector<Span> &spans)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("NIMBREL_WINDOWED", "1");
-    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR",
-                             "NIMBREL_UPDATE_URL"})
-        qputenv(host, "http://127.0.0.1:9");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
-    if (!initBasicServices())
-        return 1;
-    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false))
+    if (!sandbox.start())
         return 1;
     fillStore();
 

@@ -20,18 +20,15 @@
 #include "registry.h"
 #include "router.h"
 #include "settings_pages.h"
-#include "startup.h"
+#include "station_sandbox.h"
 #include "storage_util.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QMetaEnum>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -84,22 +81,9 @@ void report(const char *what, std::vector<double> figures, double target)
 int main(int argc, char *argv[])
 {
     const int repeats = argc > 1 ? std::max(2, QByteArray(argv[1]).toInt()) : 40;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("NIMBREL_WINDOWED", "1");
-    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR",
-                             "NIMBREL_TIANDITU_HOST", "NIMBREL_UPDATE_URL"})
-        qputenv(host, "http://127.0.0.1:9");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
-    if (!initBasicServices())
-        return 1;
-    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false))
+    if (!sandbox.start())
         return 1;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))

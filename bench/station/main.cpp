@@ -16,19 +16,15 @@
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
-#include "startup.h"
-#include "storage_util.h"
+#include "station_sandbox.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QQmlApplicationEngine>
-#include <QQuickStyle>
 #include <QQuickWindow>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
@@ -122,18 +118,7 @@ int main(int argc, char *argv[])
     QElapsedTimer sinceStart;
     sinceStart.start();
     const int seconds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 60;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toUtf8());
-    qputenv("NIMBREL_WINDOWED", "1");
-    for (const char *host : {"NIMBREL_OPENTOPOMAP_HOST", "NIMBREL_GOOGLE_TILE_HOST", "NIMBREL_GOOGLE_TILE_MIRROR",
-                             "NIMBREL_UPDATE_URL"})
-        qputenv(host, "http://127.0.0.1:9");
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
-
-    QQuickStyle::setStyle(QStringLiteral("Material"));
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
     QProcess vehicle;
     vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -141,9 +126,7 @@ int main(int argc, char *argv[])
     // its own start is not counted in the station's.
     vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
 
-    if (!initBasicServices())
-        return 1;
-    if (!StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), true).valueOr(false))
+    if (!sandbox.start())
         return 1;
     QQmlApplicationEngine engine;
     if (!MyApp(initialRoute()).build(engine))
