@@ -73,10 +73,12 @@ struct CalibrationPage
     TelemetryData *record() const { return station.service->telemetryData(); }
 
     // Connects to `vehicle`, whose HEARTBEAT shows its armed state, and waits until the
-    // station speaks MAVLink and the record shows that state.
+    // station speaks MAVLink and the record shows that state. SYS_STATUS lets the detection
+    // decide at once instead of on its timer.
     bool connectTo(FakeVehicle &vehicle)
     {
         heartbeats = vehicle.sendHeartbeatEvery(5);
+        vehicle.sendEvery(20, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
         return station.connectTo(vehicle)
             && QTest::qWaitFor([this] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
                                10000)
