@@ -33,10 +33,13 @@ SliderSetting *BaseWaypointSettings::buildSliderWithControls(const QString &titl
     return new SliderSetting(titleKey, descriptionKey, range, unit, std::move(reader), std::move(writer), this);
 }
 
-OptionSetting *BaseWaypointSettings::buildOptionSelector(const QString &titleKey, QList<OptionSetting::Option> options,
+OptionSetting *BaseWaypointSettings::buildOptionSelector(const QString &key, std::initializer_list<const char *> choices,
                                                          WaypointSettingCard::Reader reader,
-                                                         WaypointSettingCard::Writer writer,
-                                                         const QString &descriptionKey)
+                                                         WaypointSettingCard::Writer writer)
 {
-    return new OptionSetting(titleKey, descriptionKey, std::move(options), std::move(reader), std::move(writer), this);
+    QList<OptionSetting::Option> options;
+    for (const char *choice : choices)
+        options.append({int(options.size()), key + QLatin1Char('.') + QLatin1String(choice)});
+    return new OptionSetting(key, key + QStringLiteral(".desc"), std::move(options), std::move(reader),
+                             std::move(writer), this);
 }

@@ -40,9 +40,10 @@ protected:
     SliderSetting *buildSliderWithControls(const QString &titleKey, SliderSetting::Range range, const QString &unit,
                                            WaypointSettingCard::Reader reader, WaypointSettingCard::Writer writer,
                                            const QString &descriptionKey = {});
-    OptionSetting *buildOptionSelector(const QString &titleKey, QList<OptionSetting::Option> options,
-                                       WaypointSettingCard::Reader reader, WaypointSettingCard::Writer writer,
-                                       const QString &descriptionKey);
+    // A choice whose texts all sit under `key`: the title, `key`.desc for the description,
+    // and `key`.<choice> for each choice, which stands for its place in `choices` (0, 1, ...).
+    OptionSetting *buildOptionSelector(const QString &key, std::initializer_list<const char *> choices,
+                                       WaypointSettingCard::Reader reader, WaypointSettingCard::Writer writer);
 
     // Reads `getter` of a `Kind` item; NaN (or `nanAs`, where the panel shows a
     // substitute) for a NaN field and for an item of another kind.

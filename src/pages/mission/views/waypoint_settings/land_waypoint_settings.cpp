@@ -10,7 +10,9 @@ QList<WaypointSettingCard *> LandWaypointSettings::buildSettingsWidgets()
                                 write(&LandWaypointController::updateAbortAltitude), QStringLiteral("mission.waypoint.abort_altitude.desc")),
         buildSliderWithControls(QStringLiteral("mission.waypoint.yaw_angle"), {0, 359, 359}, QStringLiteral("°"), field(&LandWaypoint::yawAngle),
                                 write(&LandWaypointController::updateYawAngle)),
-        buildOptionSelector(QStringLiteral("mission.waypoint.precision_land_mode"), {{0, QStringLiteral("mission.waypoint.precision_land_mode.normal")}, {1, QStringLiteral("mission.waypoint.precision_land_mode.opportunistic")}, {2, QStringLiteral("mission.waypoint.precision_land_mode.required")}},
-                            field(&LandWaypoint::precisionLandMode), write(&LandWaypointController::updatePrecisionLandMode), QStringLiteral("mission.waypoint.precision_land_mode.desc")),
+        buildOptionSelector(QStringLiteral("mission.waypoint.precision_land_mode"),
+                            {"normal", "opportunistic", "required"},
+                            field(&LandWaypoint::precisionLandMode),
+                            write(&LandWaypointController::updatePrecisionLandMode)),
     };
 }

@@ -18,8 +18,10 @@ QList<WaypointSettingCard *> VTOLTakeoffWaypointSettings::buildSettingsWidgets()
     });
     return {
         buildAltitudeSettings(),
-        buildOptionSelector(QStringLiteral("mission.waypoint.transition_heading"), {{0, QStringLiteral("mission.waypoint.transition_heading.vehicle_default")}, {1, QStringLiteral("mission.waypoint.transition_heading.next_waypoint")}, {2, QStringLiteral("mission.waypoint.transition_heading.takeoff")}, {specifiedHeading, QStringLiteral("mission.waypoint.transition_heading.specified")}, {4, QStringLiteral("mission.waypoint.transition_heading.any")}},
-                            field(&VTOLTakeoffWaypoint::transitionHeading), write(&VTOLTakeoffWaypointController::updateTransitionHeading), QStringLiteral("mission.waypoint.transition_heading.desc")),
+        buildOptionSelector(QStringLiteral("mission.waypoint.transition_heading"),
+                            {"vehicle_default", "next_waypoint", "takeoff", "specified", "any"},
+                            field(&VTOLTakeoffWaypoint::transitionHeading),
+                            write(&VTOLTakeoffWaypointController::updateTransitionHeading)),
         yaw,
     };
 }
