@@ -16,8 +16,8 @@ struct AttitudeInputs
     double pitch = 0; // nose up positive
     double yaw = 0;   // clockwise from north
     double compassHeading = 0;
-    std::optional<QGeoCoordinate> aircraft;
-    std::optional<QGeoCoordinate> home;
+    std::optional<QGeoCoordinate> aircraft{};
+    std::optional<QGeoCoordinate> home{};
     int deviceRotation = 0;
 
     bool operator==(const AttitudeInputs &) const = default;
