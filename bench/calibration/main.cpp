@@ -19,6 +19,7 @@
 #include "compass_calibration_binding.h"
 #include "compass_calibration_controller.h"
 #include "fake_vehicle.h"
+#include "figures.h"
 #include "frame_timing.h"
 #include "headless_start.h"
 #include "manual_animation_clock.h"
@@ -45,6 +46,8 @@
 #include <new>
 #include <vector>
 
+using nimbrel::bench::Figures;
+
 namespace {
 
 std::atomic<long> g_allocations{0};
@@ -65,23 +68,6 @@ namespace {
 
 constexpr int kPageOwner = 1;
 const QSize kWindow(1280, 800);
-
-struct Figures
-{
-    std::vector<double> values;
-
-    double at(double share)
-    {
-        std::sort(values.begin(), values.end());
-        return values[std::min(values.size() - 1, std::size_t(share * double(values.size())))];
-    }
-    void print(const char *label, const char *unit)
-    {
-        const double median = at(0.5);
-        std::printf("  %-44s median %8.2f %s, p99 %8.2f %s, max %8.2f %s (%zu)\n", label, median, unit, at(0.99), unit,
-                    values.back(), unit, values.size());
-    }
-};
 
 // A page as its route opens it: the binding, then the view handed the controller.
 template <typename Controller>
@@ -154,9 +140,9 @@ void benchRcChannels(TelemetryService &service)
         const double start = threadCpuMs();
         if (!service.handleRawData(frame).ok())
             std::printf("a frame was refused\n");
-        handled.values.push_back((threadCpuMs() - start) * 1e3);
+        handled.add((threadCpuMs() - start) * 1e3);
         renderFrame(*page.view);
-        rendered.values.push_back(threadCpuMs() - start);
+        rendered.add(threadCpuMs() - start);
     }
     qsizetype changedTiles = 0;
     for (const auto &spy : valueChanges)
@@ -210,7 +196,7 @@ void benchDriverFrames(ManualAnimationClock &frames)
         QElapsedTimer timer;
         timer.start();
         frames.advance(AnimationClock::frameIntervalMs);
-        micros.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        micros.add(double(timer.nsecsElapsed()) / 1e3);
         allocations += g_allocations.load() - before;
     }
     std::printf("a driver frame of the airspeed page while calibrating (target <= 1 ms, no allocations):\n");
@@ -230,7 +216,7 @@ void benchLongLog()
         timer.start();
         page.controller->addStatusLog(QStringLiteral("Airspeed 1 calibrated"));
         QCoreApplication::processEvents();
-        micros.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        micros.add(double(timer.nsecsElapsed()) / 1e3);
     }
     std::printf("a line added to an airspeed log of 10 000 lines, the view's list on it (target <= 1 ms):\n");
     micros.print("the line, and the turn that follows:", "us");
@@ -249,9 +235,9 @@ void benchRunFrames(ManualAnimationClock &frames, Page<Controller> &page, const 
         QElapsedTimer timer;
         timer.start();
         frames.advance(AnimationClock::frameIntervalMs);
-        ticks.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        ticks.add(double(timer.nsecsElapsed()) / 1e3);
         renderFrame(*page.view);
-        whole.values.push_back(double(timer.nsecsElapsed()) / 1e6);
+        whole.add(double(timer.nsecsElapsed()) / 1e6);
     }
     std::printf("%s (target: 60 fps, ticks <= 1 ms):\n", title);
     ticks.print("the drivers' tick with the view's bindings:", "us");
@@ -287,10 +273,10 @@ void benchCompassRecords(TelemetryData &record)
         QElapsedTimer timer;
         timer.start();
         record.updateMagCalProgress(progressRecord);
-        progress.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        progress.add(double(timer.nsecsElapsed()) / 1e3);
         timer.restart();
         record.updateMagCalReport(reportRecord);
-        reports.values.push_back(double(timer.nsecsElapsed()) / 1e3);
+        reports.add(double(timer.nsecsElapsed()) / 1e3);
         renderFrame(*page.view);
     }
     std::printf("a record handled by the compass page's run, its view on it (target <= 0.1 ms):\n");

@@ -8,6 +8,8 @@
 //   - a frame of the 700-row list scrolling.
 
 #include "demo_mission.h"
+#include "figures.h"
+#include "frame_timing.h"
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
 #include "map_tile_layer.h"
@@ -30,6 +32,8 @@
 #include <functional>
 #include <vector>
 
+using nimbrel::bench::Figures;
+
 namespace {
 
 constexpr int kItems = 700;
@@ -37,24 +41,6 @@ constexpr int kLoiterEvery = 7; // 100 loiters
 constexpr double kSpacing = 120; // m
 constexpr double kPanStep = 8;   // px per frame: 480 px/s at 60 frames a second
 constexpr int kPanFrames = 240;
-
-struct Figures
-{
-    std::vector<double> ms;
-    void print(const char *label)
-    {
-        std::sort(ms.begin(), ms.end());
-        const auto at = [this](double q) { return ms[std::min(ms.size() - 1, std::size_t(q * double(ms.size())))]; };
-        std::printf("  %-52s median %6.2f ms, p95 %6.2f ms, max %6.2f ms (%zu)\n", label, at(0.5), at(0.95),
-                    ms.back(), ms.size());
-    }
-};
-
-void renderFrame(QQuickWindow *window)
-{
-    QEvent request(QEvent::UpdateRequest);
-    QCoreApplication::sendEvent(window, &request);
-}
 
 void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
 {
@@ -100,7 +86,7 @@ void settle(QQuickWindow *window)
     (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 20000);
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
-        renderFrame(window);
+        renderFrame(*window);
     }
 }
 
@@ -113,7 +99,7 @@ Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordin
         const QPointF east(camera->camera()->size.width() / 2 + frame * kPanStep,
                            camera->camera()->size.height() / 2);
         camera->moveTo(camera->camera()->screenToGeo(east), zoom);
-        renderFrame(window);
+        renderFrame(*window);
         settle(window);
         camera->moveTo(centre, zoom);
     }
@@ -125,8 +111,8 @@ Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordin
         QElapsedTimer timer;
         timer.start();
         camera->moveTo(camera->camera()->screenToGeo(QPointF(size.width() / 2 + dx, size.height() / 2)), zoom);
-        renderFrame(window);
-        figures.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        renderFrame(*window);
+        figures.add(double(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
     return figures;
@@ -166,7 +152,7 @@ int main(int argc, char *argv[])
     timer.start();
     planner->replaceWaypoints(demo::survey(start, kItems, kSpacing, kLoiterEvery));
     QCoreApplication::processEvents();
-    renderFrame(window);
+    renderFrame(*window);
     const double shownMs = double(timer.nsecsElapsed()) / 1e6;
     const QGeoCoordinate middle = planner->waypoints().at(kItems / 2).position();
 
@@ -189,8 +175,8 @@ int main(int argc, char *argv[])
         const QPointF movement(step % 60 < 30 ? 3 : -3, step % 120 < 60 ? 2 : -2);
         timer.start();
         planner->updateDraggingWaypoint(movement, index);
-        renderFrame(window);
-        drags.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+        renderFrame(*window);
+        drags.add(double(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
     planner->endDraggingWaypoint();
@@ -207,8 +193,8 @@ int main(int argc, char *argv[])
         for (double y = step > 0 ? 0 : end; step > 0 ? y <= end : y >= 0; y += step) {
             timer.start();
             list->setProperty("contentY", y);
-            renderFrame(window);
-            scrolls.ms.push_back(double(timer.nsecsElapsed()) / 1e6);
+            renderFrame(*window);
+            scrolls.add(double(timer.nsecsElapsed()) / 1e6);
             QCoreApplication::processEvents();
         }
     }
