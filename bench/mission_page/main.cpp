@@ -168,6 +168,7 @@ int main(int argc, char *argv[])
     camera->moveTo(middle, MissionPlanningController::locationZoom);
     settle(window);
     const QSet<QQuickItem *> before = delegates(window->contentItem());
+    Figures updates;
     Figures drags;
     const int index = kItems / 2;
     planner->startDraggingWaypoint(index);
@@ -175,12 +176,14 @@ int main(int argc, char *argv[])
         const QPointF movement(step % 60 < 30 ? 3 : -3, step % 120 < 60 ? 2 : -2);
         timer.start();
         planner->updateDraggingWaypoint(movement, index);
+        updates.add(double(timer.nsecsElapsed()) / 1e6);
         renderFrame(*window);
         drags.add(double(timer.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
     planner->endDraggingWaypoint();
     const QSet<QQuickItem *> after = delegates(window->contentItem());
+    updates.print("marker-drag update (target < 4 ms)");
     drags.print("marker-drag update and its frame");
     std::printf("  delegates made anew while dragging: %lld of %lld\n", (long long)(after - before).size(),
                 (long long)before.size());
