@@ -137,7 +137,8 @@ struct StationWindow
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
-        QTest::qWaitForWindowExposed(window());
+        if (!QTest::qWaitForWindowExposed(window()))
+            qWarning("the station's window was not shown");
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }

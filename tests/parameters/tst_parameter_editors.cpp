@@ -66,8 +66,8 @@ struct Editing
     bool sendsNothingMore(qsizetype writesBefore)
     {
         const qint64 until = list.station.service->receivedByteCount() + 200;
-        QTest::qWaitFor([&] { return list.station.service->receivedByteCount() >= until; }, 3000);
-        return writes().size() == writesBefore;
+        return QTest::qWaitFor([&] { return list.station.service->receivedByteCount() >= until; }, 3000)
+            && writes().size() == writesBefore;
     }
 };
 

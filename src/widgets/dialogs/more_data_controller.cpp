@@ -171,7 +171,7 @@ MoreDataController::MoreDataController(QObject *parent)
       m_linkWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_sections(new VariantListModel({"key", "title", "icon", "sensors", "tiles"}, this))
 {
-    for (qsizetype i = 0; i < std::size(kSections); ++i) {
+    for (qsizetype i = 0; i < std::ssize(kSections); ++i) {
         auto *tiles = new VariantListModel({"key", "label", "value", "icon", "valueColor", "copyText", "healthy",
                                             "status"},
                                            this);
@@ -255,7 +255,7 @@ QString MoreDataController::copyCoordinate(const QString &key) const
 void MoreDataController::_render()
 {
     QList<QVariantMap> sections;
-    for (qsizetype i = 0; i < std::size(kSections); ++i) {
+    for (qsizetype i = 0; i < std::ssize(kSections); ++i) {
         const QString key = QString::fromLatin1(kSections[i].key);
         sections << QVariantMap{{QStringLiteral("key"), key},
                                 {QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(kSections[i].titleKey))},
