@@ -3,6 +3,7 @@
 // track and two markers on top, at a whole and at a fractional zoom. Prints figures.
 #include "figures.h"
 #include "frame_timing.h"
+#include "headless_start.h"
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
 #include "map_marker.h"
@@ -55,7 +56,7 @@ bool tilesPending(MapTileLayer *layer)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    nimbrel::bench::startHeadless();
     QGuiApplication app(argc, argv);
     LoopbackTileServer server;
     if (!server.listen())

@@ -6,6 +6,7 @@
 // p95, max over several passes; target under 2 ms) and whether any card was rebuilt.
 #include "base_waypoint_edit_controller.h"
 #include "frame_timing.h"
+#include "headless_start.h"
 #include "registry.h"
 #include "slider_setting.h"
 #include "test_environment.h"
@@ -42,7 +43,7 @@ QQuickItem *named(QQuickItem *parent, const QString &name)
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    nimbrel::bench::startHeadless();
     QGuiApplication app(argc, argv);
     TestEnvironment env;
     env.useLocale(QStringLiteral("en_US"));
