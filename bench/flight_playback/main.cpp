@@ -11,9 +11,10 @@
 #include "figures.h"
 #include "flight_playback_controller.h"
 #include "frame_timing.h"
+#include "item_tree.h"
 #include "loopback_tile_server.h"
 #include "manual_animation_clock.h"
-#include "map_tile_layer.h"
+#include "map_settle.h"
 #include "my_app.h"
 #include "registry.h"
 #include "router.h"
@@ -78,31 +79,6 @@ void storeHour()
     if (!database->flush())
         qFatal("the store does not write");
     nimbrel::Registry::reset();
-}
-
-bool tilesPending(QQuickItem *item)
-{
-    if (auto *layer = qobject_cast<MapTileLayer *>(item); layer && layer->pendingTiles() > 0)
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), tilesPending);
-}
-
-bool hasItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return true;
-    const QList<QQuickItem *> children = item->childItems();
-    return std::any_of(children.begin(), children.end(), [&name](QQuickItem *child) { return hasItem(child, name); });
-}
-
-void settle(QQuickWindow *window)
-{
-    (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 10000);
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        renderFrame(*window);
-    }
 }
 
 } // namespace
@@ -175,7 +151,7 @@ int main(int argc, char *argv[])
             router->push(QStringLiteral("/flight_playback"), kId);
             auto *playback = nimbrel::Registry::find<FlightPlaybackController>();
             const auto shown = [&] {
-                return !playback->isLoading() && hasItem(window->contentItem(), QStringLiteral("playbackMap"));
+                return !playback->isLoading() && findItem(window->contentItem(), QStringLiteral("playbackMap"));
             };
             while (!shown() && timer.elapsed() < 10000)
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
@@ -197,7 +173,7 @@ int main(int argc, char *argv[])
     ManualAnimationClock clock;
     playback->setClock(&clock);
     playback->setPlaybackSpeed(8.0);
-    settle(window);
+    settle(*window, 10000);
 
     std::printf("flight_playback: one hour at %d Hz (%d samples), 1920 x 1080, software rendering\n", kRateHz,
                 kSamples);
@@ -213,7 +189,7 @@ int main(int argc, char *argv[])
         Figures steps, frames;
         for (int place = 0; place < 30; ++place) {
             playback->seekTo(place / 30.0);
-            settle(window);
+            settle(*window, 10000);
             playback->togglePlayback();
             for (int frame = 0; frame < 20; ++frame) {
                 QElapsedTimer timer;

@@ -10,9 +10,10 @@
 #include "demo_mission.h"
 #include "figures.h"
 #include "frame_timing.h"
+#include "item_tree.h"
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
-#include "map_tile_layer.h"
+#include "map_settle.h"
 #include "mission_planning_controller.h"
 #include "my_app.h"
 #include "registry.h"
@@ -49,26 +50,6 @@ void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
         walk(child, visit);
 }
 
-bool tilesPending(QQuickItem *root)
-{
-    bool pending = false;
-    walk(root, [&pending](QQuickItem *item) {
-        if (auto *layer = qobject_cast<MapTileLayer *>(item))
-            pending = pending || layer->pendingTiles() > 0;
-    });
-    return pending;
-}
-
-QQuickItem *itemNamed(QQuickItem *root, const QString &name)
-{
-    QQuickItem *found = nullptr;
-    walk(root, [&](QQuickItem *item) {
-        if (!found && item->objectName() == name)
-            found = item;
-    });
-    return found;
-}
-
 // The marker and row delegates standing now.
 QSet<QQuickItem *> delegates(QQuickItem *root)
 {
@@ -81,15 +62,6 @@ QSet<QQuickItem *> delegates(QQuickItem *root)
     return found;
 }
 
-void settle(QQuickWindow *window)
-{
-    (void)QTest::qWaitFor([window] { return !tilesPending(window->contentItem()); }, 20000);
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-        renderFrame(*window);
-    }
-}
-
 // Pans east then back at `zoom`, loading the tiles on the way first: the figures are for
 // cached tiles.
 Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordinate &centre, double zoom)
@@ -100,10 +72,10 @@ Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordin
                            camera->camera()->size.height() / 2);
         camera->moveTo(camera->camera()->screenToGeo(east), zoom);
         renderFrame(*window);
-        settle(window);
+        settle(*window, 20000);
         camera->moveTo(centre, zoom);
     }
-    settle(window);
+    settle(*window, 20000);
     Figures figures;
     for (int frame = 0; frame < 2 * kPanFrames; ++frame) {
         const QSizeF size = camera->camera()->size;
@@ -166,7 +138,7 @@ int main(int argc, char *argv[])
 
     // Dragging the middle item about in small steps, as a pointer would.
     camera->moveTo(middle, MissionPlanningController::locationZoom);
-    settle(window);
+    settle(*window, 20000);
     const QSet<QQuickItem *> before = delegates(window->contentItem());
     Figures updates;
     Figures drags;
@@ -189,7 +161,7 @@ int main(int argc, char *argv[])
                 (long long)before.size());
 
     // The list from the top to the bottom and back, 12 px a frame.
-    auto *list = itemNamed(window->contentItem(), QStringLiteral("waypointList"));
+    auto *list = findItem(window->contentItem(), QStringLiteral("waypointList"));
     Figures scrolls;
     const double end = list->property("contentHeight").toDouble() - list->height();
     for (const double step : {12.0, -12.0}) {

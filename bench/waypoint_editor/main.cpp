@@ -7,6 +7,7 @@
 #include "base_waypoint_edit_controller.h"
 #include "frame_timing.h"
 #include "headless_start.h"
+#include "item_tree.h"
 #include "registry.h"
 #include "slider_setting.h"
 #include "test_environment.h"
@@ -28,16 +29,6 @@ namespace {
 constexpr int kUpdatesPerPass = 600; // 10 s at 60 updates a second
 constexpr int kPasses = 5;
 constexpr int kPageOwner = 1;
-
-QQuickItem *named(QQuickItem *parent, const QString &name)
-{
-    if (parent->objectName() == name)
-        return parent;
-    for (QQuickItem *child : parent->childItems())
-        if (QQuickItem *found = named(child, name))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -64,8 +55,8 @@ int main(int argc, char *argv[])
         std::printf("the editor's window was not shown\n");
         return 1;
     }
-    QQuickItem *altitudeCard = named(view.rootObject(), QStringLiteral("settingCard_mission.waypoint.altitude"));
-    QPointer<QQuickItem> slider = altitudeCard ? named(altitudeCard, QStringLiteral("slider")) : nullptr;
+    QQuickItem *altitudeCard = findItem(view.rootObject(), QStringLiteral("settingCard_mission.waypoint.altitude"));
+    QPointer<QQuickItem> slider = altitudeCard ? findItem(altitudeCard, QStringLiteral("slider")) : nullptr;
     auto *card = slider ? qobject_cast<SliderSetting *>(slider->parentItem()->property("card").value<QObject *>())
                         : nullptr;
     if (!card) {
