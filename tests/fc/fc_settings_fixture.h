@@ -155,6 +155,23 @@ struct FcScreen
     }
 };
 
+// Connected to an ArduPlane that has sent its whole list (`table`), the screen open and
+// nothing received yet.
+struct LoadedScreen
+{
+    FcScreen fc;
+    FakeVehicle vehicle;
+
+    explicit LoadedScreen(const QList<FakeVehicle::Parameter> &table = arduPlaneParameters())
+    {
+        vehicle.setParameters(table);
+        if (!fc.connectTo(vehicle))
+            qWarning("the list did not arrive");
+        fc.open();
+        vehicle.clearReceived();
+    }
+};
+
 // A vehicle that takes PARAM_REQUEST_LIST and sends nothing back: the cache stays empty.
 inline void withholdTheList(FakeVehicle &vehicle)
 {

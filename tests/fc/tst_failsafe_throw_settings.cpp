@@ -35,20 +35,11 @@ SettingsTabController *openTab(FcScreen &fc, const QString &tab)
     return fc.throwLaunch = fc.openTab<ThrowSettingsController>();
 }
 
-// Connected to an ArduPlane that has sent its whole list, the screen open.
-struct Loaded
+// The loaded screen, with its fields found by name.
+struct Loaded : LoadedScreen
 {
-    FcScreen fc;
-    FakeVehicle vehicle;
+    using LoadedScreen::LoadedScreen;
 
-    explicit Loaded(const QList<FakeVehicle::Parameter> &table = arduPlaneParameters())
-    {
-        vehicle.setParameters(table);
-        if (!fc.connectTo(vehicle))
-            qWarning("the list did not arrive");
-        fc.open();
-        vehicle.clearReceived();
-    }
     ParameterField *field(const QString &name) const
     {
         ParameterField *found = fc.failsafe->field(name);

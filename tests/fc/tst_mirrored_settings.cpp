@@ -11,20 +11,11 @@ namespace {
 
 using Write = QPair<QString, float>;
 
-// Connected to an ArduPlane that has sent its whole list, the screen open.
-struct Loaded
+// The loaded screen, with its fields found by name.
+struct Loaded : LoadedScreen
 {
-    FcScreen fc;
-    FakeVehicle vehicle;
+    using LoadedScreen::LoadedScreen;
 
-    explicit Loaded(const QList<FakeVehicle::Parameter> &table = arduPlaneParameters())
-    {
-        vehicle.setParameters(table);
-        if (!fc.connectTo(vehicle))
-            qWarning("the list did not arrive");
-        fc.open();
-        vehicle.clearReceived();
-    }
     SettingsTabController *tab(const QString &name) const
     {
         if (name.startsWith("FLTMODE"))
