@@ -78,7 +78,7 @@ struct CalibrationPage
     bool connectTo(FakeVehicle &vehicle)
     {
         heartbeats = vehicle.sendHeartbeatEvery(5);
-        vehicle.sendEvery(20, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        vehicle.sendSysStatusEvery(20);
         return station.connectTo(vehicle)
             && QTest::qWaitFor([this] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
                                10000)
@@ -137,7 +137,7 @@ struct CalibrationWindow
     bool connectTo(FakeVehicle &vehicle) const
     {
         vehicle.sendHeartbeatEvery(5);
-        vehicle.sendEvery(20, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        vehicle.sendSysStatusEvery(20);
         auto *connection = nimbrel::Registry::find<ConnectionService>();
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));

@@ -59,7 +59,7 @@ struct CompassPage : CalibrationPage<CompassCalibrationController>
     // As connectTo, the station settling on MAVLink after a few SYS_STATUS, not after its 3 s.
     bool link(FakeVehicle &vehicle)
     {
-        vehicle.sendEvery(10, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        vehicle.sendSysStatusEvery(10);
         return connectTo(vehicle);
     }
     void open() { CalibrationPage::open(CompassCalibrationBinding::dependencies); }

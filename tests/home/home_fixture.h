@@ -89,7 +89,7 @@ inline void startTelemetry(FakeVehicle &vehicle, uint8_t baseMode = 0x01)
 {
     vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = baseMode, .custom_mode = 5,
                                    .system_status = 4, .mavlink_version = 3});
-    vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+    vehicle.sendSysStatusEvery(5);
 }
 
 // Some telemetry goes by: what an answer would have had time to arrive within.

@@ -106,7 +106,7 @@ struct Transfer
         if (!station.connectTo(vehicle))
             return false;
         vehicle.sendHeartbeatEvery(20);
-        const int status = vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        const int status = vehicle.sendSysStatusEvery(5);
         const bool mavlink = QTest::qWaitFor(
             [&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); }, 10000);
         vehicle.stopSending(status);

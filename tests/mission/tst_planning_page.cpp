@@ -320,7 +320,7 @@ private slots:
         FakeVehicle vehicle;
         vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81, .custom_mode = 10,
                                        .system_status = 4, .mavlink_version = 3});
-        vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+        vehicle.sendSysStatusEvery(5);
         const int fix = vehicle.sendEvery(
             10, GpsRawInt{.fix_type = 3, .lat = 399050000, .lon = 1164080000, .satellites_visible = 12});
         vehicle.sendEvery(10, GlobalPositionInt{.lat = 399050000, .lon = 1164080000, .relative_alt = 100000,

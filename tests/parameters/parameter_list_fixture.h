@@ -52,7 +52,7 @@ inline void startTelemetry(FakeVehicle &vehicle)
 {
     vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5,
                                    .system_status = 4, .mavlink_version = 3});
-    vehicle.sendEvery(5, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+    vehicle.sendSysStatusEvery(5);
 }
 
 inline ParamValue paramValue(const QString &name, float value, uint8_t type, int count, int index)

@@ -157,6 +157,11 @@ int FakeVehicle::sendHeartbeatEvery(int intervalMs)
     return repeat(intervalMs, [this] { send(heartbeat()); });
 }
 
+int FakeVehicle::sendSysStatusEvery(int intervalMs)
+{
+    return sendEvery(intervalMs, SysStatus{.voltage_battery = 12600, .current_battery = 500, .battery_remaining = 80});
+}
+
 void FakeVehicle::sendText(uint8_t severity, const QString &text)
 {
     Statustext message{.severity = severity};

@@ -90,6 +90,9 @@ public:
     nimbrel::mavlink::Heartbeat heartbeat() const;
     // Sends heartbeat() every `intervalMs`, each with the state of that moment.
     int sendHeartbeatEvery(int intervalMs);
+    // Sends the SYS_STATUS of a healthy battery (12.6 V, 0.5 A, 80 %) every `intervalMs`;
+    // with it a station's protocol detection decides at once instead of on its timer.
+    int sendSysStatusEvery(int intervalMs);
     // Arms or disarms as MAV_CMD_COMPONENT_ARM_DISARM does; gives the MAV_RESULT.
     uint8_t armOrDisarm(bool arm, bool forced = false);
     // A failing arming check: a non-forced arm is refused with this text (severity
