@@ -7,6 +7,7 @@
 #include "manual_clock.h"
 #include "registry.h"
 #include "router.h"
+#include "state_wait.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -81,8 +82,8 @@ struct CalibrationPage
         vehicle.sendSysStatusEvery(20);
         return station.connectTo(vehicle)
             && QTest::qWaitFor([this] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
-                               10000)
-            && QTest::qWaitFor([&] { return record()->armed() == vehicle.armed(); }, 5000);
+                               nimbrel::test::kStateWaitMs)
+            && QTest::qWaitFor([&] { return record()->armed() == vehicle.armed(); }, nimbrel::test::kStateWaitMs);
     }
 
     // The texts of the toasts of `kind` shown so far.
@@ -118,7 +119,7 @@ struct CalibrationWindow
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
-        if (!QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(env.window())))
+        if (!QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow *>(env.window()), nimbrel::test::kStateWaitMs))
             qWarning("the station's window was not shown");
     }
 
@@ -142,7 +143,8 @@ struct CalibrationWindow
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));
         connection->connectTcp(0, nullptr);
-        return QTest::qWaitFor([this] { return service()->currentProtocol() == QStringLiteral("mavlink"); }, 15000);
+        return QTest::qWaitFor([this] { return service()->currentProtocol() == QStringLiteral("mavlink"); },
+                               nimbrel::test::kStateWaitMs);
     }
 };
 
@@ -151,7 +153,8 @@ struct CalibrationWindow
 inline bool nextStationHeartbeat(FakeVehicle &vehicle)
 {
     const qsizetype before = vehicle.receivedOf<Heartbeat>().size();
-    return QTest::qWaitFor([&] { return vehicle.receivedOf<Heartbeat>().size() > before; }, 5000);
+    return QTest::qWaitFor([&] { return vehicle.receivedOf<Heartbeat>().size() > before; },
+                           nimbrel::test::kStateWaitMs);
 }
 
 } // namespace fixtures

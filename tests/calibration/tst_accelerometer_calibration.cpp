@@ -32,12 +32,12 @@ struct AccelPage : CalibrationPage<AccelerometerCalibrationController>
     bool vehicleAsks(int value)
     {
         vehicle.send(CommandLong{.target_system = 255, .command = MAV_CMD_ACCELCAL_VEHICLE_POS, .param1 = float(value)});
-        return QTest::qWaitFor([&] { return record()->accelCalPosition() == value; }, 5000);
+        return QTest::qWaitFor([&] { return record()->accelCalPosition() == value; }, nimbrel::test::kStateWaitMs);
     }
     bool vehicleSays(const QString &text)
     {
         vehicle.sendText(MAV_SEVERITY_INFO, text);
-        return QTest::qWaitFor([&] { return record()->statusText() == text; }, 5000);
+        return QTest::qWaitFor([&] { return record()->statusText() == text; }, nimbrel::test::kStateWaitMs);
     }
     // The vehicle takes the start and leaves the rest to the test.
     void scriptByHand()
@@ -62,7 +62,7 @@ struct AccelPage : CalibrationPage<AccelerometerCalibrationController>
     {
         for (int step = 1; step <= 6; ++step) {
             if (!QTest::qWaitFor([&] { return controller->currentPosition() == step && controller->canProceed(); },
-                                 5000))
+                                 nimbrel::test::kStateWaitMs))
                 return false;
             controller->nextStep();
         }

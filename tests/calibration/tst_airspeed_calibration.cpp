@@ -32,7 +32,7 @@ struct AirspeedPage : CalibrationPage<AirspeedCalibrationController>
     bool vehicleSays(FakeVehicle &vehicle, const QString &text)
     {
         vehicle.sendText(MAV_SEVERITY_INFO, text);
-        return QTest::qWaitFor([&] { return record()->statusText() == text; }, 5000);
+        return QTest::qWaitFor([&] { return record()->statusText() == text; }, nimbrel::test::kStateWaitMs);
     }
 };
 

@@ -64,11 +64,12 @@ struct CompassPage : CalibrationPage<CompassCalibrationController>
     }
     void open() { CalibrationPage::open(CompassCalibrationBinding::dependencies); }
     // Waits until the three reads are out and their wait has begun.
-    bool readsDone() { return QTest::qWaitFor([this] { return clock.pending() > 0; }, 5000); }
+    bool readsDone() { return QTest::qWaitFor([this] { return clock.pending() > 0; }, nimbrel::test::kStateWaitMs); }
     // The vehicle's answers are in the cache, then the load's wait ends.
     bool loaded()
     {
-        if (!readsDone() || !QTest::qWaitFor([this] { return record()->parameterIndex(kAutoRot) >= 0; }, 5000))
+        if (!readsDone() || !QTest::qWaitFor([this] { return record()->parameterIndex(kAutoRot) >= 0; },
+                                             nimbrel::test::kStateWaitMs))
             return false;
         clock.advance(500ms);
         return true;
@@ -313,7 +314,7 @@ private slots:
         page.controller->startCalibration();
         QCOMPARE(phaseOf(*page.controller), QStringLiteral("in progress"));
         QTRY_VERIFY(page.controller->calibrationProgress() > 0);
-        QTRY_VERIFY_WITH_TIMEOUT(watch.ended(compasses), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(watch.ended(compasses), nimbrel::test::kStateWaitMs);
         QCOMPARE(watch.everCompletable, confirms);
         QCOMPARE(page.controller->canComplete(), confirms);
 

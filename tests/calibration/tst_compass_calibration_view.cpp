@@ -39,9 +39,9 @@ struct CompassWindow
     {
         return window.connectTo(vehicle) && nimbrel::Router::instance()->push(kRoute)
             && QTest::qWaitFor([this] { return window.shows(QStringLiteral("compassGuide")) && clock.pending() > 0; },
-                               5000)
+                               nimbrel::test::kStateWaitMs)
             && QTest::qWaitFor([this] { return window.record()->parameterIndex(QStringLiteral("COMPASS_AUTO_ROT")) >= 0; },
-                               5000);
+                               nimbrel::test::kStateWaitMs);
     }
     CompassCalibrationController *controller() const
     {

@@ -58,7 +58,7 @@ struct RcPage : CalibrationPage<RcCalibrationController>
             vehicle.send(message);
         }
         const QList<int> last = frames.last() + QList<int>(16 - frames.last().size(), 0);
-        return QTest::qWaitFor([&] { return record->rcChannels() == last; }, 5000);
+        return QTest::qWaitFor([&] { return record->rcChannels() == last; }, nimbrel::test::kStateWaitMs);
     }
 
     // The cells of the result dialog as "CH<n> <range>", a dimmed one with " dimmed".
@@ -306,7 +306,7 @@ private slots:
         FakeVehicle vehicle;
         QVERIFY(page.connectWithParameters(vehicle));
         page.station.service->requestParameters();
-        QTRY_VERIFY_WITH_TIMEOUT(page.record()->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.record()->parameterListComplete(), nimbrel::test::kStateWaitMs);
         QCOMPARE(cachedValue(page.record(), QStringLiteral("RC2_TRIM")), 1500.0);
         page.open();
         page.controller->startCalibration();

@@ -52,7 +52,8 @@ void startTelemetry(FakeVehicle &vehicle)
 
 bool mavlinkSelected(Station &station)
 {
-    return QTest::qWaitFor([&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); }, 5000);
+    return QTest::qWaitFor([&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
+                           nimbrel::test::kStateWaitMs);
 }
 
 } // namespace
@@ -91,7 +92,7 @@ private slots:
 
         TelemetryData *record = station.service->telemetryData();
         const int expected = kArduPlaneCount - int(lost.size());
-        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), expected, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), expected, nimbrel::test::kStateWaitMs);
         QVERIFY(record->parameterListComplete());
         QCOMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
         QCOMPARE(record->parameters().last().name, QStringLiteral("THR_MAX"));
@@ -123,7 +124,7 @@ private slots:
 
         TelemetryData *record = station.service->telemetryData();
         // A burst of 300 datagrams may lose some on the way; the rule of 50 completes it.
-        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), nimbrel::test::kStateWaitMs);
         QVERIFY(record->parameters().size() >= 250);
         station.service->setArmed(true);
         QVERIFY(vehicle.waitFor<CommandLong>());
@@ -132,7 +133,7 @@ private slots:
         QCOMPARE(arm.param1, 1.0f);
         QCOMPARE(arm.target_system, uint8_t(1)); // the aircraft, not the stranger
         QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
-        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, nimbrel::test::kStateWaitMs));
     }
 
     // A parameter comes with ArduPilot's English explanation in either interface language;
@@ -160,7 +161,7 @@ private slots:
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
         TelemetryData *record = station.service->telemetryData();
-        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), 2, nimbrel::test::kStateWaitMs);
         const QList<Parameter> parameters = record->parameters();
         QCOMPARE(parameters.at(record->parameterIndex(QStringLiteral("THR_MAX"))).description, throttle->description());
         QCOMPARE(parameters.at(record->parameterIndex(QStringLiteral("NEW_IN_FIRMWARE"))).description, QString());
@@ -176,7 +177,7 @@ private slots:
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
         TelemetryData *record = station.service->telemetryData();
-        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), nimbrel::test::kStateWaitMs);
         const qsizetype at = record->parameterIndex(QStringLiteral("THR_MAX"));
         QCOMPARE(record->parameters().at(at).value, 75.0);
 
@@ -272,7 +273,8 @@ private slots:
             vehicle.clearReceived();
             known.send(*station.service);
             const QByteArray expected = known.bytes();
-            QVERIFY2(QTest::qWaitFor([&] { return vehicle.receivedBytes().size() >= expected.size(); }, 5000),
+            QVERIFY2(QTest::qWaitFor([&] { return vehicle.receivedBytes().size() >= expected.size(); },
+                                     nimbrel::test::kStateWaitMs),
                      known.name);
             QVERIFY2(vehicle.receivedBytes() == expected, known.name);
         }

@@ -23,7 +23,8 @@ public:
         if (transport == "tcp") {
             m_tcp.connectToHost(QHostAddress::LocalHost, vehicle.listenTcp());
             QObject::connect(&m_tcp, &QTcpSocket::readyRead, &m_tcp, [this] { receive(m_tcp.readAll()); });
-            m_ready = m_tcp.waitForConnected(5000) && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+            m_ready = m_tcp.waitForConnected(nimbrel::test::kStateWaitMs)
+                      && QTest::qWaitFor([&] { return vehicle.hasStation(); }, nimbrel::test::kStateWaitMs);
         } else {
             m_vehiclePort = vehicle.bindUdp();
             m_udp.bind(QHostAddress::LocalHost);
@@ -67,7 +68,7 @@ public:
     template <typename Record>
     Record waitFor(int count = 1)
     {
-        if (!QTest::qWaitFor([&] { return receivedOf<Record>().size() >= count; }, 5000))
+        if (!QTest::qWaitFor([&] { return receivedOf<Record>().size() >= count; }, nimbrel::test::kStateWaitMs))
             qWarning("%d %s expected, %lld arrived", count, Record::msgname.data(),
                      static_cast<long long>(receivedOf<Record>().size()));
         const QList<Record> records = receivedOf<Record>();
@@ -519,11 +520,11 @@ private slots:
 
         const HomePosition announced = station.waitFor<HomePosition>();
         QCOMPARE(announced.latitude, -353632621);
-        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, nimbrel::test::kStateWaitMs));
         QCOMPARE(vehicle.customMode(), uint32_t(10)); // AUTO
-        QVERIFY(QTest::qWaitFor([&] { return plane.airborne(); }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return plane.relativeAltitude() > 50; }, 5000));
-        QVERIFY(QTest::qWaitFor([&] { return !vehicle.armed(); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return plane.airborne(); }, nimbrel::test::kStateWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return plane.relativeAltitude() > 50; }, nimbrel::test::kStateWaitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !vehicle.armed(); }, nimbrel::test::kStateWaitMs));
         QVERIFY(!plane.airborne());
         QVERIFY(plane.position().distanceTo(home) < 150);
 
@@ -594,4 +595,5 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(TestFakeVehicle)
+#include "state_wait.h"
 #include "tst_fake_vehicle.moc"

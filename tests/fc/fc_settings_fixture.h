@@ -12,6 +12,7 @@
 #include "registry.h"
 #include "serial_settings_controller.h"
 #include "servo_settings_controller.h"
+#include "state_wait.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -74,7 +75,8 @@ inline QList<QPair<QString, float>> writesBefore(const FakeVehicle &vehicle, Set
                                                  const QString &marker, double value)
 {
     tab.updateParameter(marker, value);
-    if (!QTest::qWaitFor([&] { return !writes(vehicle).isEmpty() && writes(vehicle).last().first == marker; }))
+    if (!QTest::qWaitFor([&] { return !writes(vehicle).isEmpty() && writes(vehicle).last().first == marker; },
+                         nimbrel::test::kStateWaitMs))
         return {};
     QList<QPair<QString, float>> sets = writes(vehicle);
     sets.removeLast();
@@ -144,14 +146,29 @@ struct FcScreen
         startTelemetry(vehicle);
         return station.connectTo(vehicle)
             && QTest::qWaitFor([this] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
-                               10000)
-            && (!waitForList || QTest::qWaitFor([this] { return record()->parameterListComplete(); }, 10000));
+                               nimbrel::test::kStateWaitMs)
+            && (!waitForList || QTest::qWaitFor([this] { return record()->parameterListComplete(); },
+                                                nimbrel::test::kStateWaitMs));
     }
-    // Runs the gaps of the load sequences until they have all ended.
+    // Runs the gaps of the load sequences until they have all ended. A gap is scheduled
+    // once the adapter's pause after a read is over, on the event loop's time: while a
+    // tab is loading, its next gap is sure to come and is waited for; once none is (or the
+    // tabs are gone and their sequences run on), the sequences have ended when no gap has
+    // come for a while.
     void runLoadSequences()
     {
-        while (QTest::qWaitFor([this] { return clock.pending() > 0; }, 500))
+        const auto gap = [this] { return clock.pending() > 0; };
+        while (QTest::qWaitFor([&] { return gap() || !anyTabLoading(); }, nimbrel::test::kStateWaitMs)
+               && (gap() || QTest::qWaitFor(gap, 1000)))
             clock.advance(50ms);
+    }
+    bool anyTabLoading() const
+    {
+        for (const SettingsTabController *tab : std::initializer_list<const SettingsTabController *>{
+                 basic, failsafe, throwLaunch, modes, serial, servo})
+            if (tab && tab->isLoading())
+                return true;
+        return false;
     }
 };
 

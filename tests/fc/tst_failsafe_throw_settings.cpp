@@ -98,7 +98,7 @@ private slots:
         }
         QTest::qWait(30);
         QCOMPARE(readNames(vehicle), reads);
-        QVERIFY(!controller->isLoading());
+        QTRY_VERIFY(!controller->isLoading());
         if (reads.isEmpty()) {
             for (ParameterField *field : controller->fields())
                 QCOMPARE(field->reported(), cached.contains(field->name()));

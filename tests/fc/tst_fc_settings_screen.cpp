@@ -26,7 +26,7 @@ struct ScreenWindow
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
-        if (!QTest::qWaitForWindowExposed(window()))
+        if (!QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs))
             qWarning("the station's window was not shown");
         service()->setTimings(scaledTimings());
     }
@@ -65,17 +65,20 @@ struct ScreenWindow
         connection()->updateTcpHost(QStringLiteral("127.0.0.1"));
         connection()->updateTcpPort(QString::number(vehicle.listenTcp()));
         connection()->connectTcp(0, nullptr);
-        return QTest::qWaitFor([&] { return service()->telemetryData()->parameterListComplete(); }, 15000);
+        return QTest::qWaitFor([&] { return service()->telemetryData()->parameterListComplete(); },
+                               nimbrel::test::kStateWaitMs);
     }
 
     // The main menu's FC Settings tile, as the operator taps it.
     bool openFromTheMenu()
     {
         return click(QStringLiteral("statusBarSettings"))
-            && QTest::qWaitFor([this] { return shows(QStringLiteral("mainMenuGrid")); }, 3000)
+            && QTest::qWaitFor([this] { return shows(QStringLiteral("mainMenuGrid")); }, nimbrel::test::kStateWaitMs)
             && click(QStringLiteral("mainMenuTile_fc_settings"))
-            && QTest::qWaitFor([this] { return current() == QStringLiteral("/fc_settings"); }, 3000)
-            && QTest::qWaitFor([this] { return shows(QStringLiteral("basicSettingsTab")); }, 3000) && pagesSettled();
+            && QTest::qWaitFor([this] { return current() == QStringLiteral("/fc_settings"); },
+                               nimbrel::test::kStateWaitMs)
+            && QTest::qWaitFor([this] { return shows(QStringLiteral("basicSettingsTab")); },
+                               nimbrel::test::kStateWaitMs) && pagesSettled();
     }
 
     // The page stack stands still (no page transition under way).
@@ -85,14 +88,16 @@ struct ScreenWindow
         for (QObject *child : window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView") && child->objectName().isEmpty())
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
 
     // The tab shown, once the content area has finished fading.
     QString shownTab() const
     {
         QQuickItem *content = item(QStringLiteral("fcSettingsContent"));
-        if (!content || !QTest::qWaitFor([content] { return !content->property("busy").toBool(); }, 3000))
+        if (!content || !QTest::qWaitFor([content] { return !content->property("busy").toBool(); },
+                                         nimbrel::test::kStateWaitMs))
             return {};
         auto *top = content->property("currentItem").value<QQuickItem *>();
         return top ? top->objectName() : QString();

@@ -3,6 +3,7 @@
 #include "flight_playback_controller.h"
 #include "manual_animation_clock.h"
 #include "records_page.h"
+#include "state_wait.h"
 
 // The playback page in the real window, entered from the record list over a store that a
 // RecorderRig's store holds, playing on a manual frame clock.
@@ -68,7 +69,7 @@ struct PlaybackPage
                 || (!playback->isLoading() && (playback->trackPoints()->count() == 0
                                             || item(QStringLiteral("dataItem_flight.playback.flight_time"))));
         };
-        return QTest::qWaitFor(shown, 5000) && settled();
+        return QTest::qWaitFor(shown, nimbrel::test::kStateWaitMs) && settled();
     }
     // No page transition under way (the page stack takes no input meanwhile).
     bool settled() const
@@ -77,7 +78,8 @@ struct PlaybackPage
         for (QObject *child : records.window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView"))
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
 
     QQuickItem *item(const QString &name) const { return records.rig.env.findItem(name); }

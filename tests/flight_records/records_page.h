@@ -3,6 +3,7 @@
 #include "flight_records_controller.h"
 #include "recorder_rig.h"
 #include "router.h"
+#include "state_wait.h"
 #include "ui_util.h"
 
 #include <QQuickItem>
@@ -22,7 +23,7 @@ struct RecordsPage
     {
         rig.env.startWindow(QStringLiteral("/flight_records"));
         rig.env.useLocale(locale);
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs));
     }
 
     // `count` flights of a minute each, an hour apart, stored behind the recorder's back;
@@ -59,7 +60,8 @@ struct RecordsPage
     {
         QMetaObject::invokeMethod(list(), "positionViewAtIndex", Q_ARG(int, row), Q_ARG(int, 0));
         QQuickItem *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = rig.env.findItem(QStringLiteral("recordCard_%1").arg(row))); }, 2000);
+        (void)QTest::qWaitFor([&] { return (found = rig.env.findItem(QStringLiteral("recordCard_%1").arg(row))); },
+                              nimbrel::test::kStateWaitMs);
         return found;
     }
     // The text of the item named `name` within the card at `row`.
@@ -88,7 +90,7 @@ struct RecordsPage
     {
         QMetaObject::invokeMethod(list(), "positionViewAtEnd");
         QQuickItem *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = rig.env.findItem(name)); }, 2000);
+        (void)QTest::qWaitFor([&] { return (found = rig.env.findItem(name)); }, nimbrel::test::kStateWaitMs);
         return found;
     }
 

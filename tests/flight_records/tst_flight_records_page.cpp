@@ -306,12 +306,13 @@ private slots:
                 QTest::mouseMove(window, top + QPoint(0, dy), 16);
             QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, top + QPoint(0, distance), 16);
         } else {
+            // The notches of one turn, sent back to back: the pull ends once the wheel has
+            // stood still for a moment, which a loaded machine could make between notches.
             const int notches = way == QLatin1String("wheel") ? 4 : 1;
             for (int i = 0; i < notches; ++i) {
                 QWheelEvent wheel(QPointF(top), window->mapToGlobal(QPointF(top)), QPoint(), QPoint(0, 120),
                                   Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
                 QCoreApplication::sendEvent(window, &wheel);
-                QTest::qWait(30);
             }
             QTest::qWait(400); // the wheel pull ends a moment after the last notch
         }

@@ -67,11 +67,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(peer.isFinished(), 4 * kPhaseMs + 10000);
         TelemetryService &service = *flooded.station.service;
         // The last mark shows once everything before it has been read (datagrams in order).
-        QTRY_COMPARE_WITH_TIMEOUT(service.telemetryData()->statusText(), QString::fromLatin1(kEndMark), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(service.telemetryData()->statusText(), QString::fromLatin1(kEndMark),
+                                  nimbrel::test::kStateWaitMs);
         // Nothing is lost on TCP: all of it, and nothing but it, is taken in. The kernel may
         // drop datagrams that wait too long; none is made up.
         if (tcp)
-            QTRY_COMPARE_WITH_TIMEOUT(service.receivedByteCount(), peer.bytesSent(), 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(service.receivedByteCount(), peer.bytesSent(), nimbrel::test::kStateWaitMs);
         else
             QVERIFY(service.receivedByteCount() <= peer.bytesSent());
         qInfo("%lld messages, %lld of %lld bytes taken in; longest work between ticks %.1f ms, longest wall gap "
@@ -92,8 +93,9 @@ private slots:
         FloodPeer peer(FloodPeer::Transport::tcp, {flood::marker("Flood starts"), flood::statusTexts(2000, 500)});
         QVERIFY(flooded.connectTo(peer, FloodPeer::Transport::tcp));
         peer.start();
-        QTRY_VERIFY_WITH_TIMEOUT(peer.isFinished(), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(flooded.station.service->receivedByteCount(), peer.bytesSent(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.isFinished(), nimbrel::test::kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(flooded.station.service->receivedByteCount(), peer.bytesSent(),
+                                  nimbrel::test::kStateWaitMs);
         const QString last = flooded.station.service->telemetryData()->statusText();
         QVERIFY(last.startsWith(QStringLiteral("Flood text ")));
         QTRY_COMPARE(flooded.messages.messages()->rows().last().value("text").toString(), last);

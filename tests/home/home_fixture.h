@@ -8,6 +8,7 @@
 #include "main_controller.h"
 #include "registry.h"
 #include "router.h"
+#include "state_wait.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "test_environment.h"
@@ -40,7 +41,7 @@ struct HomePage
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
         main = nimbrel::Registry::find<MainController>();
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
+        QVERIFY(QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs));
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }
@@ -57,7 +58,8 @@ struct HomePage
         for (QObject *child : window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView"))
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
     TelemetryService *service() const { return main->telemetryService(); }
     TelemetryData *record() const { return service()->telemetryData(); }
@@ -79,8 +81,9 @@ struct HomePage
         connection()->updateTcpPort(QString::number(vehicle.listenTcp()));
         bool finished = false;
         connection()->connectTcp(0, [&finished] { finished = true; });
-        return QTest::qWaitFor([&] { return finished; }, 5000) && connection()->connectionState()->isConnected()
-            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+        return QTest::qWaitFor([&] { return finished; },
+                               nimbrel::test::kStateWaitMs) && connection()->connectionState()->isConnected()
+            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, nimbrel::test::kStateWaitMs);
     }
 };
 
@@ -96,7 +99,7 @@ inline void startTelemetry(FakeVehicle &vehicle, uint8_t baseMode = 0x01)
 inline bool letTelemetryFlow(const HomePage &home, qint64 bytes = 4000)
 {
     const qint64 until = home.service()->receivedByteCount() + bytes;
-    return QTest::qWaitFor([&] { return home.service()->receivedByteCount() >= until; }, 5000);
+    return QTest::qWaitFor([&] { return home.service()->receivedByteCount() >= until; }, nimbrel::test::kStateWaitMs);
 }
 
 inline GpsRawInt gpsFix(uint8_t satellites)

@@ -50,7 +50,7 @@ bool isAttitudeEvery100ms(const CommandLong &command)
 bool openMenu(HomePage &home)
 {
     return click(home.item(QStringLiteral("statusBarSettings")))
-        && QTest::qWaitFor([&] { return home.shows(QStringLiteral("mainMenuGrid")); }, 3000);
+        && QTest::qWaitFor([&] { return home.shows(QStringLiteral("mainMenuGrid")); }, nimbrel::test::kStateWaitMs);
 }
 
 bool tileEnabled(HomePage &home, const char *tile)
@@ -110,7 +110,8 @@ private slots:
         type(home.window(), home.item(QStringLiteral("tcpHostField")), QStringLiteral("127.0.0.1"));
         type(home.window(), home.item(QStringLiteral("tcpPortField")), QString::number(vehicle.listenTcp()));
         click(home.window(), home.item(QStringLiteral("tcpConnectButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(home.connection()->connectionState()->isConnected() && vehicle.hasStation(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.connection()->connectionState()->isConnected() && vehicle.hasStation(),
+                                 nimbrel::test::kStateWaitMs);
         startTelemetry(vehicle);
         vehicle.sendEvery(20, gpsFix(10));
         vehicle.sendEvery(20, positionAt({39.91, 116.41}));
@@ -122,7 +123,7 @@ private slots:
         QTRY_VERIFY(home.shows(QStringLiteral("aircraftMarker")));
         QTRY_VERIFY(home.item(QStringLiteral("setHomeButton"))->isEnabled());
 
-        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), nimbrel::test::kStateWaitMs);
         QTRY_COMPARE(intervalRequests(vehicle).size(), 1);
         QVERIFY(isAttitudeEvery100ms(intervalRequests(vehicle).first()));
         QTRY_COMPARE(homeRequests(vehicle).size(), 1);
@@ -161,7 +162,7 @@ private slots:
         connect(&flight, &QTimer::timeout, &vehicle,
                 [&] { vehicle.send(positionAt({39.91 + 1e-4 * ++step, 116.41})); });
         flight.start(10);
-        QTRY_VERIFY_WITH_TIMEOUT(home.service()->isPositionValid() && step > 30, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.service()->isPositionValid() && step > 30, nimbrel::test::kStateWaitMs);
         flight.stop();
 
         bool dropped = false;
@@ -346,7 +347,7 @@ private slots:
         QVERIFY(home.connectTo(vehicle));
         startTelemetry(vehicle);
         vehicle.sendEvery(20, gpsFix(10));
-        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), nimbrel::test::kStateWaitMs);
         QTRY_COMPARE(intervalRequests(vehicle).size(), 1);
         QVERIFY(letTelemetryFlow(home));
         QCOMPARE(intervalRequests(vehicle).size(), 1);

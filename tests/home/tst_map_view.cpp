@@ -34,13 +34,15 @@ struct HomeMap : HomePage
 
     bool mapReady() const
     {
-        return QTest::qWaitFor([this] { return state->mapController() && state->mapController()->camera(); }, 5000);
+        return QTest::qWaitFor([this] { return state->mapController() && state->mapController()->camera(); },
+                               nimbrel::test::kStateWaitMs);
     }
     ScriptedPositionSource *location() const
     {
         // The caller looks at what comes back: null when no source started in time.
         static_cast<void>(QTest::qWaitFor(
-            [] { return ScriptedPositionSource::latest() && ScriptedPositionSource::latest()->isStarted(); }, 5000));
+            [] { return ScriptedPositionSource::latest() && ScriptedPositionSource::latest()->isStarted(); },
+                nimbrel::test::kStateWaitMs));
         return ScriptedPositionSource::latest();
     }
     MapCamera camera() const { return *state->mapController()->camera(); }
@@ -289,7 +291,7 @@ private slots:
         const QGeoCoordinate aircraft = aircraftHome.atDistanceAndAzimuth(1800, 300);
         vehicle.sendEvery(20, gpsFix(12));
         vehicle.sendEvery(20, positionAt(aircraft));
-        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(home.record()->parameterListComplete(), nimbrel::test::kStateWaitMs);
         if (!knownAtConnect) {
             QTRY_VERIFY(std::ranges::any_of(vehicle.receivedOf<CommandLong>(),
                                             [](const CommandLong &command) { return command.command == 512; }));

@@ -54,7 +54,7 @@ class TestOpenipc : public QObject
             main = Registry::find<MainController>();
             main->setShowOpenIpcWindow(true);
             floating = main->openIpcFloatingController();
-            QVERIFY(QTest::qWaitForWindowActive(window()));
+            QVERIFY(QTest::qWaitForWindowActive(window(), nimbrel::test::kStateWaitMs));
         }
         QQuickItem *item(const QString &name) const { return env.findItem(name); }
         bool shows(const QString &name) const { return isShown(env, name); }
@@ -67,10 +67,30 @@ class TestOpenipc : public QObject
         return item && item->isVisible();
     }
 
-    // Opens a dialog's picker and picks one of its rows, once the row is on the screen.
+    static QQuickItem *listIn(QQuickItem *item)
+    {
+        if (!item || item->inherits("QQuickListView"))
+            return item;
+        for (QQuickItem *child : item->childItems())
+            if (QQuickItem *list = listIn(child))
+                return list;
+        return nullptr;
+    }
+
+    // Opens a dialog's picker and picks one of its rows as the operator does. The sheet
+    // scrolls to the chosen row once it has opened, so the row is looked for from then on,
+    // scrolled into view row by row, and tapped.
     static bool pick(TestEnvironment &env, const char *card, const QString &option)
     {
-        if (!click(env.findItem(QString::fromLatin1(card))))
+        const QString cardName = QString::fromLatin1(card);
+        if (!click(env.findItem(cardName)))
+            return false;
+        QObject *sheet = env.findObject(QString(cardName).replace(QStringLiteral("Card"), QStringLiteral("Sheet")));
+        const auto opened = [sheet] { return sheet->property("opened").toBool(); };
+        if (!sheet || !QTest::qWaitFor(opened, nimbrel::test::kStateWaitMs))
+            return false;
+        QQuickItem *list = listIn(sheet->property("contentItem").value<QQuickItem *>());
+        if (!list)
             return false;
         const QString row = QStringLiteral("openipcOption_") + option;
         auto *window = qobject_cast<QQuickWindow *>(env.window());
@@ -80,9 +100,10 @@ class TestOpenipc : public QObject
                    && QRectF(0, 0, window->width(), window->height())
                           .contains(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
         };
-        if (!QTest::qWaitFor(onScreen))
-            return false;
-        return click(env.findItem(row));
+        constexpr int kContain = 4; // ListView.Contain
+        for (int index = 0; !onScreen() && index < list->property("count").toInt(); ++index)
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, kContain));
+        return onScreen() && click(env.findItem(row));
     }
 
 private slots:

@@ -66,7 +66,7 @@ class TestUpdateCheck : public QObject
         {
             bool ended = false;
             controller.checkForUpdates([&] { ended = true; });
-            return QTest::qWaitFor([&] { return ended; }, 10000);
+            return QTest::qWaitFor([&] { return ended; }, nimbrel::test::kStateWaitMs);
         }
     };
 
@@ -316,7 +316,7 @@ private slots:
             outcome = result;
             answered = true;
         });
-        QVERIFY(QTest::qWaitFor([&] { return answered; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return answered; }, nimbrel::test::kStateWaitMs));
         QVERIFY(!outcome.ok());
         QCOMPARE(outcome.error().contains(QStringLiteral("更新服务器地址")), refused);
     }

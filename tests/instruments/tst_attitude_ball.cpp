@@ -63,7 +63,7 @@ int countIn(const QImage &image, const QRect &area, bool (*test)(QRgb))
 QObject *showBallView(fixtures::Instruments &home)
 {
     home.window()->show();
-    if (!QTest::qWaitForWindowExposed(home.window()))
+    if (!QTest::qWaitForWindowExposed(home.window(), nimbrel::test::kStateWaitMs))
         return nullptr;
     return home.create(R"qml(
         AttitudeBallView {
@@ -287,7 +287,7 @@ private slots:
         home.record()->updateRoll(ball->paintedInputs().roll + 0.2);
         QSignalSpy frames(home.window(), &QQuickWindow::frameSwapped);
         home.window()->update();
-        QVERIFY(frames.wait(2000));
+        QVERIFY(frames.wait(nimbrel::test::kStateWaitMs));
         QCOMPARE(ball->paintCount(), paints);
 
         home.window()->resize(600, 900);

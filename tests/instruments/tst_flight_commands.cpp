@@ -39,8 +39,8 @@ struct Cockpit
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));
         bool finished = false;
         connection->connectTcp(0, [&finished] { finished = true; });
-        return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
-               && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+        return QTest::qWaitFor([&] { return finished; }, nimbrel::test::kStateWaitMs) && state->isConnected()
+               && QTest::qWaitFor([&] { return vehicle.hasStation(); }, nimbrel::test::kStateWaitMs);
     }
 
     // The aircraft speaks until the station has chosen MAVLink.
@@ -49,8 +49,9 @@ struct Cockpit
         heartbeat = vehicle.sendEvery(10, Heartbeat{.type = 1, .autopilot = 3, .base_mode = uint8_t(armed ? 0x81 : 0x01),
                                                     .custom_mode = 0, .system_status = 4, .mavlink_version = 3});
         vehicle.sendEvery(10, SysStatus{.voltage_battery = 16420, .battery_remaining = 64});
-        return QTest::qWaitFor([&] { return home.service->currentProtocol() == QLatin1String("mavlink"); }, 5000)
-               && QTest::qWaitFor([&] { return home.record()->armed() == armed; }, 5000);
+        return QTest::qWaitFor([&] { return home.service->currentProtocol() == QLatin1String("mavlink"); },
+                               nimbrel::test::kStateWaitMs)
+               && QTest::qWaitFor([&] { return home.record()->armed() == armed; }, nimbrel::test::kStateWaitMs);
     }
 
     // Taps a status-bar tile and then a tile or button of the dialog it opens (not of one
@@ -63,7 +64,8 @@ struct Cockpit
         const int dialogId = opened.constLast().at(0).toInt();
         QQuickItem *target = nullptr;
         // A choice that never shows leaves `target` null, which the click refuses.
-        static_cast<void>(QTest::qWaitFor([&] { return (target = inDialog(dialogId, choice)) != nullptr; }, 2000));
+        static_cast<void>(QTest::qWaitFor([&] { return (target = inDialog(dialogId, choice)) != nullptr; },
+                                          nimbrel::test::kStateWaitMs));
         return fixtures::click(target);
     }
 

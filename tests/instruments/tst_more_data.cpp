@@ -36,7 +36,7 @@ struct MoreData
     // Waits for the rendering of what changed; false when it never came.
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return !controller.renderPending(); });
+        return QTest::qWaitFor([this] { return !controller.renderPending(); }, nimbrel::test::kStateWaitMs);
     }
     QStringList sectionKeys() const
     {

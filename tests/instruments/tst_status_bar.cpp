@@ -17,6 +17,7 @@
 #include "write_property.h"
 
 #include <QSignalSpy>
+#include <QtQuickTest/quicktest.h>
 #include <cmath>
 #include <limits>
 
@@ -63,7 +64,7 @@ struct Bar
     // Waits for the rendering of what changed; false when it never came.
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return !controller.renderPending(); });
+        return QTest::qWaitFor([this] { return !controller.renderPending(); }, nimbrel::test::kStateWaitMs);
     }
     StatusItemData item(const QString &key) const
     {
@@ -297,7 +298,7 @@ private slots:
             QCOMPARE(row.value("value").toString(), "--");
             QCOMPARE(row.value("valueColor").value<QColor>(), grey);
         }
-        QVERIFY(QTest::qWaitFor([&] { return !more.renderPending(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !more.renderPending(); }, nimbrel::test::kStateWaitMs));
         for (const QString &key : tileKeys) {
             QVariantMap tile;
             for (int i = 0; i < more.sections()->count() && tile.isEmpty(); ++i)
@@ -723,7 +724,7 @@ private slots:
         QTRY_VERIFY(home.shows("statusBarStrip"));
         QQuickItem *strip = home.item("statusBarStrip");
         QTRY_COMPARE(strip->width(), qreal(size.width()));
-        QTest::qWait(50); // the rows settle
+        QVERIFY(QQuickTest::qWaitForPolish(home.window(), nimbrel::test::kStateWaitMs)); // the rows settle
         const QRectF stripArea = strip->mapRectToScene(QRectF(0, 0, strip->width(), strip->height()));
         QVERIFY(stripArea.bottom() <= size.height() / 3.0);
         QList<QRectF> placed;

@@ -82,7 +82,7 @@ private slots:
         QCOMPARE(controller.messages()->rows().at(1).value("icon").toString(), "error");
         for (int i = 0; i < TelemetryData::kStatusMessageLimit; ++i)
             d.updateStatusText(QStringLiteral("text %1").arg(i), 4);
-        QVERIFY(QTest::qWaitFor([&] { return !controller.renderPending(); }));
+        QVERIFY(QTest::qWaitFor([&] { return !controller.renderPending(); }, nimbrel::test::kStateWaitMs));
         const QStringList shown = texts(controller.messages());
         QCOMPARE(shown.size(), 50);
         QCOMPARE(shown.first(), "text 0"); // the two oldest have left at the top

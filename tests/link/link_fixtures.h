@@ -1,6 +1,7 @@
 #pragma once
 
 #include "connection_interface.h"
+#include "state_wait.h"
 #include "ui_util.h"
 
 #include <QByteArray>
@@ -36,7 +37,7 @@ public:
     {
         if (!m_client || m_client->state() != QAbstractSocket::ConnectedState) {
             if (!m_server.hasPendingConnections())
-                m_server.waitForNewConnection(5000);
+                m_server.waitForNewConnection(nimbrel::test::kStateWaitMs);
             if (m_server.hasPendingConnections())
                 m_client = m_server.nextPendingConnection();
         }
@@ -100,7 +101,7 @@ inline bool connectNow(ConnectionInterface &connection)
 {
     std::optional<bool> outcome;
     connection.connect([&](bool connected) { outcome = connected; });
-    return QTest::qWaitFor([&] { return outcome.has_value(); }, 5000) && *outcome;
+    return QTest::qWaitFor([&] { return outcome.has_value(); }, nimbrel::test::kStateWaitMs) && *outcome;
 }
 
 // Closes and waits until the transport has closed.
@@ -108,7 +109,7 @@ inline bool disconnectNow(ConnectionInterface &connection)
 {
     bool closed = false;
     connection.disconnect([&](const nimbrel::Result<void> &) { closed = true; });
-    return QTest::qWaitFor([&] { return closed; }, 5000);
+    return QTest::qWaitFor([&] { return closed; }, nimbrel::test::kStateWaitMs);
 }
 
 // Collects every chunk a transport delivers.

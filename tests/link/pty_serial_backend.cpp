@@ -1,6 +1,7 @@
 #include "pty_serial_backend.h"
 
 #include "port_lock.h"
+#include "state_wait.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -186,7 +187,7 @@ QByteArray PtyPair::read(qsizetype size)
     QElapsedTimer clock;
     clock.start();
     char buffer[4096];
-    while (received.size() < size && clock.elapsed() < 5000) {
+    while (received.size() < size && clock.elapsed() < nimbrel::test::kStateWaitMs) {
         const ssize_t got = ::read(m_master, buffer, sizeof buffer);
         if (got > 0)
             received.append(buffer, got);

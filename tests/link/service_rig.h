@@ -5,6 +5,7 @@
 #include "registry.h"
 #include "routes.h"
 #include "router.h"
+#include "state_wait.h"
 #include "telemetry_service.h"
 #include "test_environment.h"
 
@@ -34,7 +35,7 @@ struct ServiceRig
     {
         bool finished = false;
         operation([&finished] { finished = true; });
-        return QTest::qWaitFor([&] { return finished; }, 5000);
+        return QTest::qWaitFor([&] { return finished; }, nimbrel::test::kStateWaitMs);
     }
     bool connectTcp(int pageId = 0)
     {

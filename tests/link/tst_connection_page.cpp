@@ -3,6 +3,7 @@
 #include "link_tests.h"
 #include "pty_serial_backend.h"
 #include "service_rig.h"
+#include "state_wait.h"
 #include "translator.h"
 
 #include <QNetworkDatagram>
@@ -50,7 +51,7 @@ public:
     QQuickItem *currentPage() const
     {
         QObject *stack = findStack();
-        if (!QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }, 5000))
+        if (!QTest::qWaitFor([&] { return !stack->property("busy").toBool(); }, nimbrel::test::kStateWaitMs))
             return nullptr;
         return stack->property("currentItem").value<QQuickItem *>();
     }
@@ -68,8 +69,7 @@ public:
             [&] {
                 return item(page, "serialRefreshButton")->isVisible()
                        && backend.describesAnswered() >= described + backend.listedCount();
-            },
-            5000);
+            }, nimbrel::test::kStateWaitMs);
         return scanned ? page : nullptr;
     }
 

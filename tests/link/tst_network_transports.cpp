@@ -1,5 +1,6 @@
 #include "link_fixtures.h"
 #include "link_tests.h"
+#include "state_wait.h"
 #include "tcp_connection.h"
 #include "udp_connection.h"
 
@@ -23,7 +24,7 @@ private slots:
         const QByteArray inbound = patternBytes(200000, 1);
         for (qsizetype at = 0; at < inbound.size(); at += 997)
             peer.client()->write(inbound.mid(at, 997));
-        QTRY_COMPARE_WITH_TIMEOUT(received.bytes.size(), inbound.size(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(received.bytes.size(), inbound.size(), nimbrel::test::kStateWaitMs);
         QCOMPARE(received.bytes, inbound);
 
         const QByteArray outbound = patternBytes(30000, 2);
@@ -62,7 +63,7 @@ private slots:
         peer.client()->flush();
         peer.client()->disconnectFromHost();
         QTest::ignoreMessage(QtInfoMsg, "TCP连接已关闭");
-        QTRY_VERIFY_WITH_TIMEOUT(!connection.isConnected(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!connection.isConnected(), nimbrel::test::kStateWaitMs);
         QCOMPARE(received.bytes, last);
         QCOMPARE(changes.count(), 1);
 
@@ -175,7 +176,7 @@ private slots:
         QUdpSocket stranger;
         QVERIFY(stranger.bind(QHostAddress::LocalHost, 0));
         const auto nextAt = [](QUdpSocket &socket) -> QByteArray {
-            if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, 5000))
+            if (!QTest::qWaitFor([&] { return socket.hasPendingDatagrams(); }, nimbrel::test::kStateWaitMs))
                 return {};
             return socket.receiveDatagram().data();
         };

@@ -44,7 +44,7 @@ private slots:
             if (at % 7010 == 0)
                 QTest::qWait(1);
         }
-        QTRY_COMPARE_WITH_TIMEOUT(rig.received.bytes.size(), inbound.size(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(rig.received.bytes.size(), inbound.size(), nimbrel::test::kStateWaitMs);
         QCOMPARE(rig.received.bytes, inbound);
     }
 
@@ -211,4 +211,5 @@ private slots:
 };
 
 NIMBREL_LINK_TEST(TestSerialTransport)
+#include "state_wait.h"
 #include "tst_serial_transport.moc"

@@ -1,6 +1,7 @@
 #include "loopback_tile_server.h"
 #include "map_cache_util.h"
 #include "map_test_suites.h"
+#include "state_wait.h"
 #include "tile_cache_store.h"
 #include "tile_provider.h"
 #include "tile_reply.h"
@@ -40,7 +41,7 @@ struct CacheFixture
     {
         std::unique_ptr<TileReply> reply(provider->fetch({tileUrl, {}}, nullptr));
         QSignalSpy finished(reply.get(), &TileReply::finished);
-        if (!finished.wait(5000))
+        if (!finished.wait(nimbrel::test::kStateWaitMs))
             return 1;
         return reply->image().isNull() ? 0 : reply->image().pixel(0, 0);
     }
@@ -159,11 +160,11 @@ private slots:
         std::unique_ptr<TileReply> reply(f.provider->fetch({f.url(), {}}, nullptr));
         QSignalSpy stale(reply.get(), &TileReply::staleFound);
         QSignalSpy finished(reply.get(), &TileReply::finished);
-        QVERIFY(stale.wait(5000));
+        QVERIFY(stale.wait(nimbrel::test::kStateWaitMs));
         QCOMPARE(reply->staleImage().pixel(0, 0), stored.rgb());
         QCOMPARE(finished.count(), 0);
         f.server.setHolding(false);
-        QVERIFY(finished.wait(5000));
+        QVERIFY(finished.wait(nimbrel::test::kStateWaitMs));
         QCOMPARE(reply->image().pixel(0, 0), newer.rgb());
     }
 
@@ -213,10 +214,10 @@ private slots:
         TileProvider plain;
         std::unique_ptr<TileReply> first(plain.fetch({f.url(), {}}, nullptr));
         QSignalSpy firstDone(first.get(), &TileReply::finished);
-        QVERIFY(firstDone.wait(5000));
+        QVERIFY(firstDone.wait(nimbrel::test::kStateWaitMs));
         std::unique_ptr<TileReply> second(plain.fetch({f.url(), {}}, nullptr));
         QSignalSpy secondDone(second.get(), &TileReply::finished);
-        QVERIFY(secondDone.wait(5000));
+        QVERIFY(secondDone.wait(nimbrel::test::kStateWaitMs));
         QCOMPARE(f.server.requestCount(), 2);
         QVERIFY(!QFileInfo::exists(f.entryFile(f.url())));
     }

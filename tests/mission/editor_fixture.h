@@ -2,6 +2,7 @@
 
 #include "base_waypoint_edit_controller.h"
 #include "page_fixture.h"
+#include "state_wait.h"
 #include "waypoint_adapter.h"
 #include "waypoint_editor.h"
 #include "waypoint_factory.h"
@@ -44,7 +45,7 @@ struct EditorPage
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(locale);
-        if (!QTest::qWaitForWindowExposed(window()))
+        if (!QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs))
             qWarning("the window was never shown");
         open(waypoint);
     }
@@ -74,7 +75,8 @@ struct EditorPage
         for (QObject *child : window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView"))
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
 
     QQuickItem *item(const QString &name) const { return env.findItem(name); }

@@ -10,6 +10,7 @@
 #include "router.h"
 #include "scripted_position_source.h"
 #include "slippy_map.h"
+#include "state_wait.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "test_environment.h"
@@ -37,7 +38,7 @@ struct PlanningPage
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(locale);
-        if (!QTest::qWaitForWindowExposed(window()))
+        if (!QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs))
             qWarning("the window was never shown");
         nimbrel::Router::instance()->push(QStringLiteral("/mission_planning"));
         controller = nimbrel::Registry::find<MissionPlanningController>();
@@ -73,8 +74,10 @@ struct PlanningPage
         for (QObject *child : window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView"))
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000)
-               && QTest::qWaitFor([this] { return map() && controller->mapController()->camera(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs)
+               && QTest::qWaitFor([this] { return map() && controller->mapController()->camera(); },
+                                  nimbrel::test::kStateWaitMs);
     }
     // Where an item of the window is drawn, in window coordinates.
     QPoint centreOf(QQuickItem *item) const

@@ -108,14 +108,16 @@ struct Transfer
         vehicle.sendHeartbeatEvery(20);
         const int status = vehicle.sendSysStatusEvery(5);
         const bool mavlink = QTest::qWaitFor(
-            [&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); }, 10000);
+            [&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
+                nimbrel::test::kStateWaitMs);
         vehicle.stopSending(status);
         vehicle.sendHome();
-        return mavlink && QTest::qWaitFor([&] { return record()->home().isValid() && record()->armed() == armed; });
+        return mavlink && QTest::qWaitFor([&] { return record()->home().isValid() && record()->armed() == armed; },
+                                          nimbrel::test::kStateWaitMs);
     }
 
     // The next toast not read yet, waited for: its kind and message.
-    std::pair<UiUtil::ToastKind, QString> nextToast(int timeoutMs = 10000)
+    std::pair<UiUtil::ToastKind, QString> nextToast(int timeoutMs = nimbrel::test::kStateWaitMs)
     {
         if (!QTest::qWaitFor([&] { return toasts.size() > toastsRead; }, timeoutMs))
             return {UiUtil::ToastKind::info, QStringLiteral("no toast")};

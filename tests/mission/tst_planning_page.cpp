@@ -330,13 +330,13 @@ private slots:
         connection->updateTcpPort(QString::number(vehicle.listenTcp()));
         connection->connectTcp(0, [] {});
         QVERIFY(!page.shows(QStringLiteral("plannerAircraft")));
-        QTRY_VERIFY_WITH_TIMEOUT(page.shows(QStringLiteral("plannerAircraft")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.shows(QStringLiteral("plannerAircraft")), nimbrel::test::kStateWaitMs);
         auto *aircraft = qobject_cast<MapMarker *>(page.item(QStringLiteral("plannerAircraft")));
         QTRY_VERIFY(aircraft->coordinate().distanceTo(QGeoCoordinate(39.905, 116.408)) < 1);
 
         vehicle.stopSending(fix);
         vehicle.sendEvery(10, GpsRawInt{.fix_type = 3, .lat = 399050000, .lon = 1164080000, .satellites_visible = 3});
-        QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), nimbrel::test::kStateWaitMs);
     }
 
     // A card shows its item as its row kind describes it; its buttons open the editor and

@@ -8,6 +8,7 @@
 #include "parameters_controller.h"
 #include "registry.h"
 #include "router.h"
+#include "state_wait.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -122,7 +123,7 @@ struct ParameterList
         startTelemetry(vehicle);
         return station.connectTo(vehicle) && QTest::qWaitFor([this] {
                    return station.service->currentProtocol() == QStringLiteral("mavlink");
-               }, 10000);
+               }, nimbrel::test::kStateWaitMs);
     }
 };
 
@@ -137,7 +138,7 @@ struct StationWindow
         env.openStore();
         env.startWindow(QStringLiteral("/home"));
         env.useLocale(QStringLiteral("en_US"));
-        if (!QTest::qWaitForWindowExposed(window()))
+        if (!QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs))
             qWarning("the station's window was not shown");
     }
 
@@ -163,21 +164,24 @@ struct StationWindow
         connection()->updateTcpPort(QString::number(vehicle.listenTcp()));
         bool finished = false;
         connection()->connectTcp(0, [&finished] { finished = true; });
-        return QTest::qWaitFor([&] { return finished; }, 5000) && connection()->connectionState()->isConnected()
-            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000)
-            && QTest::qWaitFor([&] { return service()->currentProtocol() == QStringLiteral("mavlink"); }, 10000);
+        return QTest::qWaitFor([&] { return finished; },
+                               nimbrel::test::kStateWaitMs) && connection()->connectionState()->isConnected()
+            && QTest::qWaitFor([&] { return vehicle.hasStation(); }, nimbrel::test::kStateWaitMs)
+            && QTest::qWaitFor([&] { return service()->currentProtocol() == QStringLiteral("mavlink"); },
+                               nimbrel::test::kStateWaitMs);
     }
 
     // The main menu's Parameters tile, as the operator taps it.
     bool openParametersFromTheMenu()
     {
         if (!click(item(QStringLiteral("statusBarSettings")))
-            || !QTest::qWaitFor([this] { return shows(QStringLiteral("mainMenuGrid")); }, 3000)
+            || !QTest::qWaitFor([this] { return shows(QStringLiteral("mainMenuGrid")); }, nimbrel::test::kStateWaitMs)
             || !click(item(QStringLiteral("mainMenuTile_parameters"))))
             return false;
         if (!QTest::qWaitFor([] { return nimbrel::Router::instance()->current() == QStringLiteral("/parameters"); },
-                             3000)
-            || !QTest::qWaitFor([this] { return shows(QStringLiteral("parametersView")); }, 3000))
+                             nimbrel::test::kStateWaitMs)
+            || !QTest::qWaitFor([this] { return shows(QStringLiteral("parametersView")); },
+                                nimbrel::test::kStateWaitMs))
             return false;
         controller()->setTimings({.searchDebounce = kDebounce});
         return pagesSettled();
@@ -190,7 +194,8 @@ struct StationWindow
         for (QObject *child : window()->findChildren<QObject *>())
             if (child->inherits("QQuickStackView"))
                 stack = child;
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
 
     static bool click(QQuickItem *target) { return target && QMetaObject::invokeMethod(target, "clicked"); }
@@ -216,7 +221,7 @@ struct StationWindow
                         if (popup->isVisible())
                             return false;
             return true;
-        }, 3000);
+        }, nimbrel::test::kStateWaitMs);
     }
 
     // Replaces the field's text by typing, key by key.

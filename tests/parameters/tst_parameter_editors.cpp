@@ -30,7 +30,7 @@ struct Editing
     {
         if (!list.connectTo(vehicle)
             || !QTest::qWaitFor([this] { return list.record()->parameters().size() == vehicle.parameters().size(); },
-                                5000))
+                                nimbrel::test::kStateWaitMs))
             return false;
         auto *mavlink = qobject_cast<MavlinkAdapter *>(list.station.service->selectedAdapter());
         if (!mavlink)
@@ -66,7 +66,8 @@ struct Editing
     bool sendsNothingMore(qsizetype writesBefore)
     {
         const qint64 until = list.station.service->receivedByteCount() + 200;
-        return QTest::qWaitFor([&] { return list.station.service->receivedByteCount() >= until; }, 3000)
+        return QTest::qWaitFor([&] { return list.station.service->receivedByteCount() >= until; },
+                               nimbrel::test::kStateWaitMs)
             && writes().size() == writesBefore;
     }
 };
@@ -101,7 +102,7 @@ bool tapRow(StationWindow &window, const QString &name, const QString &query)
                                       Q_ARG(int, int(names.indexOf(name))));
         return row && row->property("name").toString() == name ? row : nullptr;
     };
-    return QTest::qWaitFor([&] { return rowOf() != nullptr; }, 3000) && window.tap(rowOf());
+    return QTest::qWaitFor([&] { return rowOf() != nullptr; }, nimbrel::test::kStateWaitMs) && window.tap(rowOf());
 }
 bool tapRow(StationWindow &window, const QString &name)
 {

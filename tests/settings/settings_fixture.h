@@ -7,6 +7,7 @@
 #include "main_controller.h"
 #include "registry.h"
 #include "router.h"
+#include "state_wait.h"
 #include "test_environment.h"
 #include "ui_util.h"
 
@@ -58,7 +59,7 @@ struct SettingsHub
         if (!QTest::qWaitFor([] {
                 auto *main = nimbrel::Registry::find<MainController>();
                 return main && main->isReady();
-            }))
+            }, nimbrel::test::kStateWaitMs))
             qFatal("the home page did not get ready");
         appState()->updateLanguage(language);
         if (openHub) {
@@ -85,7 +86,8 @@ struct SettingsHub
     bool settle() const
     {
         QObject *pages = stack();
-        return pages && QTest::qWaitFor([pages] { return !pages->property("busy").toBool(); }, 5000);
+        return pages && QTest::qWaitFor([pages] { return !pages->property("busy").toBool(); },
+                                        nimbrel::test::kStateWaitMs);
     }
     QQuickItem *page() const
     {

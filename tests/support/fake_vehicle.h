@@ -4,6 +4,7 @@
 #include "mavlink_messages.h"
 #include "mavlink_parser.h"
 #include "mavlink_test_frames.h"
+#include "state_wait.h"
 
 #include <QGeoCoordinate>
 #include <QList>
@@ -175,7 +176,7 @@ public:
 
     // Waits on the event loop until `count` frames of Record have arrived in all.
     template <typename Record>
-    bool waitFor(int count = 1, int timeoutMs = 5000)
+    bool waitFor(int count = 1, int timeoutMs = nimbrel::test::kStateWaitMs)
     {
         return waitUntil([&] { return receivedOf<Record>().size() >= count; }, timeoutMs);
     }

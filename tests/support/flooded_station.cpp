@@ -1,4 +1,5 @@
 #include "flooded_station.h"
+#include "state_wait.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -32,5 +33,5 @@ bool FloodedStation::connectTo(FloodPeer &peer, FloodPeer::Transport transport)
         connection.updateUdpPort(QString::number(port));
         connection.connectUdp(0, [&finished] { finished = true; });
     }
-    return QTest::qWaitFor([&] { return finished; }, 5000) && station.state->isConnected();
+    return QTest::qWaitFor([&] { return finished; }, nimbrel::test::kStateWaitMs) && station.state->isConnected();
 }

@@ -2,6 +2,7 @@
 
 #include "map_tile_layer.h"
 #include "slippy_map.h"
+#include "state_wait.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -25,7 +26,7 @@ MapScene::MapScene(const QByteArray &qml, const QSize &size)
     if (m_map)
         m_map->setClock(&m_clock);
     m_view.show();
-    if (!QTest::qWaitForWindowExposed(&m_view))
+    if (!QTest::qWaitForWindowExposed(&m_view, nimbrel::test::kStateWaitMs))
         qWarning("the map scene was not exposed");
     QCoreApplication::processEvents(); // the map's queued ready
 }

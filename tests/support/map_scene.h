@@ -1,6 +1,7 @@
 #pragma once
 
 #include "manual_animation_clock.h"
+#include "state_wait.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -33,7 +34,7 @@ public:
     // Renders a frame and reads it back.
     QImage grab();
     // Waits (on the event loop) until every tile layer has its visible tiles.
-    bool waitForTiles(int timeoutMs = 5000);
+    bool waitForTiles(int timeoutMs = nimbrel::test::kStateWaitMs);
 
 private:
     static QObject *findItem(QQuickItem *item, const QString &objectName);

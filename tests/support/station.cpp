@@ -1,3 +1,4 @@
+#include "state_wait.h"
 #include "station.h"
 
 #include "registry.h"
@@ -21,8 +22,8 @@ bool Station::connectTo(FakeVehicle &vehicle)
     connection->updateTcpPort(QString::number(vehicle.listenTcp()));
     bool finished = false;
     connection->connectTcp(0, [&finished] { finished = true; });
-    return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected()
-        && QTest::qWaitFor([&] { return vehicle.hasStation(); }, 5000);
+    return QTest::qWaitFor([&] { return finished; }, nimbrel::test::kStateWaitMs) && state->isConnected()
+        && QTest::qWaitFor([&] { return vehicle.hasStation(); }, nimbrel::test::kStateWaitMs);
 }
 
 quint16 Station::connectUdpTo(FakeVehicle &vehicle)
@@ -41,5 +42,5 @@ quint16 Station::connectUdpTo(FakeVehicle &vehicle)
     connection->updateUdpPort(QString::number(port));
     bool finished = false;
     connection->connectUdp(0, [&finished] { finished = true; });
-    return QTest::qWaitFor([&] { return finished; }, 5000) && state->isConnected() ? port : 0;
+    return QTest::qWaitFor([&] { return finished; }, nimbrel::test::kStateWaitMs) && state->isConnected() ? port : 0;
 }

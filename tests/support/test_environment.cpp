@@ -1,3 +1,4 @@
+#include "state_wait.h"
 #include "test_environment.h"
 
 #include "app_translations.h"
@@ -74,7 +75,7 @@ QQmlApplicationEngine &TestEnvironment::startWindow(const QString &route)
     // Keys go to the active window only.
     if (auto *quickWindow = qobject_cast<QQuickWindow *>(window())) {
         quickWindow->requestActivate();
-        if (!QTest::qWaitForWindowActive(quickWindow))
+        if (!QTest::qWaitForWindowActive(quickWindow, nimbrel::test::kStateWaitMs))
             qWarning("the test window did not become active");
     }
     return *m_engine;

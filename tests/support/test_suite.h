@@ -1,5 +1,7 @@
 #pragma once
 
+#include "state_wait.h"
+
 #include <QObject>
 #include <functional>
 #include <memory>

@@ -51,7 +51,8 @@ private slots:
         vehicle.sendEvery(10, Vibration{.vibration_x = 2.5f, .vibration_y = 3.5f, .vibration_z = 12});
         vehicle.sendEvery(50, statustext("Throttle armed", 6));
 
-        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("mavlink"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("mavlink"),
+                                  nimbrel::test::kStateWaitMs);
         TelemetryData *record = station.service->telemetryData();
         const QVariantMap expected{
             {"flightMode", "FBWA"},
@@ -88,7 +89,7 @@ private slots:
             {"statusText", "Throttle armed"},
             {"statusSeverity", 6},
         };
-        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(record, expected), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(record, expected), QString(), nimbrel::test::kStateWaitMs);
         QCOMPARE(record->rcChannels().mid(0, 4), (QList<int>{1500, 1510, 1100, 1490}));
         QCOMPARE(record->sensorHealth().value("GPS").toBool(), true);
         QCOMPARE(record->trackPoints()->count(), 1); // a vehicle that does not move
@@ -120,7 +121,8 @@ private slots:
         QObject::connect(&sender, &QTimer::timeout, &vehicle, [&] { vehicle.sendBytes(frames); });
         sender.start(10);
 
-        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("crsf"), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(station.service->currentProtocol(), QStringLiteral("crsf"),
+                                  nimbrel::test::kStateWaitMs);
         const double degrees = 180 / 31415.926535897932;
         const QVariantMap expected{
             {"position", QVariant::fromValue(QGeoCoordinate(-33.8688, 151.2093))},
@@ -141,7 +143,8 @@ private slots:
             {"flightMode", "LOITER"},
             {"armed", true},
         };
-        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(station.service->telemetryData(), expected), QString(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(fixtures::mismatches(station.service->telemetryData(), expected), QString(),
+                                  nimbrel::test::kStateWaitMs);
         QVERIFY(station.service->isPositionValid());
     }
 };

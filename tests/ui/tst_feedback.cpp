@@ -1,5 +1,6 @@
 #include "app_theme.h"
 #include "date_format_util.h"
+#include "state_wait.h"
 #include "test_environment.h"
 #include "ui_util.h"
 
@@ -35,7 +36,7 @@ class TestFeedback : public QObject
             env.startWindow(QStringLiteral("/home"));
             env.useLocale(locale);
             window()->requestActivate();
-            if (!QTest::qWaitForWindowActive(window()))
+            if (!QTest::qWaitForWindowActive(window(), nimbrel::test::kStateWaitMs))
                 qFatal("the window does not become active");
         }
         QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }

@@ -1,3 +1,4 @@
+#include "state_wait.h"
 #include "test_environment.h"
 
 #include <QQuickWindow>
@@ -55,7 +56,7 @@ class TestFloatingTextField : public QObject
             env.startWindow(QStringLiteral("/home"));
             env.useLocale(QStringLiteral("zh_CN"));
             window()->requestActivate();
-            if (!QTest::qWaitForWindowActive(window()))
+            if (!QTest::qWaitForWindowActive(window(), nimbrel::test::kStateWaitMs))
                 qFatal("the window does not become active");
             sheet = env.createInWindow(kSheet, {{QStringLiteral("units"), units}});
         }
@@ -65,7 +66,7 @@ class TestFloatingTextField : public QObject
         bool open()
         {
             QMetaObject::invokeMethod(sheet, "open");
-            return QTest::qWaitFor([this] { return sheet->property("opened").toBool(); });
+            return QTest::qWaitFor([this] { return sheet->property("opened").toBool(); }, nimbrel::test::kStateWaitMs);
         }
         bool isOpen() const { return sheet->property("visible").toBool(); }
         QString fieldText() const { return item("floatingField")->property("text").toString(); }
