@@ -2,20 +2,31 @@
 # Installs the dependencies, builds Nimbrel with its tests and runs the whole suite
 # headless, then the bounded fuzz runs. It stops when ArduPilot's parameter documentation
 # is absent (see the README), so that no run passes on an empty documentation table.
+# Each step's wall time is printed at the end, for the README's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-scripts/build.sh -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_REQUIRE_PARAMETER_DOCS=ON
+timings=()
+step() {
+    local name=$1 start=$SECONDS
+    shift
+    "$@"
+    timings+=("$name $((SECONDS - start)) s")
+}
+trap 'printf "%s\n" "${timings[@]}"' EXIT
+step install scripts/install-deps.sh
+step build scripts/build.sh -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_REQUIRE_PARAMETER_DOCS=ON
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+trap 'rm -rf "$work"; printf "%s\n" "${timings[@]}"' EXIT
 mkdir -m 0700 "$work/runtime"
 export XDG_RUNTIME_DIR="$work/runtime" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 export HOME="$work/home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen QML_DISABLE_DISK_CACHE=1
 mkdir -p "$HOME" "$TMPDIR"
 
-(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+# One test program per core: the suites wait on state, not on time, so a loaded machine
+# only makes them slower.
+step tests bash -c 'cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300'
 
 if [ -x fuzz/run.sh ]; then
-    fuzz/run.sh
+    step fuzz fuzz/run.sh
 fi
