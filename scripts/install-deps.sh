@@ -2,7 +2,7 @@
 # Installs everything Nimbrel needs to build, run and test on Debian 12.
 set -euo pipefail
 packages=(
-    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld python3
+    build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev lld ccache python3
     qt6-base-dev qt6-declarative-dev qt6-positioning-dev qt6-svg-dev
     libserialport-dev libgeographiclib-dev
     qt6-qpa-plugins libqt6sql6-sqlite libqt6svg6 libgl1-mesa-dri
