@@ -444,6 +444,17 @@ void FakeVehicle::answerItemRequest(uint16_t seq, bool legacy)
 {
     if (seq >= m_mission.size())
         return;
+    if (m_itemAnswerDelayMs > 0) {
+        QTimer::singleShot(m_itemAnswerDelayMs, this, [this, seq, legacy] { sendItem(seq, legacy); });
+        return;
+    }
+    sendItem(seq, legacy);
+}
+
+void FakeVehicle::sendItem(uint16_t seq, bool legacy)
+{
+    if (seq >= m_mission.size())
+        return;
     MissionItemInt item = seq == 0 && m_storage == Storage::ArduPlane ? homeItem() : m_mission[seq];
     item.seq = seq;
     item.target_system = m_stationSysid;

@@ -151,6 +151,8 @@ public:
     void setStorage(Storage storage);
     // The time the vehicle takes before each item request of an upload, as over a slow radio.
     void setItemRequestDelay(int delayMs) { m_itemRequestDelayMs = delayMs; }
+    // The time the vehicle takes to answer each item request of a download.
+    void setItemAnswerDelay(int delayMs) { m_itemAnswerDelayMs = delayMs; }
 
     // How the calibrations are answered.
     CalibrationResponder &calibration() { return *m_calibration; }
@@ -204,6 +206,7 @@ private:
     void answerParameterSet(const nimbrel::mavlink::ParamSet &set);
     void sendParameter(int index);
     void answerItemRequest(uint16_t seq, bool legacy);
+    void sendItem(uint16_t seq, bool legacy);
     void acceptUploadCount(uint16_t count);
     void acceptUploadItem(const nimbrel::mavlink::MissionItemInt &item);
     void continueUpload();
@@ -242,6 +245,7 @@ private:
     uint8_t m_ackType = 0;
     Storage m_storage = Storage::AsSent;
     int m_itemRequestDelayMs = 0;
+    int m_itemAnswerDelayMs = 0;
 
     CalibrationResponder *m_calibration;
     Handler m_handler;

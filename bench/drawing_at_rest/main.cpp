@@ -1,0 +1,237 @@
+// What the whole station draws and what that costs, in the real 1280 x 800 window, against
+// a fake ArduPlane in a child process (so that only the station's own work is measured):
+//   - the home page at rest with no link (a grey map: tiles are asked of 127.0.0.1,
+//     which refuses at once);
+//   - the home page with a streaming link (ATTITUDE at 10 Hz, the other streams at 2 Hz);
+//   - the planning page during a 600-item upload and download at ArduPlane's pace (one
+//     item every 20 ms), and at rest in the seconds after each.
+// For each: frames drawn (QQuickWindow::frameSwapped) and CPU seconds of the process,
+// the GUI thread, the scene graph's render thread and Mesa's rasterisers.
+//
+//     bench_drawing_at_rest [seconds at rest, default 10]
+//
+// The scene graph's backend is the environment's: QT_QUICK_BACKEND=software for software
+// rendering on the offscreen platform; for OpenGL (Mesa's llvmpipe) run it on a display,
+// e.g. xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb bench_drawing_at_rest.
+
+#include "connection_service.h"
+#include "demo_mission.h"
+#include "fake_vehicle.h"
+#include "mission_planning_controller.h"
+#include "my_app.h"
+#include "registry.h"
+#include "router.h"
+#include "run_until.h"
+#include "station_sandbox.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
+#include "thread_cpu.h"
+#include "ui_util.h"
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <QTimer>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+using namespace nimbrel::mavlink;
+using nimbrel::bench::ThreadCpu;
+
+namespace {
+
+constexpr int kItems = 600;
+constexpr int kItemPaceMs = 20; // ArduPlane serves a mission item about every 20 ms
+const QGeoCoordinate kHome(39.9042, 116.4074);
+
+double processCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// An aircraft circling home: ATTITUDE at 10 Hz, HEARTBEAT at 1 Hz, the others at 2 Hz.
+void fly(FakeVehicle &vehicle, QObject *context)
+{
+    vehicle.sendEvery(1000, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81 | 0x01, .custom_mode = 7,
+                                      .system_status = 4, .mavlink_version = 3});
+    vehicle.sendEvery(500, SysStatus{.voltage_battery = 15900, .current_battery = 1130, .battery_remaining = 76});
+    vehicle.sendEvery(500, GpsRawInt{.fix_type = 3, .lat = 399042000, .lon = 1164074000, .eph = 90, .epv = 140,
+                                     .satellites_visible = 14});
+    vehicle.sendEvery(500, VfrHud{.airspeed = 19.5f, .groundspeed = 19.0f, .heading = 90, .throttle = 54,
+                                  .alt = 162.3f, .climb = 0.2f});
+    auto *attitude = new QTimer(context);
+    QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
+        const double t = ++step / 10.0;
+        vehicle.send(Attitude{.time_boot_ms = uint32_t(step * 100), .roll = float(0.35 * std::sin(t / 3)),
+                              .pitch = float(0.05 * std::sin(t)), .yaw = float(std::fmod(t / 19, 2 * M_PI))});
+    });
+    attitude->start(100);
+    auto *position = new QTimer(context);
+    QObject::connect(position, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
+        const QGeoCoordinate here = kHome.atDistanceAndAzimuth(300, ++step * 3.0);
+        vehicle.send(GlobalPositionInt{.time_boot_ms = uint32_t(step * 500), .lat = int32_t(here.latitude() * 1e7),
+                                       .lon = int32_t(here.longitude() * 1e7), .alt = 212000,
+                                       .relative_alt = 162300, .vx = 1900, .hdg = 9000});
+    });
+    position->start(500);
+}
+
+// The child: an ArduPlane with a few parameters that keeps a mission as ArduPlane does and
+// moves its items at ArduPlane's pace; says its port and flies until the station goes.
+int runVehicle(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    FakeVehicle vehicle;
+    vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
+    vehicle.setHome(kHome, 50);
+    vehicle.setItemRequestDelay(kItemPaceMs);
+    vehicle.setItemAnswerDelay(kItemPaceMs);
+    QList<FakeVehicle::Parameter> parameters;
+    for (int i = 0; i < 40; ++i)
+        parameters.append({QStringLiteral("PRM%1").arg(i), float(i)});
+    vehicle.setParameters(parameters);
+    const quint16 port = vehicle.listenTcp();
+    if (port == 0)
+        return 1;
+    std::printf("%u\n", unsigned(port));
+    std::fflush(stdout);
+    fly(vehicle, &app);
+    return app.exec();
+}
+
+// Frames drawn and CPU spent over a span.
+class Span
+{
+public:
+    explicit Span(QQuickWindow *window)
+    {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { ++m_frames; });
+    }
+
+    void start()
+    {
+        m_frames = 0;
+        m_wall.start();
+        m_process = processCpuSeconds();
+        m_threads = ThreadCpu::now();
+    }
+
+    void print(const char *label) const
+    {
+        const double wall = double(m_wall.nsecsElapsed()) / 1e9;
+        const double process = processCpuSeconds() - m_process;
+        const QMap<QString, double> roles = ThreadCpu::spent(m_threads, ThreadCpu::now());
+        std::printf("  %-34s %5.1f s: %5d frames (%5.1f a second); CPU %6.3f s = %6.2f %% of a core "
+                    "(main %.3f, render %.3f, rasteriser %.3f, other %.3f)\n",
+                    label, wall, m_frames, m_frames / wall, process, 100 * process / wall, roles["main"],
+                    roles["render"], roles["rasteriser"], roles["other"]);
+    }
+
+private:
+    int m_frames = 0;
+    QElapsedTimer m_wall;
+    double m_process = 0;
+    QMap<int, ThreadCpu::Thread> m_threads;
+};
+
+void wait(int ms)
+{
+    nimbrel::bench::runUntil([] { return false; }, ms);
+}
+
+// Starts `action`, measures until the toast that ends it, then `restMs` after it.
+bool transfer(Span &span, const char *during, const char *after, int restMs, const std::function<void()> &action)
+{
+    bool ended = false;
+    bool success = false;
+    const auto connection = QObject::connect(UiUtil::instance(), &UiUtil::toastRequested,
+                                             [&](UiUtil::ToastKind kind) {
+                                                 ended = true;
+                                                 success = kind == UiUtil::ToastKind::success;
+                                             });
+    span.start();
+    action();
+    const bool came = nimbrel::bench::runUntil([&] { return ended; }, 120000);
+    QObject::disconnect(connection);
+    span.print(during);
+    span.start();
+    wait(restMs);
+    span.print(after);
+    return came && success;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc > 1 && qstrcmp(argv[1], "--vehicle") == 0)
+        return runVehicle(argc, argv);
+
+    const int restMs = (argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10) * 1000;
+    nimbrel::bench::StationSandbox sandbox;
+    QGuiApplication app(argc, argv);
+    QProcess vehicle;
+    vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
+    if (!sandbox.start())
+        return 1;
+    QQmlApplicationEngine engine;
+    if (!MyApp(QStringLiteral("/home")).build(engine))
+        return 1;
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    window->resize(1280, 800);
+    Span span(window);
+    const auto api = window->rendererInterface()->graphicsApi();
+    std::printf("drawing_at_rest: 1280 x 800, %s scene graph, %s platform\n",
+                api == QSGRendererInterface::Software ? "software" : api == QSGRendererInterface::OpenGL ? "OpenGL" : "other",
+                qPrintable(QGuiApplication::platformName()));
+
+    wait(3000); // the first frames, the map's start and its refused tiles
+    span.start();
+    wait(restMs);
+    span.print("home, no link, at rest");
+
+    if (!vehicle.canReadLine() && !vehicle.waitForReadyRead(10000)) {
+        std::fprintf(stderr, "the vehicle did not start\n");
+        return 1;
+    }
+    auto *connection = nimbrel::Registry::find<ConnectionService>();
+    connection->updateTcpHost(QStringLiteral("127.0.0.1"));
+    connection->updateTcpPort(QString::fromLatin1(vehicle.readLine()).trimmed());
+    connection->connectTcp(0);
+    auto *telemetry = nimbrel::Registry::find<TelemetryService>();
+    if (!nimbrel::bench::runUntil([&] { return telemetry->telemetryData()->parameterListComplete(); }, 30000)) {
+        std::fprintf(stderr, "no parameter list in time\n");
+        return 1;
+    }
+    wait(3000); // the download's card goes
+    span.start();
+    wait(restMs);
+    span.print("home, streaming link");
+
+    nimbrel::Router::instance()->push(QStringLiteral("/mission_planning"));
+    wait(3000); // the page's transition and its map
+    auto *planner = nimbrel::Registry::find<MissionPlanningController>();
+    planner->replaceWaypoints(demo::survey(kHome, kItems, 60, 7));
+    wait(3000);
+    span.start();
+    wait(restMs);
+    span.print("planning page, streaming, at rest");
+    bool whole = transfer(span, "upload of 600 items", "after the upload", restMs, [&] { planner->uploadMission(); });
+    planner->replaceWaypoints({});
+    wait(1000);
+    whole = transfer(span, "download of 600 items and home", "after the download", restMs,
+                     [&] { planner->downloadMission(); })
+            && whole && planner->waypoints().size() == kItems;
+    vehicle.kill();
+    vehicle.waitForFinished();
+    std::printf("  targets: home at rest <= 0.2 %%, streaming <= 2 %%; transfer < 20 %%, at rest after < 2 %%\n");
+    std::printf("  both transfers whole: %s\n", whole ? "yes" : "no");
+    return whole ? 0 : 1;
+}
