@@ -25,6 +25,7 @@ Item {
         id: controller
         telemetryService: bar.telemetryService
         appState: bar.appState
+        shown: bar.visible
         onMenuRequested: bar.menuRequested()
     }
 

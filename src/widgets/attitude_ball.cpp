@@ -37,8 +37,11 @@ int AttitudeBall::_getDeviceRotation() const
     return !w || w->width() > w->height() ? 0 : 90;
 }
 
+// A hidden ball (a page over it) draws nothing; it catches up when shown again.
 void AttitudeBall::_repaintIfChanged()
 {
+    if (!isVisible())
+        return;
     const AttitudeInputs next = inputs();
     if (m_hasShown && !AttitudeBallPainter::shouldRepaint(m_shown, next))
         return;
@@ -65,7 +68,7 @@ void AttitudeBall::itemChange(ItemChange change, const ItemChangeData &data)
         }
     }
     QQuickItem::itemChange(change, data);
-    if (change == ItemSceneChange)
+    if (change == ItemSceneChange || (change == ItemVisibleHasChanged && data.boolValue))
         _repaintIfChanged();
 }
 

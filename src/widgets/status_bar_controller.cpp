@@ -279,6 +279,19 @@ QVariantMap StatusBarController::row(const StatusItemData &item) const
             {QStringLiteral("tappable"), item.tappable}};
 }
 
+bool StatusBarController::isShown() const
+{
+    return m_pacer->isShown();
+}
+
+void StatusBarController::setShown(bool shown)
+{
+    if (shown == isShown())
+        return;
+    m_pacer->setShown(shown);
+    emit shownChanged();
+}
+
 void StatusBarController::_render()
 {
     const bool panel = vertical();

@@ -30,6 +30,9 @@ class StatusBarController : public QObject
     Q_PROPERTY(TelemetryService *telemetryService READ telemetryService WRITE setTelemetryService NOTIFY
                    telemetryServiceChanged)
     Q_PROPERTY(AppState *appState READ appState WRITE setAppState NOTIFY appStateChanged)
+    // False while the bar is hidden (a page over the home page): nothing is rendered then,
+    // and what changed meanwhile is rendered when it is shown again.
+    Q_PROPERTY(bool shown READ isShown WRITE setShown NOTIFY shownChanged)
     // The panel form (AppState::isVerticalStatusBar) rather than the strip.
     Q_PROPERTY(bool vertical READ vertical NOTIFY renderedChanged)
     Q_PROPERTY(StatusItemStyle style READ style NOTIFY renderedChanged)
@@ -47,6 +50,8 @@ public:
     void setTelemetryService(TelemetryService *service);
     AppState *appState() const { return m_appState; }
     void setAppState(AppState *state);
+    bool isShown() const;
+    void setShown(bool shown);
 
     bool vertical() const;
     const StatusItemStyle &style() const { return m_style; }
@@ -80,6 +85,7 @@ public:
 signals:
     void telemetryServiceChanged();
     void appStateChanged();
+    void shownChanged();
     void renderedChanged();
     // The settings button: the home page opens the main menu.
     void menuRequested();

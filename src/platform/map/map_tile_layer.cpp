@@ -40,8 +40,10 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
     const bool sameTiles = options.urlTemplate == m_options.urlTemplate && options.subdomains == m_options.subdomains;
     abortAll();
     m_failed.clear();
-    if (!sameTiles)
+    if (!sameTiles) {
         m_images.clear();
+        m_imagesChanged = true;
+    }
     m_options = options;
     m_provider = options.provider ? options.provider : std::make_shared<TileProvider>();
     m_headers = options.requestHeaders();
@@ -89,6 +91,7 @@ void MapTileLayer::request(quint64 key, int z, int x, int y)
     // A weak network must not keep a stored tile off the screen.
     connect(reply, &TileReply::staleFound, this, [this, key, reply] {
         m_images.insert(key, reply->staleImage());
+        m_imagesChanged = true;
         polish();
     });
 }
@@ -101,10 +104,12 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
     reply->deleteLater();
     if (reply->image().isNull()) {
         noteFailure(key);
-    } else {
-        m_failed.remove(key);
-        m_images.insert(key, reply->image());
+        refreshRequests();
+        return;
     }
+    m_failed.remove(key);
+    m_images.insert(key, reply->image());
+    m_imagesChanged = true;
     polish();
 }
 
@@ -117,7 +122,14 @@ void MapTileLayer::noteFailure(quint64 key)
     Failure &failure = m_failed[key];
     failure.waitMs = failure.waitMs == 0 ? firstRetryMs : std::min(2 * failure.waitMs, longestRetryMs);
     failure.retryAt = map()->clock()->now() + failure.waitMs;
-    map()->clock()->callAfter(failure.waitMs, this, [this] { polish(); });
+    map()->clock()->callAfter(failure.waitMs, this, [this] { refreshRequests(); });
+}
+
+// A failure or a retry changes what is asked for, not what is drawn: no frame for it.
+void MapTileLayer::refreshRequests()
+{
+    if (const std::optional<TileView> view = currentView())
+        requestTiles(*view);
 }
 
 bool MapTileLayer::waitingToRetry(quint64 key) const
@@ -126,18 +138,28 @@ bool MapTileLayer::waitingToRetry(quint64 key) const
     return failure != m_failed.cend() && map() && map()->clock()->now() < failure->retryAt;
 }
 
+// A frame only when the tiles drawn or their images change, so that a still map draws none.
 void MapTileLayer::updatePolish()
 {
-    m_draws.clear();
-    update();
+    const std::vector<TileNode::Draw> drawn = std::exchange(m_draws, {});
+    if (const std::optional<TileView> view = currentView()) {
+        requestTiles(*view);
+        layOut(*view);
+    } else {
+        abortAll();
+        setPendingTiles(0);
+    }
+    if (std::exchange(m_imagesChanged, false) || m_draws != drawn)
+        update();
+}
+
+std::optional<MapTileLayer::TileView> MapTileLayer::currentView() const
+{
     const std::optional<MapCamera> camera = map() ? map()->camera() : std::nullopt;
     const int nativeMax = std::min({m_options.maxZoom, m_options.maxNativeZoom, maxTileZoom});
     if (!camera || m_options.urlTemplate.isEmpty() || camera->zoom < m_options.minZoom ||
-        camera->zoom > m_options.maxZoom || nativeMax < m_options.minZoom) {
-        abortAll();
-        setPendingTiles(0);
-        return;
-    }
+        camera->zoom > m_options.maxZoom || nativeMax < m_options.minZoom)
+        return std::nullopt;
     TileView view;
     view.zoom = std::clamp(int(std::lround(camera->zoom)), std::max(m_options.minZoom, 0), nativeMax);
     view.nativeMax = nativeMax;
@@ -151,8 +173,7 @@ void MapTileLayer::updatePolish()
     view.lastX = int(std::ceil((view.centreX + halfWidth) / tileSize)) - 1;
     view.firstY = std::max(0, int(std::floor((view.centreY - halfHeight) / tileSize)));
     view.lastY = std::min(view.count - 1, int(std::ceil((view.centreY + halfHeight) / tileSize)) - 1);
-    requestTiles(view);
-    layOut(view);
+    return view;
 }
 
 void MapTileLayer::requestTiles(const TileView &view)

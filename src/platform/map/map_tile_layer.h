@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TileProvider;
@@ -70,7 +71,9 @@ private:
         bool isVisible(int x, int y) const { return x >= firstX && x <= lastX && y >= firstY && y <= lastY; }
     };
 
+    std::optional<TileView> currentView() const;
     void requestTiles(const TileView &view);
+    void refreshRequests();
     void layOut(const TileView &view);
     // A tile that failed: when it may be asked for again, and how long the last wait was.
     struct Failure
@@ -93,6 +96,7 @@ private:
     QHash<quint64, TileReply *> m_loading;
     QHash<quint64, Failure> m_failed;
     std::vector<TileNode::Draw> m_draws;
+    bool m_imagesChanged = true; // an image came or went since the last frame
     int m_pendingTiles = 0;
     bool m_moving = false;
     int m_moveToken = 0;

@@ -24,6 +24,7 @@ public:
         QRectF target; // in the item's pixels
         bool smooth = false; // filtered when drawn at another size
 
+        bool operator==(const Draw &) const = default;
     };
 
     TileNode();
