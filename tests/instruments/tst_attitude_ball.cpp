@@ -302,6 +302,26 @@ private slots:
         QTRY_VERIFY(!ball->paintedInputs().aircraft.has_value());
     }
 
+    // Hidden (a page over the home page), the ball draws nothing, whatever changes; shown
+    // again, it draws what changed meanwhile.
+    void aHiddenBallRepaintsOnceShown()
+    {
+        fixtures::Instruments home;
+        QVERIFY(showBallView(home));
+        auto *ball = qobject_cast<AttitudeBall *>(home.item("attitudeBall"));
+        QVERIFY(ball);
+        QTRY_VERIFY(ball->paintCount() > 0);
+        ball->setVisible(false);
+        const int paints = ball->paintCount();
+        home.record()->updatePitch(12);
+        QSignalSpy frames(home.window(), &QQuickWindow::frameSwapped);
+        home.window()->update();
+        QVERIFY(frames.wait(nimbrel::test::kStateWaitMs));
+        QCOMPARE(ball->paintCount(), paints);
+        ball->setVisible(true);
+        QTRY_COMPARE(ball->paintedInputs().pitch, 12.0);
+    }
+
     void theBallIsDraggedOnlyByItsOwnSquare()
     {
         fixtures::Instruments home;
