@@ -1,7 +1,5 @@
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
-#include "compass_calibration_binding.h"
-#include "compass_calibration_controller.h"
 #include "connection_service.h"
 #include "flight_dialogs.h"
 #include "flight_record_service.h"
@@ -161,28 +159,8 @@ private slots:
         auto *page = nimbrel::Registry::find<AirspeedCalibrationController>();
         const qsizetype seen = observer().statusTexts().size();
         page->startCalibration();
-        QTRY_VERIFY(observer().statusTexts().size() > seen);
-        qInfo("the aircraft's answer to an airspeed calibration: %s",
-              qPrintable(observer().statusTexts().mid(seen).join(QStringLiteral(" | "))));
-        QVERIFY(observer().waitForText(QStringLiteral("Airspeed")));
-    }
-
-    // An aircraft standing still starts the run and stays at 0 % without a final report:
-    // the page shows the run under way at 0 %, and cancelling it ends the run on the page.
-    void compassCalibration()
-    {
-        sitl::PageOwner owner(53, &CompassCalibrationBinding::dependencies);
-        auto *page = nimbrel::Registry::find<CompassCalibrationController>();
-        const std::size_t seen = observer().fromAircraft(191).size(); // MAG_CAL_PROGRESS
-        page->startCalibration();
-        QTRY_VERIFY(observer().fromAircraft(191).size() >= seen + 5);
-        const auto progress = observer().latest<MagCalProgress>();
-        QCOMPARE(progress->completion_pct, uint8_t(0));
-        QVERIFY(observer().fromAircraft(192).empty()); // no MAG_CAL_REPORT
-        QVERIFY(page->isCalibrating());
-        QCOMPARE(page->calibrationProgress(), 0.0);
-        page->cancelCalibration();
-        QTRY_VERIFY(!page->isCalibrating());
+        // "Airspeed 1 calibration started", then "Airspeed 1 calibrated" (also sent at boot).
+        QTRY_VERIFY(observer().statusTexts().mid(seen).contains(QStringLiteral("Airspeed 1 calibrated")));
     }
 
     // The sticks swept by RC_CHANNELS_OVERRIDE: the limits the page writes are on the aircraft.

@@ -38,9 +38,10 @@ QList<Waypoint> everyKind()
             Waypoint(6, east(100, 50), 80, MAV_CMD_NAV_RETURN_TO_LAUNCH, 0, 0, 0, 0, false, true)};
 }
 
-// What ArduPlane keeps of a plan item: of a timed loiter's radius only its direction and
-// not the heading flag; not a loiter-to-altitude's heading flag; no position of a return
-// to launch.
+// What ArduPlane keeps of a plan item (as read back from SITL): no hold time of a
+// waypoint; of a timed loiter's radius only its direction, and not its heading flag; not
+// a loiter-to-altitude's heading flag; only the sign of a landing's yaw; no position of a
+// return to launch, which comes back in frame 0.
 MissionItemInt keptByArduPlane(const Waypoint &sent)
 {
     MissionItemInt item{.frame = MAV_FRAME_GLOBAL_RELATIVE_ALT, .command = uint16_t(sent.command()),
@@ -49,6 +50,9 @@ MissionItemInt keptByArduPlane(const Waypoint &sent)
                         .x = e7(sent.position().latitude()), .y = e7(sent.position().longitude()),
                         .z = float(sent.altitude())};
     switch (sent.command()) {
+    case MAV_CMD_NAV_WAYPOINT:
+        item.param1 = 0;
+        break;
     case MAV_CMD_NAV_LOITER_TIME:
         item.param2 = 0;
         item.param3 = sent.param3() < 0 ? -1 : 1;
@@ -56,7 +60,11 @@ MissionItemInt keptByArduPlane(const Waypoint &sent)
     case MAV_CMD_NAV_LOITER_TO_ALT:
         item.param1 = 0;
         break;
+    case MAV_CMD_NAV_LAND:
+        item.param4 = sent.param4() < 0 ? -1 : 1;
+        break;
     case MAV_CMD_NAV_RETURN_TO_LAUNCH:
+        item.frame = MAV_FRAME_GLOBAL;
         item.x = item.y = 0;
         item.z = 0;
         break;

@@ -1,4 +1,6 @@
 #include "basic_settings_controller.h"
+#include "compass_calibration_binding.h"
+#include "compass_calibration_controller.h"
 #include "failsafe_settings_controller.h"
 #include "fc_settings_binding.h"
 #include "mode_settings_controller.h"
@@ -7,6 +9,7 @@
 #include "serial_settings_controller.h"
 #include "servo_settings_controller.h"
 #include "sitl_cases.h"
+#include "mavlink_enums.h"
 #include "test_suite.h"
 #include "throw_settings_controller.h"
 
@@ -55,7 +58,8 @@ SettingsTabController *tab()
 } // namespace
 
 // Parameters on the real aircraft: the whole list, a write by each editor of the
-// parameter page, and a write from every FC settings tab, each read back on the aircraft.
+// parameter page, and a write from every FC settings tab, each read back on the aircraft;
+// then the compass calibration, which needs an aircraft that will not arm again.
 class TestSitlParameters : public QObject
 {
     Q_OBJECT
@@ -172,6 +176,25 @@ private slots:
         QVERIFY(written);
         QTRY_VERIFY(m_flight->observer().parameter(name) == float(*written));
         QTRY_COMPARE(float(field->value()), float(*written));
+    }
+
+    // Last: a compass run leaves the aircraft needing a reboot before it arms. An aircraft
+    // standing still starts the run and stays at 0 % without a final report:
+    // the page shows the run under way at 0 %, and cancelling it ends the run on the page.
+    void compassCalibration()
+    {
+        sitl::PageOwner owner(53, &CompassCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<CompassCalibrationController>();
+        const std::size_t seen = m_flight->observer().fromAircraft(191).size(); // MAG_CAL_PROGRESS
+        page->startCalibration();
+        QTRY_VERIFY(m_flight->observer().fromAircraft(191).size() >= seen + 5);
+        const auto progress = m_flight->observer().latest<nimbrel::mavlink::MagCalProgress>();
+        QCOMPARE(progress->completion_pct, uint8_t(0));
+        QVERIFY(m_flight->observer().fromAircraft(192).empty()); // no MAG_CAL_REPORT
+        QVERIFY(page->isCalibrating());
+        QCOMPARE(page->calibrationProgress(), 0.0);
+        page->cancelCalibration();
+        QTRY_VERIFY(!page->isCalibrating());
     }
 };
 

@@ -109,9 +109,10 @@ private slots:
     {
         sitl::PageOwner owner(63, &AirspeedCalibrationBinding::dependencies);
         auto *page = nimbrel::Registry::find<AirspeedCalibrationController>();
+        const qsizetype seen = observer().statusTexts().size();
         page->startCalibration();
-        QVERIFY(observer().waitForText(QStringLiteral("Airspeed")));
-        const QString result = observer().statusTexts().filter(QStringLiteral("Airspeed")).last();
+        const QString result = QStringLiteral("Airspeed 1 calibrated");
+        QTRY_VERIFY(observer().statusTexts().mid(seen).contains(result));
         QTRY_VERIFY(page->isCompleted());
         QTRY_VERIFY(page->statusLogs()->lines().join(QLatin1Char('\n')).contains(result));
     }
