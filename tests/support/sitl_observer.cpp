@@ -126,8 +126,13 @@ std::optional<ParamValue> SitlObserver::writeParameter(const QString &name, floa
 
 std::optional<int> SitlObserver::parameterCount()
 {
-    const auto value = readParameter(QStringLiteral("SYSID_THISMAV"));
-    return value ? std::optional(int(value->param_count)) : std::nullopt;
+    // The first parameter, by index: every name may change between releases.
+    const std::size_t from = m_received.size();
+    send(ParamRequestRead{.target_system = kAircraft, .target_component = 1, .param_index = 0});
+    const Received *answer = waitForFrame(ParamValue::msgid, from, [](const StoredFrame &frame) {
+        return frame.decode<ParamValue>().param_index == 0;
+    });
+    return answer ? std::optional(int(answer->frame.decode<ParamValue>().param_count)) : std::nullopt;
 }
 
 std::optional<QList<MissionItemInt>> SitlObserver::downloadMission()
