@@ -26,7 +26,7 @@ else()
     set(NIMBREL_SITL_FOUND OFF)
     set(absent "No ArduPlane SITL at ${NIMBREL_SITL_DIR} (it needs arduplane and plane.parm). "
         "Point NIMBREL_SITL_DIR at a folder holding them with -DNIMBREL_SITL_DIR=<dir> or the "
-        "environment variable of that name; the README says how to build the binary.")
+        "environment variable of that name. The README says how to build the binary.")
     if(NIMBREL_REQUIRE_SITL)
         message(FATAL_ERROR ${absent})
     endif()
