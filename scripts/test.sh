@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the dependencies, builds Nimbrel with its tests and runs the whole suite
 # headless, then the bounded fuzz runs. It stops when ArduPilot's parameter documentation
-# is absent (see the README), so that no run passes on an empty documentation table.
+# or ArduPlane SITL is absent (see the README), so that no run passes on an empty
+# documentation table or without the real aircraft.
 # Each step's wall time is printed at the end, for the README's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +15,7 @@ step() {
 }
 trap 'printf "%s\n" "${timings[@]}"' EXIT
 step install scripts/install-deps.sh
-step build scripts/build.sh -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_REQUIRE_PARAMETER_DOCS=ON
+step build scripts/build.sh -DNIMBREL_BUILD_TESTS=ON -DNIMBREL_REQUIRE_PARAMETER_DOCS=ON -DNIMBREL_REQUIRE_SITL=ON
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"; printf "%s\n" "${timings[@]}"' EXIT

@@ -1,0 +1,270 @@
+#include "airspeed_calibration_binding.h"
+#include "airspeed_calibration_controller.h"
+#include "connection_service.h"
+#include "flight_dialogs.h"
+#include "flight_record_service.h"
+#include "level_calibration_binding.h"
+#include "level_calibration_controller.h"
+#include "rc_calibration_binding.h"
+#include "rc_calibration_controller.h"
+#include "mavlink_enums.h"
+#include "sitl_cases.h"
+#include "telemetry_service.h"
+#include "test_suite.h"
+
+#include <QRegularExpression>
+#include <QTimer>
+#include <cmath>
+#include <memory>
+
+using namespace nimbrel::mavlink;
+
+namespace {
+
+const QGeoCoordinate kHome(-35.363261, 149.165230);
+constexpr uint32_t kPrearmGood = 0x10000000; // MAV_SYS_STATUS_PREARM_CHECK
+constexpr uint32_t kGlobalPositionInt = 33;
+constexpr uint32_t kMissionCurrent = 42;
+constexpr uint32_t kPositionTarget = 87;
+
+int32_t e7(double degrees)
+{
+    return int32_t(std::trunc(degrees * 1e7));
+}
+
+MissionItemInt wire(uint16_t command, const QGeoCoordinate &at, float z, float param1 = 0,
+                    uint8_t frame = MAV_FRAME_GLOBAL_RELATIVE_ALT)
+{
+    return {.frame = frame, .command = command, .autocontinue = 1, .param1 = param1, .x = e7(at.latitude()),
+            .y = e7(at.longitude()), .z = z};
+}
+
+QGeoCoordinate from(double north, double east)
+{
+    return kHome.atDistanceAndAzimuth(north, 0).atDistanceAndAzimuth(east, 90);
+}
+
+// A take-off and a square circuit, which SITL's plane flies from the ground.
+QList<MissionItemInt> circuit()
+{
+    return {wire(MAV_CMD_NAV_WAYPOINT, kHome, 584, 0, MAV_FRAME_GLOBAL),
+            wire(MAV_CMD_NAV_TAKEOFF, from(0, 0), 40, 10),
+            wire(MAV_CMD_NAV_WAYPOINT, from(400, 0), 80),
+            wire(MAV_CMD_NAV_WAYPOINT, from(400, 400), 80),
+            wire(MAV_CMD_NAV_WAYPOINT, from(0, 400), 80),
+            wire(MAV_CMD_NAV_WAYPOINT, from(-300, 0), 80)};
+}
+
+// The distance the aircraft's reported positions add up to, in metres.
+double trackLength(const SitlObserver &observer)
+{
+    double metres = 0;
+    std::optional<QGeoCoordinate> last;
+    for (const auto *received : observer.fromAircraft(kGlobalPositionInt)) {
+        const auto position = received->frame.decode<GlobalPositionInt>();
+        const QGeoCoordinate here(position.lat / 1e7, position.lon / 1e7);
+        if (last)
+            metres += last->distanceTo(here);
+        last = here;
+    }
+    return metres;
+}
+
+} // namespace
+
+// Commands, calibrations and a flight against the real aircraft, in the order a pilot
+// meets them: refusals and calibrations on the ground, then arming, a mission flown in
+// AUTO, a go-to in GUIDED, and the flight's record once the link ends.
+class TestSitlFlight : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SitlFlight> m_flight;
+    QElapsedTimer m_linked;
+
+    SitlObserver &observer() { return m_flight->observer(); }
+    bool readyToArm()
+    {
+        return QTest::qWaitFor([this] {
+            const auto status = observer().latest<SysStatus>(false);
+            return status && (status->onboard_control_sensors_health & kPrearmGood);
+        }, nimbrel::test::kStateWaitMs * 3);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_flight = std::make_unique<SitlFlight>();
+        QVERIFY(m_flight->start());
+        m_linked.start();
+        QVERIFY(observer().requestInterval(1, 200000)); // SYS_STATUS
+        QVERIFY(observer().requestInterval(kGlobalPositionInt, 100000));
+        QVERIFY(observer().requestInterval(kMissionCurrent, 200000));
+        QVERIFY(readyToArm());
+    }
+    void cleanupTestCase() { m_flight.reset(); }
+
+    // BATT_ARM_VOLT above the simulated battery's 12.6 V: the aircraft refuses the arm and
+    // says why; the reason reaches the station.
+    void armRefusedByTheAircraft()
+    {
+        QVERIFY(observer().writeParameter(QStringLiteral("BATT_ARM_VOLT"), 13.5f));
+        QVERIFY(sitl::chooseOnTile(*m_flight, QStringLiteral("arm"), true));
+        const QString reason = QStringLiteral("Battery 1 below minimum arming voltage");
+        QVERIFY(observer().waitForText(reason));
+        QVERIFY(!observer().armed());
+        QTRY_VERIFY(m_flight->stationStatusTexts().filter(reason).size() == 1);
+        QVERIFY(!m_flight->record()->armed());
+    }
+
+    void modesOfTheModeTile_data()
+    {
+        QTest::addColumn<int>("mode");
+        // Those the mode tile offers that a plane without VTOL motors takes on the ground.
+        const QList<int> refused{};
+        for (const FlightDialogs::ModeSection &section : FlightDialogs::modeSections())
+            for (int mode : section.modes)
+                if (!refused.contains(mode))
+                    QTest::newRow(qPrintable(FlightMode::getMavlinkModeName(mode))) << mode;
+    }
+
+    void modesOfTheModeTile()
+    {
+        QFETCH(int, mode);
+        QVERIFY(sitl::chooseOnTile(*m_flight, QStringLiteral("mode"), FlightMode::getMavlinkModeName(mode)));
+        QVERIFY(observer().waitForMode(uint32_t(mode)));
+        QTRY_COMPARE(m_flight->record()->flightMode(), FlightMode::getMavlinkModeName(mode));
+    }
+
+    void levelCalibration()
+    {
+        sitl::PageOwner owner(51, &LevelCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<LevelCalibrationController>();
+        page->startCalibration();
+        QVERIFY(observer().waitForText(QStringLiteral("Trim OK")));
+        QTRY_VERIFY(page->isCompleted());
+        // The page shows the trims the aircraft reported.
+        const QString trims = observer().statusTexts().filter(QStringLiteral("Trim OK")).last();
+        const QRegularExpression numbers(QStringLiteral(R"(roll=([-\d.]+) pitch=([-\d.]+) yaw=([-\d.]+))"));
+        const QRegularExpressionMatch match = numbers.match(trims);
+        QVERIFY2(match.hasMatch(), qPrintable(trims));
+        QCOMPARE(page->rollTrim(), match.captured(1).toDouble());
+        QCOMPARE(page->pitchTrim(), match.captured(2).toDouble());
+        QCOMPARE(page->yawTrim(), match.captured(3).toDouble());
+    }
+
+    void airspeedCalibration()
+    {
+        sitl::PageOwner owner(52, &AirspeedCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<AirspeedCalibrationController>();
+        const qsizetype seen = observer().statusTexts().size();
+        page->startCalibration();
+        // "Airspeed 1 calibration started", then "Airspeed 1 calibrated" (also sent at boot).
+        QTRY_VERIFY(observer().statusTexts().mid(seen).contains(QStringLiteral("Airspeed 1 calibrated")));
+    }
+
+    // The sticks swept by RC_CHANNELS_OVERRIDE: the limits the page writes are on the aircraft.
+    void radioCalibration()
+    {
+        sitl::PageOwner owner(54, &RcCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<RcCalibrationController>();
+        page->startCalibration();
+        int step = 0;
+        QTimer sweep;
+        QObject::connect(&sweep, &QTimer::timeout, [&] {
+            const uint16_t value = (step++ / 5) % 2 ? 1900 : 1100;
+            observer().overrideRc({value, value, value, value, 0, 0, 0, 0});
+        });
+        sweep.start(50);
+        QTRY_VERIFY(page->minValues().mid(0, 4) == QList<int>(4, 1100) && page->maxValues().mid(0, 4) == QList<int>(4, 1900));
+        sweep.stop();
+        page->endCalibration();
+        for (int channel = 1; channel <= 4; ++channel) {
+            QTRY_VERIFY(observer().parameter(QStringLiteral("RC%1_MIN").arg(channel)) == 1100.0f);
+            QTRY_VERIFY(observer().parameter(QStringLiteral("RC%1_MAX").arg(channel)) == 1900.0f);
+        }
+        observer().overrideRc({0, 0, 0, 0, 0, 0, 0, 0});
+    }
+
+    void armAccepted()
+    {
+        QVERIFY(observer().writeParameter(QStringLiteral("BATT_ARM_VOLT"), 0));
+        m_flight->service()->setFlightMode(QStringLiteral("FBWA"));
+        QVERIFY(observer().waitForMode(5));
+        QVERIFY(readyToArm());
+        QVERIFY(sitl::chooseOnTile(*m_flight, QStringLiteral("arm"), true));
+        QVERIFY(observer().waitForArmed(true));
+        QTRY_VERIFY(m_flight->record()->armed());
+    }
+
+    // A level calibration while armed: the aircraft refuses it with its text, and the page
+    // does not show a success.
+    void calibrationWhileArmedRefused()
+    {
+        QVERIFY(observer().armed());
+        sitl::PageOwner owner(55, &LevelCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<LevelCalibrationController>();
+        const qsizetype seen = observer().statusTexts().size();
+        page->startCalibration();
+        QTRY_VERIFY(observer().statusTexts().size() > seen);
+        qInfo("the aircraft's answer to a calibration while armed: %s",
+              qPrintable(observer().statusTexts().mid(seen).join(QStringLiteral(" | "))));
+        QVERIFY(observer().waitForText(QStringLiteral("Disarm")));
+        QVERIFY(!page->isCompleted());
+    }
+
+    // A mission that starts with a take-off: in AUTO the aircraft flies it from the ground,
+    // its current item advances, and the station shows the item the aircraft flies to.
+    void autoFliesTheMission()
+    {
+        QVERIFY(observer().uploadMission(circuit()) == uint8_t(MAV_MISSION_ACCEPTED));
+        const int downloads = m_flight->service()->missionDownloads();
+        m_flight->service()->requestWaypoints();
+        QTRY_VERIFY(m_flight->service()->missionDownloads() > downloads
+                    && m_flight->record()->waypoints().size() == circuit().size());
+        m_flight->service()->setFlightMode(QStringLiteral("Auto"));
+        QVERIFY(observer().waitForMode(10));
+        QTRY_VERIFY_WITH_TIMEOUT(observer().latest<MissionCurrent>(false)
+                                     && observer().latest<MissionCurrent>(false)->seq >= 3,
+                                 nimbrel::test::kStateWaitMs * 3);
+        const int seq = observer().latest<MissionCurrent>()->seq;
+        QTRY_VERIFY(m_flight->record()->currentWaypoint().value<Waypoint>().seq() >= seq);
+    }
+
+    // The long-press go-to: GUIDED towards the point, on the aircraft.
+    void goToInGuided()
+    {
+        const QGeoCoordinate target = from(-200, -300);
+        QVERIFY(observer().requestInterval(kPositionTarget, 200000));
+        m_flight->service()->goLocation(target);
+        QVERIFY(observer().waitForMode(15));
+        QTRY_VERIFY(observer().latest<PositionTargetGlobalInt>(false)
+                    && std::abs(observer().latest<PositionTargetGlobalInt>(false)->lat_int - e7(target.latitude())) < 20
+                    && std::abs(observer().latest<PositionTargetGlobalInt>(false)->lon_int - e7(target.longitude())) < 20);
+    }
+
+    // The flight ends with the link: the record list holds it, with the duration and the
+    // distance the aircraft reported, and it opens for playback.
+    void flightRecord()
+    {
+        auto *records = nimbrel::Registry::find<FlightRecordService>();
+        QVERIFY(records && records->isRecording());
+        const double linkedSeconds = m_linked.elapsed() / 1000.0;
+        const double metres = trackLength(observer());
+        m_flight->connection()->disconnect();
+        QTRY_VERIFY(!records->isRecording());
+        QVERIFY(records->reloadRecords());
+        QTRY_VERIFY(!records->records().isEmpty());
+        const FlightRecordSummary newest = records->records().first();
+        qInfo("recorded %d s and %.0f m; the observer saw %.0f s and %.0f m", newest.durationSeconds,
+              newest.totalDistance, linkedSeconds, metres);
+        QVERIFY(std::abs(newest.durationSeconds - linkedSeconds) <= std::max(5.0, linkedSeconds * 0.1));
+        QVERIFY(metres > 500);
+        QVERIFY(std::abs(newest.totalDistance - metres) <= metres * 0.1);
+        const auto full = records->loadFullRecord(newest.id);
+        QVERIFY(full && !full->points.isEmpty());
+    }
+};
+
+NIMBREL_TEST_CLASS(TestSitlFlight)
+#include "tst_sitl_flight.moc"
