@@ -51,9 +51,10 @@ StatusBarController::StatusBarController(QObject *parent)
       m_items(new VariantListModel(
           {"key", "icon", "label", "value", "unit", "iconColor", "valueColor", "tappable"}, this))
 {
-    connect(AppTheme::instance(), &AppTheme::themeChanged, m_pacer, &nimbrel::RenderPacer::request);
-    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, m_pacer,
-            &nimbrel::RenderPacer::request);
+    // The operator's own choices, made on pages over the bar: rendered at once, hidden or not,
+    // so that the home page beneath already speaks the new language.
+    connect(AppTheme::instance(), &AppTheme::themeChanged, this, [this] { _render(); });
+    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, this, [this] { _render(); });
     _render();
 }
 
