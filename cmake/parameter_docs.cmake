@@ -8,18 +8,9 @@ find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 option(NIMBREL_REQUIRE_PARAMETER_DOCS "Stop when the parameter documentation is absent" OFF)
 
-if(DEFINED ENV{NIMBREL_PARAMETER_DOCS_DIR})
-    set(docs_default "$ENV{NIMBREL_PARAMETER_DOCS_DIR}")
-else()
-    get_filename_component(docs_default "${PROJECT_SOURCE_DIR}/../shared/ardupilot" ABSOLUTE)
-endif()
-# The cached path follows the default (and the environment) until someone sets it.
-if(NIMBREL_PARAMETER_DOCS_DIR STREQUAL NIMBREL_PARAMETER_DOCS_DEFAULT)
-    unset(NIMBREL_PARAMETER_DOCS_DIR CACHE)
-endif()
-set(NIMBREL_PARAMETER_DOCS_DIR "${docs_default}" CACHE PATH
+include(${CMAKE_CURRENT_LIST_DIR}/shared_folder.cmake)
+nimbrel_shared_folder(NIMBREL_PARAMETER_DOCS_DIR ardupilot
     "ArduPilot's parameter documentation: Plane/apm.pdef.json, Copter/apm.pdef.json, units.json")
-set(NIMBREL_PARAMETER_DOCS_DEFAULT "${docs_default}" CACHE INTERNAL "")
 
 set(parameter_docs_files Plane/apm.pdef.json Copter/apm.pdef.json units.json)
 set(NIMBREL_PARAMETER_DOCS_FOUND ON)

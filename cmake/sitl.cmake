@@ -6,17 +6,8 @@
 # test run passes without the real aircraft.
 option(NIMBREL_REQUIRE_SITL "Stop when ArduPlane SITL is absent" OFF)
 
-if(DEFINED ENV{NIMBREL_SITL_DIR})
-    set(sitl_default "$ENV{NIMBREL_SITL_DIR}")
-else()
-    get_filename_component(sitl_default "${PROJECT_SOURCE_DIR}/../shared/sitl" ABSOLUTE)
-endif()
-# The cached path follows the default (and the environment) until someone sets it.
-if(NIMBREL_SITL_DIR STREQUAL NIMBREL_SITL_DEFAULT)
-    unset(NIMBREL_SITL_DIR CACHE)
-endif()
-set(NIMBREL_SITL_DIR "${sitl_default}" CACHE PATH "ArduPlane SITL: the arduplane binary and plane.parm")
-set(NIMBREL_SITL_DEFAULT "${sitl_default}" CACHE INTERNAL "")
+include(${CMAKE_CURRENT_LIST_DIR}/shared_folder.cmake)
+nimbrel_shared_folder(NIMBREL_SITL_DIR sitl "ArduPlane SITL: the arduplane binary and plane.parm")
 
 if(EXISTS "${NIMBREL_SITL_DIR}/arduplane" AND NOT IS_DIRECTORY "${NIMBREL_SITL_DIR}/arduplane"
         AND EXISTS "${NIMBREL_SITL_DIR}/plane.parm")

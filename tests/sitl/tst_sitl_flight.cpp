@@ -11,6 +11,7 @@
 #include "sitl_cases.h"
 #include "telemetry_service.h"
 #include "test_suite.h"
+#include "translator.h"
 
 #include <QRegularExpression>
 #include <QTimer>
@@ -63,6 +64,8 @@ double trackLength(const SitlObserver &observer)
     for (const auto *received : observer.fromAircraft(kGlobalPositionInt)) {
         const auto position = received->frame.decode<GlobalPositionInt>();
         const QGeoCoordinate here(position.lat / 1e7, position.lon / 1e7);
+        if (here.distanceTo(kHome) > 100000)
+            continue; // before the EKF has its origin, positions lie near 0, 0
         if (last)
             metres += last->distanceTo(here);
         last = here;
@@ -120,20 +123,34 @@ private slots:
     void modesOfTheModeTile_data()
     {
         QTest::addColumn<int>("mode");
-        // Those the mode tile offers that a plane without VTOL motors takes on the ground.
-        const QList<int> refused{};
+        QTest::addColumn<bool>("taken");
+        // What this airframe refuses on the ground: the VTOL modes with Q_ENABLE 0, THERMAL
+        // without soaring, and AUTO without a mission.
+        const QStringList refused{QStringLiteral("QSTABILIZE"), QStringLiteral("QHOVER"), QStringLiteral("QLOITER"),
+                                  QStringLiteral("QLAND"),      QStringLiteral("QRTL"),   QStringLiteral("QAUTOTUNE"),
+                                  QStringLiteral("QACRO"),      QStringLiteral("THERMAL"), QStringLiteral("Auto")};
         for (const FlightDialogs::ModeSection &section : FlightDialogs::modeSections())
-            for (int mode : section.modes)
-                if (!refused.contains(mode))
-                    QTest::newRow(qPrintable(FlightMode::getMavlinkModeName(mode))) << mode;
+            for (int mode : section.modes) {
+                const QString name = FlightMode::getMavlinkModeName(mode);
+                QTest::newRow(qPrintable(name)) << mode << !refused.contains(name);
+            }
     }
 
+    // A mode the aircraft takes is on the aircraft and on the station; one it refuses is
+    // on neither.
     void modesOfTheModeTile()
     {
         QFETCH(int, mode);
+        QFETCH(bool, taken);
         QVERIFY(sitl::chooseOnTile(*m_flight, QStringLiteral("mode"), FlightMode::getMavlinkModeName(mode)));
-        QVERIFY(observer().waitForMode(uint32_t(mode)));
-        QTRY_COMPARE(m_flight->record()->flightMode(), FlightMode::getMavlinkModeName(mode));
+        if (taken) {
+            QVERIFY(observer().waitForMode(uint32_t(mode)));
+            QTRY_COMPARE(m_flight->record()->flightMode(), FlightMode::getMavlinkModeName(mode));
+            return;
+        }
+        // AUTO without a mission falls back to another mode, so only "not taken" holds.
+        QVERIFY(!QTest::qWaitFor([&] { return observer().mode() == uint32_t(mode); }, 1500));
+        QVERIFY(m_flight->record()->flightMode() != FlightMode::getMavlinkModeName(mode));
     }
 
     void levelCalibration()
@@ -166,24 +183,43 @@ private slots:
     // The sticks swept by RC_CHANNELS_OVERRIDE: the limits the page writes are on the aircraft.
     void radioCalibration()
     {
+        const auto hold = [this](uint16_t value) { observer().overrideRc({value, value, value, value, 0, 0, 0, 0}); };
+        QList<float> limits;
+        for (int channel = 1; channel <= 4; ++channel)
+            for (const char *end : {"MIN", "MAX"})
+                limits << observer().parameter(QStringLiteral("RC%1_%2").arg(channel).arg(QLatin1String(end))).value_or(0);
+        // Sticks centred before the start: SITL's own throttle rests at 1000, which would count.
+        QTimer sweep;
+        QObject::connect(&sweep, &QTimer::timeout, [&] { hold(1500); });
+        sweep.start(50);
+        QTRY_VERIFY(m_flight->record()->rcChannels().mid(0, 4) == QList<int>(4, 1500));
+
         sitl::PageOwner owner(54, &RcCalibrationBinding::dependencies);
         auto *page = nimbrel::Registry::find<RcCalibrationController>();
         page->startCalibration();
         int step = 0;
-        QTimer sweep;
-        QObject::connect(&sweep, &QTimer::timeout, [&] {
-            const uint16_t value = (step++ / 5) % 2 ? 1900 : 1100;
-            observer().overrideRc({value, value, value, value, 0, 0, 0, 0});
-        });
-        sweep.start(50);
-        QTRY_VERIFY(page->minValues().mid(0, 4) == QList<int>(4, 1100) && page->maxValues().mid(0, 4) == QList<int>(4, 1900));
+        sweep.disconnect();
+        QObject::connect(&sweep, &QTimer::timeout, [&] { hold((step++ / 5) % 2 ? 1900 : 1100); });
+        const auto seen = [page] {
+            QStringList texts;
+            for (int i = 0; i < 4; ++i)
+                texts << QStringLiteral("%1..%2").arg(page->minValues().at(i)).arg(page->maxValues().at(i));
+            return texts.join(QStringLiteral(", "));
+        };
+        QTRY_VERIFY2(page->minValues().mid(0, 4) == QList<int>(4, 1100) && page->maxValues().mid(0, 4) == QList<int>(4, 1900),
+                     qPrintable(seen()));
         sweep.stop();
         page->endCalibration();
         for (int channel = 1; channel <= 4; ++channel) {
             QTRY_VERIFY(observer().parameter(QStringLiteral("RC%1_MIN").arg(channel)) == 1100.0f);
             QTRY_VERIFY(observer().parameter(QStringLiteral("RC%1_MAX").arg(channel)) == 1900.0f);
         }
-        observer().overrideRc({0, 0, 0, 0, 0, 0, 0, 0});
+        // The aircraft's own limits back, and its own sticks, so that it arms later.
+        for (int channel = 1; channel <= 4; ++channel) {
+            QVERIFY(observer().writeParameter(QStringLiteral("RC%1_MIN").arg(channel), limits.at(2 * (channel - 1))));
+            QVERIFY(observer().writeParameter(QStringLiteral("RC%1_MAX").arg(channel), limits.at(2 * (channel - 1) + 1)));
+        }
+        hold(0);
     }
 
     void armAccepted()
@@ -197,20 +233,21 @@ private slots:
         QTRY_VERIFY(m_flight->record()->armed());
     }
 
-    // A level calibration while armed: the aircraft refuses it with its text, and the page
-    // does not show a success.
+    // A level calibration while armed: the station refuses it itself, says why, and the
+    // aircraft is not asked.
     void calibrationWhileArmedRefused()
     {
         QVERIFY(observer().armed());
         sitl::PageOwner owner(55, &LevelCalibrationBinding::dependencies);
         auto *page = nimbrel::Registry::find<LevelCalibrationController>();
-        const qsizetype seen = observer().statusTexts().size();
+        const qsizetype toasts = m_flight->toasts().size();
+        const qsizetype texts = observer().statusTexts().size();
         page->startCalibration();
-        QTRY_VERIFY(observer().statusTexts().size() > seen);
-        qInfo("the aircraft's answer to a calibration while armed: %s",
-              qPrintable(observer().statusTexts().mid(seen).join(QStringLiteral(" | "))));
-        QVERIFY(observer().waitForText(QStringLiteral("Disarm")));
-        QVERIFY(!page->isCompleted());
+        const SitlFlight::Toast toast = m_flight->toastAfter(toasts);
+        QCOMPARE(toast.kind, UiUtil::ToastKind::error);
+        QCOMPARE(toast.message, nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
+        QVERIFY(!page->isCalibrating());
+        QVERIFY(!QTest::qWaitFor([&] { return !observer().statusTexts().mid(texts).filter(QStringLiteral("Trim")).isEmpty(); }, 1500));
     }
 
     // A mission that starts with a take-off: in AUTO the aircraft flies it from the ground,
@@ -259,7 +296,7 @@ private slots:
         qInfo("recorded %d s and %.0f m; the observer saw %.0f s and %.0f m", newest.durationSeconds,
               newest.totalDistance, linkedSeconds, metres);
         QVERIFY(std::abs(newest.durationSeconds - linkedSeconds) <= std::max(5.0, linkedSeconds * 0.1));
-        QVERIFY(metres > 500);
+        QVERIFY(metres > 300); // the take-off and the first leg at least
         QVERIFY(std::abs(newest.totalDistance - metres) <= metres * 0.1);
         const auto full = records->loadFullRecord(newest.id);
         QVERIFY(full && !full->points.isEmpty());

@@ -157,7 +157,11 @@ private slots:
         QTRY_VERIFY(controller->parametersLoaded());
         for (ParameterField *field : controller->fields()) {
             const auto held = m_flight->observer().parameter(field->name());
-            QVERIFY2(held, qPrintable(field->name()));
+            // The tabs also name what other firmware calls these (FS_GCS_ENABLE, TKOFF_THR_ENABLE).
+            if (!held) {
+                QVERIFY2(!field->reported(), qPrintable(field->name()));
+                continue;
+            }
             QVERIFY2(field->reported(), qPrintable(field->name()));
             QCOMPARE(float(field->value()), *held);
         }
