@@ -14,11 +14,13 @@
 // rendering on the offscreen platform; for OpenGL (Mesa's llvmpipe) run it on a display,
 // e.g. xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb bench_drawing_at_rest.
 
+#include "circling_flight.h"
 #include "connection_service.h"
 #include "demo_mission.h"
 #include "fake_vehicle.h"
 #include "mission_planning_controller.h"
 #include "my_app.h"
+#include "process_cpu.h"
 #include "registry.h"
 #include "router.h"
 #include "run_until.h"
@@ -37,7 +39,6 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 
 using namespace nimbrel::mavlink;
 using nimbrel::bench::ThreadCpu;
@@ -47,40 +48,6 @@ namespace {
 constexpr int kItems = 600;
 constexpr int kItemPaceMs = 20; // ArduPlane serves a mission item about every 20 ms
 const QGeoCoordinate kHome(39.9042, 116.4074);
-
-double processCpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-// An aircraft circling home: ATTITUDE at 10 Hz, HEARTBEAT at 1 Hz, the others at 2 Hz.
-void fly(FakeVehicle &vehicle, QObject *context)
-{
-    vehicle.sendEvery(1000, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81 | 0x01, .custom_mode = 7,
-                                      .system_status = 4, .mavlink_version = 3});
-    vehicle.sendEvery(500, SysStatus{.voltage_battery = 15900, .current_battery = 1130, .battery_remaining = 76});
-    vehicle.sendEvery(500, GpsRawInt{.fix_type = 3, .lat = 399042000, .lon = 1164074000, .eph = 90, .epv = 140,
-                                     .satellites_visible = 14});
-    vehicle.sendEvery(500, VfrHud{.airspeed = 19.5f, .groundspeed = 19.0f, .heading = 90, .throttle = 54,
-                                  .alt = 162.3f, .climb = 0.2f});
-    auto *attitude = new QTimer(context);
-    QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
-        const double t = ++step / 10.0;
-        vehicle.send(Attitude{.time_boot_ms = uint32_t(step * 100), .roll = float(0.35 * std::sin(t / 3)),
-                              .pitch = float(0.05 * std::sin(t)), .yaw = float(std::fmod(t / 19, 2 * M_PI))});
-    });
-    attitude->start(100);
-    auto *position = new QTimer(context);
-    QObject::connect(position, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
-        const QGeoCoordinate here = kHome.atDistanceAndAzimuth(300, ++step * 3.0);
-        vehicle.send(GlobalPositionInt{.time_boot_ms = uint32_t(step * 500), .lat = int32_t(here.latitude() * 1e7),
-                                       .lon = int32_t(here.longitude() * 1e7), .alt = 212000,
-                                       .relative_alt = 162300, .vx = 1900, .hdg = 9000});
-    });
-    position->start(500);
-}
 
 // The child: an ArduPlane with a few parameters that keeps a mission as ArduPlane does and
 // moves its items at ArduPlane's pace; says its port and flies until the station goes.
@@ -101,7 +68,7 @@ int runVehicle(int argc, char *argv[])
         return 1;
     std::printf("%u\n", unsigned(port));
     std::fflush(stdout);
-    fly(vehicle, &app);
+    nimbrel::bench::CirclingFlight{.centre = kHome, .degreesPerStep = 3.0}.fly(vehicle, &app);
     return app.exec();
 }
 
@@ -118,14 +85,14 @@ public:
     {
         m_frames = 0;
         m_wall.start();
-        m_process = processCpuSeconds();
+        m_process = nimbrel::bench::processCpuSeconds();
         m_threads = ThreadCpu::now();
     }
 
     void print(const char *label) const
     {
         const double wall = double(m_wall.nsecsElapsed()) / 1e9;
-        const double process = processCpuSeconds() - m_process;
+        const double process = nimbrel::bench::processCpuSeconds() - m_process;
         const QMap<QString, double> roles = ThreadCpu::spent(m_threads, ThreadCpu::now());
         std::printf("  %-34s %5.1f s: %5d frames (%5.1f a second); CPU %6.3f s = %6.2f %% of a core "
                     "(main %.3f, render %.3f, rasteriser %.3f, other %.3f)\n",

@@ -11,6 +11,7 @@
 #include "fake_vehicle.h"
 #include "figures.h"
 #include "mission_planning_controller.h"
+#include "process_cpu.h"
 #include "registry.h"
 #include "run_until.h"
 #include "storage_util.h"
@@ -27,7 +28,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 using namespace nimbrel::mavlink;
 
@@ -35,13 +35,6 @@ namespace {
 
 constexpr int kItems = 700;
 const QGeoCoordinate kHome(-35.3632621, 149.1652374);
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // The child: an ArduPlane that knows its home, says its port, and answers until the
 // station goes.
@@ -103,10 +96,10 @@ bool measure(const std::function<void()> &action, Direction &direction)
                                              });
     QElapsedTimer wall;
     wall.start();
-    const double cpu = cpuSeconds();
+    const double cpu = nimbrel::bench::processCpuSeconds();
     action();
     const bool came = nimbrel::bench::runUntil([&] { return ended; }, 30000);
-    const double cpuMs = (cpuSeconds() - cpu) * 1000;
+    const double cpuMs = (nimbrel::bench::processCpuSeconds() - cpu) * 1000;
     const double wallMs = double(wall.nsecsElapsed()) / 1e6;
     QObject::disconnect(connection);
     if (came && success) {

@@ -8,33 +8,26 @@
 
 #include "arduplane_list.h"
 #include "parameter_metadata.h"
+#include "process_cpu.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kParameters = 1406;
 
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 double replay(TelemetryService &service, const std::vector<QByteArray> &chunks)
 {
     service.requestParametersInit();
-    const double start = cpuSeconds();
+    const double start = nimbrel::bench::processCpuSeconds();
     for (const QByteArray &chunk : chunks)
         static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
-    return cpuSeconds() - start;
+    return nimbrel::bench::processCpuSeconds() - start;
 }
 
 // CPU seconds of one lookup of each name, best of several rounds; `found` counts the
@@ -45,10 +38,10 @@ double lookups(const QStringList &names, int &found)
     double best = 1e9;
     for (int round = 0; round < kRounds; ++round) {
         found = 0;
-        const double start = cpuSeconds();
+        const double start = nimbrel::bench::processCpuSeconds();
         for (const QString &name : names)
             found += ParameterMetadata::getMetadata(name) != nullptr;
-        best = std::min(best, cpuSeconds() - start);
+        best = std::min(best, nimbrel::bench::processCpuSeconds() - start);
     }
     return best;
 }

@@ -11,9 +11,11 @@
 //
 // Map tiles are asked of 127.0.0.1 (refused at once), so the figures hold no network.
 
+#include "circling_flight.h"
 #include "connection_service.h"
 #include "fake_vehicle.h"
 #include "my_app.h"
+#include "process_cpu.h"
 #include "registry.h"
 #include "router.h"
 #include "station_sandbox.h"
@@ -28,7 +30,6 @@
 #include <QTimer>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
 #include <sys/resource.h>
 
 using namespace nimbrel::mavlink;
@@ -36,13 +37,6 @@ using namespace nimbrel::mavlink;
 namespace {
 
 constexpr int kParameters = 1406;
-
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
 
 // ArduPlane's list in size and kinds.
 QList<FakeVehicle::Parameter> arduPlaneParameters()
@@ -52,45 +46,6 @@ QList<FakeVehicle::Parameter> arduPlaneParameters()
     for (int i = 0; i < kParameters; ++i)
         parameters.append({QStringLiteral("PRM%1_ABCDEFGHIJ").arg(i).left(16), float(i) / 4, types[i % 4]});
     return parameters;
-}
-
-// An aircraft circling at 300 m radius: ATTITUDE at 10 Hz; HEARTBEAT at 1 Hz; the
-// EXT_STAT, POSITION, RC_CHAN, RAW_SENS, EXTRA2 and EXTRA3 groups at 2 Hz.
-void fly(FakeVehicle &vehicle, QObject *context)
-{
-    vehicle.sendEvery(1000, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x81 | 0x01, .custom_mode = 7,
-                                      .system_status = 4, .mavlink_version = 3});
-    vehicle.sendEvery(500, SysStatus{.voltage_battery = 15900, .current_battery = 1130, .battery_remaining = 76});
-    vehicle.sendEvery(500, GpsRawInt{.fix_type = 3, .lat = 399042000, .lon = 1164074000, .eph = 90, .epv = 140,
-                                     .satellites_visible = 14});
-    vehicle.sendEvery(500, MissionCurrent{.seq = 2, .total = 6});
-    vehicle.sendEvery(500, RcChannels{.chancount = 16, .chan1_raw = 1500, .chan2_raw = 1500, .chan3_raw = 1620,
-                                      .chan4_raw = 1500, .rssi = 235});
-    vehicle.sendEvery(500, ScaledPressure{.press_abs = 995.2f, .press_diff = 0.6f, .temperature = 2450});
-    vehicle.sendEvery(500, VfrHud{.airspeed = 19.5f, .groundspeed = 19.0f, .heading = 90, .throttle = 54,
-                                  .alt = 162.3f, .climb = 0.2f});
-    vehicle.sendEvery(500, BatteryStatus{.voltages = {3980, 3970, 3975, 3970, 65535, 65535, 65535, 65535, 65535,
-                                                      65535},
-                                         .current_battery = 1130, .current_consumed = 1280, .battery_remaining = 76});
-    vehicle.sendEvery(500, Vibration{.vibration_x = 4.1f, .vibration_y = 3.8f, .vibration_z = 6.2f});
-
-    auto *attitude = new QTimer(context);
-    QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
-        const double t = ++step / 10.0;
-        vehicle.send(Attitude{.time_boot_ms = uint32_t(step * 100), .roll = float(0.35 * std::sin(t / 3)),
-                              .pitch = float(0.05 * std::sin(t)), .yaw = float(std::fmod(t / 19, 2 * M_PI))});
-    });
-    attitude->start(100);
-    auto *position = new QTimer(context);
-    QObject::connect(position, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
-        const double angle = ++step * 0.05;
-        const QGeoCoordinate centre(39.9042, 116.4074);
-        const QGeoCoordinate here = centre.atDistanceAndAzimuth(300, qRadiansToDegrees(angle));
-        vehicle.send(GlobalPositionInt{.time_boot_ms = uint32_t(step * 500), .lat = int32_t(here.latitude() * 1e7),
-                                       .lon = int32_t(here.longitude() * 1e7), .alt = 212000,
-                                       .relative_alt = 162300, .vx = 1900, .hdg = 9000});
-    });
-    position->start(500);
 }
 
 // The child: listens, says its port, and flies until the station goes.
@@ -104,7 +59,9 @@ int runVehicle(int argc, char *argv[])
         return 1;
     std::printf("%u\n", unsigned(port));
     std::fflush(stdout);
-    fly(vehicle, &app);
+    // 0.05 rad a step.
+    nimbrel::bench::CirclingFlight{.centre = {39.9042, 116.4074}, .degreesPerStep = 0.05 * 180 / M_PI, .everyGroup = true}
+        .fly(vehicle, &app);
     return app.exec();
 }
 
@@ -163,10 +120,10 @@ int main(int argc, char *argv[])
             return;
         listAtMs = sinceStart.elapsed();
         poll.stop();
-        const double cpuAtStart = cpuSeconds();
+        const double cpuAtStart = nimbrel::bench::processCpuSeconds();
         const qint64 bytesAtStart = telemetry->receivedByteCount();
         QTimer::singleShot(seconds * 1000, &app, [&, cpuAtStart, bytesAtStart, telemetry] {
-            streamCpu = cpuSeconds() - cpuAtStart;
+            streamCpu = nimbrel::bench::processCpuSeconds() - cpuAtStart;
             streamBytes = telemetry->receivedByteCount() - bytesAtStart;
             QCoreApplication::quit();
         });

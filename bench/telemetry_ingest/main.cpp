@@ -7,6 +7,7 @@
 
 #include "mavlink_messages.h"
 #include "mavlink_test_frames.h"
+#include "process_cpu.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
@@ -18,7 +19,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <new>
 #include <numbers>
 #include <vector>
@@ -89,13 +89,6 @@ std::vector<QByteArray> recordedMinute()
     return chunks;
 }
 
-double cpuSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
 // Stands in for the views: a connection on every NOTIFY signal of the record.
 class Listener : public QObject
 {
@@ -155,10 +148,10 @@ int main(int argc, char *argv[])
         service.protocolAdapter(); // MAVLink selected, as after a detection
         Listener listener(service.telemetryData());
         const uint64_t allocated = allocations;
-        const double start = cpuSeconds();
+        const double start = nimbrel::bench::processCpuSeconds();
         for (const QByteArray &chunk : minute)
             static_cast<void>(service.handleRawData(chunk)); // the service takes every chunk
-        best = std::min(best, cpuSeconds() - start);
+        best = std::min(best, nimbrel::bench::processCpuSeconds() - start);
         fewestAllocations = std::min(fewestAllocations, allocations - allocated);
         notifications = listener.notifications;
         trackPoints = service.telemetryData()->trackPoints()->count();
@@ -179,11 +172,11 @@ int main(int argc, char *argv[])
         parameters.append({.name = QStringLiteral("PARAM_%1").arg(i), .value = double(i)});
     TelemetryData record;
     Listener listener(&record);
-    const double start = cpuSeconds();
+    const double start = nimbrel::bench::processCpuSeconds();
     for (int pass = 0; pass < 2; ++pass)
         for (const Parameter &parameter : parameters)
             record.updateParameter(parameter);
-    const double perUpdate = (cpuSeconds() - start) / (2 * kParameters);
+    const double perUpdate = (nimbrel::bench::processCpuSeconds() - start) / (2 * kParameters);
     std::printf("  parameter cache: %d entries, %.2f us per PARAM_VALUE update\n", int(record.parameters().size()),
                 perUpdate * 1e6);
     return 0;

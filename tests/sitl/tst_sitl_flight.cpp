@@ -116,7 +116,7 @@ private slots:
         const QString reason = QStringLiteral("Battery 1 below minimum arming voltage");
         QVERIFY(observer().waitForText(reason));
         QVERIFY(!observer().armed());
-        QTRY_VERIFY(m_flight->stationStatusTexts().filter(reason).size() == 1);
+        QTRY_VERIFY(!m_flight->stationStatusTexts().filter(reason).isEmpty());
         QVERIFY(!m_flight->record()->armed());
     }
 

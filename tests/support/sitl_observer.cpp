@@ -1,5 +1,6 @@
 #include "sitl_observer.h"
 
+#include "mavlink_enums.h"
 #include "state_wait.h"
 
 #include <QHostAddress>
@@ -180,7 +181,10 @@ std::optional<uint8_t> SitlObserver::uploadMission(QList<MissionItemInt> items)
         const StoredFrame &frame = m_received[next++].frame;
         if (frame.msgid() == MissionAck::msgid) {
             const auto ack = frame.decode<MissionAck>();
-            if (forObserver(ack.target_system, ack.target_component) && ack.mission_type == 0)
+            // A late copy of an item the aircraft asked for twice gets INVALID_SEQUENCE, and
+            // the upload goes on.
+            if (forObserver(ack.target_system, ack.target_component) && ack.mission_type == 0
+                && ack.type != MAV_MISSION_INVALID_SEQUENCE)
                 return ack.type;
             continue;
         }
