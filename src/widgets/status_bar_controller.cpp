@@ -39,6 +39,11 @@ bool isLive(const TelemetryService &service)
     return service.linkStatus() == TelemetryService::LinkStatus::live;
 }
 
+QString minutesAndSeconds(int seconds)
+{
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 StatusBarController::StatusBarController(QObject *parent)
@@ -47,7 +52,11 @@ StatusBarController::StatusBarController(QObject *parent)
       m_recordWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_trackWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
       m_settingsWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
-      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+      m_linkWatch(new nimbrel::PropertyWatch(this, [this] {
+          _followLinkLoss();
+          m_pacer->request();
+      })),
+      m_lostClock(new QTimer(this)),
       m_items(new VariantListModel(
           {"key", "icon", "label", "value", "unit", "iconColor", "valueColor", "tappable"}, this))
 {
@@ -55,7 +64,21 @@ StatusBarController::StatusBarController(QObject *parent)
     // so that the home page beneath already speaks the new language.
     connect(AppTheme::instance(), &AppTheme::themeChanged, this, [this] { _render(); });
     connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, this, [this] { _render(); });
+    m_lostClock->setInterval(1000);
+    connect(m_lostClock, &QTimer::timeout, this, [this] { m_pacer->request(); });
     _render();
+}
+
+// The age counts only while the link is lost and the bar is shown.
+void StatusBarController::_followLinkLoss()
+{
+    const bool lost = m_telemetry && m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
+    if (lost && m_pacer->isShown()) {
+        if (!m_lostClock->isActive())
+            m_lostClock->start();
+    } else {
+        m_lostClock->stop();
+    }
 }
 
 void StatusBarController::setTelemetryService(TelemetryService *service)
@@ -185,14 +208,16 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
     const bool live = isLive(*m_telemetry);
     for (StatusItemData &item : items)
         if (!live || item.value == nimbrel::NumberText::noValue())
-            _withoutValue(item);
+            _withoutLiveValue(item);
     return items;
 }
 
-// A record that is not live holds no readings: the value is no value, all in grey.
-void StatusBarController::_withoutValue(StatusItemData &item) const
+// Not a reading, all in grey: a lost link keeps the aircraft's last known value, a record
+// of no aircraft shows no value.
+void StatusBarController::_withoutLiveValue(StatusItemData &item) const
 {
-    item.value = nimbrel::NumberText::noValue();
+    if (m_telemetry->linkStatus() != TelemetryService::LinkStatus::lost)
+        item.value = nimbrel::NumberText::noValue();
     item.iconColor = m_style.labelColor;
     item.valueColor = m_style.labelColor;
 }
@@ -204,8 +229,10 @@ StatusItemData StatusBarController::_buildLinkItem(const QString &key, const cha
     const bool lost = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
     const QColor color = lost ? theme().critical : m_style.labelColor;
     return {key, QStringLiteral("link_off"), nimbrel::tr(QString::fromLatin1(labelKey)),
-            nimbrel::tr(lost ? QStringLiteral("status.link_lost") : QStringLiteral("status.no_link")), {}, color, color,
-            true};
+            lost ? nimbrel::tr(QStringLiteral("status.link_lost")) + QLatin1Char(' ')
+                       + minutesAndSeconds(m_telemetry->secondsSinceLinkLost())
+                 : nimbrel::tr(QStringLiteral("status.no_link")),
+            {}, color, color, true};
 }
 
 StatusItemData StatusBarController::_buildGpsItem() const
@@ -220,7 +247,7 @@ StatusItemData StatusBarController::_buildGpsItem() const
                         color,
                         color};
     if (!isLive(*m_telemetry))
-        _withoutValue(item);
+        _withoutLiveValue(item);
     return item;
 }
 
@@ -238,7 +265,7 @@ StatusItemData StatusBarController::_buildRcSignalItem() const
                         color,
                         true};
     if (!isLive(*m_telemetry) || !std::isfinite(signal))
-        _withoutValue(item);
+        _withoutLiveValue(item);
     return item;
 }
 
@@ -290,6 +317,7 @@ void StatusBarController::setShown(bool shown)
     if (shown == isShown())
         return;
     m_pacer->setShown(shown);
+    _followLinkLoss();
     emit shownChanged();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -97,7 +98,8 @@ private:
     void _onGroundSpeedSwitchChanged(bool useGroundSpeed);
     void _onAltitudeSwitchChanged(bool useRelativeAltitude);
     QVariantMap row(const StatusItemData &item) const;
-    void _withoutValue(StatusItemData &item) const;
+    void _withoutLiveValue(StatusItemData &item) const;
+    void _followLinkLoss();
     StatusItemData _buildLinkItem(const QString &key, const char *labelKey) const;
     QString totalDistanceText() const;
 
@@ -108,6 +110,7 @@ private:
     nimbrel::PropertyWatch *m_trackWatch;
     nimbrel::PropertyWatch *m_settingsWatch;
     nimbrel::PropertyWatch *m_linkWatch;
+    QTimer *m_lostClock; // the age of a lost link, counted on the arm and mode tiles
     VariantListModel *m_items;
     StatusItemStyle m_style;
     bool m_vertical = false;

@@ -138,7 +138,8 @@ private slots:
 
         home.connection()->disconnect();
         QTRY_VERIFY(!home.connection()->connectionState()->isConnected());
-        QTRY_VERIFY(!home.record()->parameterListComplete());
+        // What was known stays on the pages until the next link clears it.
+        QVERIFY(home.record()->parameterListComplete());
         QVERIFY(!home.service()->isPositionValid());
         QTRY_VERIFY(!home.shows(QStringLiteral("followAircraftButton")));
         QCOMPARE(intervalRequests(vehicle).size(), 1);

@@ -321,15 +321,16 @@ private slots:
         QVERIFY(near(home.state->homePosition(), aircraftHome));
     }
 
-    // A link lost in flight: the status bar shows no reading and says the link is lost,
-    // the aircraft stays where it was last seen, drawn as stale; a new link brings the
-    // readings back.
+    // A link lost in flight: the status bar keeps the last values in grey and says how long
+    // the link has been lost, the aircraft stays where it was last seen, drawn as stale;
+    // when the aircraft is back on its port the station takes the link back by itself.
     void aLinkLostInFlight()
     {
         HomeMap home;
         FakeVehicle vehicle;
         QVERIFY(home.atStation());
         QVERIFY(home.connectTo(vehicle));
+        const quint16 port = vehicle.listenTcp();
         startTelemetry(vehicle, 0x81); // armed
         const QGeoCoordinate aircraft = kStation.atDistanceAndAzimuth(900, 30);
         vehicle.sendEvery(20, gpsFix(12));
@@ -339,18 +340,19 @@ private slots:
         QTRY_COMPARE(tileText(home, "altitude"), "120.0"); // the bar renders once a frame
         QVERIFY(!home.shows(QStringLiteral("staleBadge")));
 
-        vehicle.dropStation();
+        vehicle.closeTcp();
         QTRY_VERIFY(!home.connection()->connectionState()->isConnected());
-        QTRY_COMPARE(tileText(home, "arm"), "LINK LOST");
-        QCOMPARE(tileText(home, "mode"), "LINK LOST");
-        for (const char *key : {"altitude", "speed", "battery_voltage", "gps", "rc"})
-            QCOMPARE(tileText(home, key), "--");
+        QTRY_VERIFY(tileText(home, "arm").startsWith(QStringLiteral("LINK LOST 0:0")));
+        QVERIFY(tileText(home, "mode").startsWith(QStringLiteral("LINK LOST 0:0")));
+        QCOMPARE(tileText(home, "altitude"), "120.0");
+        QCOMPARE(tileText(home, "gps"), "12");
         QVERIFY(home.shows(QStringLiteral("aircraftMarker")));
         QVERIFY(near(home.item(QStringLiteral("aircraftMarker"))->property("coordinate").value<QGeoCoordinate>(),
                      aircraft));
         QVERIFY(home.shows(QStringLiteral("staleBadge")));
 
-        QVERIFY(home.connectTo(vehicle));
+        QCOMPARE(vehicle.listenTcp(port), port);
+        QTRY_VERIFY_WITH_TIMEOUT(vehicle.hasStation(), nimbrel::test::kStateWaitMs);
         QTRY_COMPARE(tileText(home, "arm"), "UNLOCKED");
         QTRY_VERIFY(!home.shows(QStringLiteral("staleBadge")));
         QTRY_COMPARE(tileText(home, "gps"), "12");

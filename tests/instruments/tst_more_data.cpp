@@ -155,9 +155,9 @@ private slots:
         QTEST(tile.value("icon").toString(), "icon");
     }
 
-    // A lost link leaves no reading in any card, the coordinates not copyable; the next
-    // link's data brings them back.
-    void aLostLinkLeavesNoReading()
+    // A record a new link has cleared leaves no reading in any card, the coordinates not
+    // copyable; the next link's data brings them back.
+    void aClearedRecordLeavesNoReading()
     {
         MoreData dialog;
         dialog.record().updatePosition({22.543096, 113.95134});
@@ -173,6 +173,20 @@ private slots:
         QCOMPARE(dialog.controller.copyCoordinate(QStringLiteral("data.latitude")), QString());
         makeLinkLive(dialog.service);
         QCOMPARE(dialog.tile("data.latitude").value("value").toString(), "0.000000°");
+    }
+
+    // A lost link keeps the last known values, muted: where the aircraft was is what a
+    // pilot looks for.
+    void aLostLinkKeepsTheLastValues()
+    {
+        MoreData dialog;
+        dialog.record().updatePosition({22.543096, 113.95134});
+        dialog.service.endLink();
+        QVERIFY(dialog.settled());
+        const QVariantMap latitude = dialog.tile("data.latitude");
+        QCOMPARE(latitude.value("value").toString(), "22.543096°");
+        QCOMPARE(latitude.value("valueColor").value<QColor>(), AppTheme::instance()->current().textSecondary);
+        QVERIFY(!dialog.controller.copyCoordinate(QStringLiteral("data.latitude")).isEmpty());
     }
 
     void theLongitudeComesBeforeTheLatitude()

@@ -379,9 +379,9 @@ private slots:
         QCOMPARE(row.value("valueColor").value<QColor>(), expected);
     }
 
-    // Before any link has brought data, and after one is lost, no read-out is a reading:
-    // every value is in its no-value form, in grey, and the arm and mode indicators say
-    // why; a new link's data brings the readings back.
+    // Before any link has brought data, and after a new link has cleared the record, no
+    // read-out is a reading: every value is in its no-value form, in grey, and the arm and
+    // mode indicators say why; a new link's data brings the readings back.
     void withoutALiveLinkNothingIsAReading()
     {
         Bar bar(false, QStringLiteral("en_US"), false);
@@ -409,22 +409,49 @@ private slots:
 
         makeLinkLive(bar.service);
         bar.record().updateBatteryVoltage(15.48);
-        bar.record().updateRoll(-14.0);
         bar.record().updateArmed(true);
-        bar.record().updateFlightMode(QStringLiteral("Auto"));
         QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.5");
-        QCOMPARE(bar.row("roll").value("value").toString(), "-14.0");
         QCOMPARE(bar.row("arm").value("value").toString(), "UNLOCKED");
 
-        // The drop clears the record: the cleared zeros are not shown as readings.
+        // A new link clears the record: the cleared zeros are not shown as readings.
         bar.service.clearData();
-        noReadings("LINK LOST", AppTheme::lightTheme().critical);
+        noReadings("NO LINK", grey);
         bar.record().updateBatteryVoltage(15.2); // a write of no link's
         QCOMPARE(bar.row("battery_voltage").value("value").toString(), "--");
 
         makeLinkLive(bar.service);
         QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.2");
         QCOMPARE(bar.row("mode").value("value").toString(), "UNKNOWN");
+        QCOMPARE(bar.row("arm").value("value").toString(), "LOCKED");
+    }
+
+    // A lost link keeps what the pilot knew: the last values, in grey, and on the arm and
+    // mode indicators how long ago the link was lost; values never known stay "--".
+    void aLostLinkKeepsTheLastValues()
+    {
+        Bar bar;
+        const QColor grey = bar.controller.style().labelColor;
+        bar.record().updateBatteryVoltage(15.48);
+        bar.record().updateRoll(-14.0);
+        QVERIFY(nimbrel::writeProperty(&bar.record(), "current", std::nan("")));
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.5");
+
+        bar.service.endLink();
+        QVERIFY(bar.settled());
+        QCOMPARE(bar.row("battery_voltage").value("value").toString(), "15.5");
+        QCOMPARE(bar.row("battery_voltage").value("valueColor").value<QColor>(), grey);
+        QCOMPARE(bar.row("roll").value("value").toString(), "-14.0");
+        QCOMPARE(bar.row("roll").value("valueColor").value<QColor>(), grey);
+        QCOMPARE(bar.row("battery_current").value("value").toString(), "--");
+        for (const char *key : {"arm", "mode"}) {
+            QCOMPARE(bar.row(key).value("value").toString(), "LINK LOST 0:00");
+            QCOMPARE(bar.row(key).value("valueColor").value<QColor>(), AppTheme::lightTheme().critical);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(bar.row("mode").value("value").toString(), QStringLiteral("LINK LOST 0:01"),
+                                  nimbrel::test::kStateWaitMs);
+
+        makeLinkLive(bar.service);
+        QVERIFY(bar.row("battery_voltage").value("valueColor").value<QColor>() != grey);
         QCOMPARE(bar.row("arm").value("value").toString(), "LOCKED");
     }
 

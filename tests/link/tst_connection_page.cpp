@@ -47,6 +47,14 @@ public:
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(env.window()); }
 
+    // Links over TCP to `peer`, then opens the page; null when either fails.
+    QQuickItem *openLinkedTo(TcpPeer &peer)
+    {
+        service->updateTcpHost(QStringLiteral("127.0.0.1"));
+        service->updateTcpPort(QString::number(peer.port()));
+        return connectTcp() ? open() : nullptr;
+    }
+
     // The page on top once the page transition has ended.
     QQuickItem *currentPage() const
     {
@@ -236,10 +244,7 @@ private slots:
     {
         PageRig rig;
         TcpPeer peer;
-        rig.service->updateTcpHost(QStringLiteral("127.0.0.1"));
-        rig.service->updateTcpPort(QString::number(peer.port()));
-        QVERIFY(rig.connectTcp());
-        QQuickItem *page = rig.open();
+        QQuickItem *page = rig.openLinkedTo(peer);
         QVERIFY(page);
         QCOMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Connected to TCP"));
         ToastRecorder toasts;
@@ -250,6 +255,17 @@ private slots:
         QCOMPARE(PageRig::text(page, "tcpConnectButton"), QStringLiteral("Connect"));
         QVERIFY(PageRig::item(page, "udpConnectButton")->isEnabled());
         QVERIFY(toasts.messages().isEmpty());
+    }
+
+    // A link on which the aircraft says nothing is not shown as a working one.
+    void aSilentAircraftShowsOnThePage()
+    {
+        PageRig rig;
+        TcpPeer peer;
+        QQuickItem *page = rig.openLinkedTo(peer);
+        QVERIFY(page);
+        QCOMPARE(PageRig::text(page, "statusTitle"), QStringLiteral("Connected, no data from the aircraft"));
+        QCOMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Connected to TCP"));
     }
 
     void noPortsShowsTheNotice()

@@ -5,7 +5,11 @@
 #include "udp_connection.h"
 
 #include <QNetworkDatagram>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
+#include <chrono>
+#include <memory>
 
 class TestNetworkTransports : public QObject
 {
@@ -69,6 +73,41 @@ private slots:
 
         QTest::ignoreMessage(QtInfoMsg, "未连接，无法发送数据");
         QVERIFY(connection.sendData("x").ok());
+    }
+
+    // An aircraft that goes and comes back on the same port is taken back by itself, as
+    // often as it takes; the operator's disconnect ends the tries.
+    void tcpTakesALostLinkBack()
+    {
+        auto peer = std::make_unique<TcpPeer>();
+        const quint16 port = peer->port();
+        TcpConnection connection(QStringLiteral("127.0.0.1"), port);
+        connection.setRetryInterval(std::chrono::milliseconds(50));
+        Collector received;
+        connection.setOnDataReceived(received.callback());
+        QVERIFY(connectNow(connection));
+
+        QTest::ignoreMessage(QtInfoMsg, "TCP连接已关闭");
+        peer->client()->disconnectFromHost();
+        QTRY_VERIFY_WITH_TIMEOUT(!connection.isConnected(), nimbrel::test::kStateWaitMs);
+        peer.reset(); // nothing listens: the tries are refused
+        QVERIFY(connection.isRetrying());
+        QTest::qWait(200);
+        QVERIFY(!connection.isConnected());
+
+        QTcpServer back;
+        QVERIFY(back.listen(QHostAddress::LocalHost, port));
+        QTRY_VERIFY_WITH_TIMEOUT(connection.isConnected(), nimbrel::test::kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(back.hasPendingConnections(), nimbrel::test::kStateWaitMs);
+        QTcpSocket *client = back.nextPendingConnection();
+        client->write("again");
+        QTRY_COMPARE_WITH_TIMEOUT(received.bytes, QByteArray("again"), nimbrel::test::kStateWaitMs);
+
+        QVERIFY(disconnectNow(connection));
+        QVERIFY(!connection.isRetrying());
+        QTest::qWait(200);
+        QVERIFY(!back.hasPendingConnections());
+        QVERIFY(!connection.isConnected());
     }
 
     void failingCallbackKeepsTheLink()

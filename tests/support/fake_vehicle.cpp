@@ -134,6 +134,13 @@ void FakeVehicle::dropStation()
         m_client->abort();
 }
 
+void FakeVehicle::closeTcp()
+{
+    dropStation();
+    if (m_server)
+        m_server->close();
+}
+
 void FakeVehicle::setIds(uint8_t sysid, uint8_t compid)
 {
     m_sysid = sysid;

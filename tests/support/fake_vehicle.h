@@ -77,6 +77,9 @@ public:
     bool hasStation() const;
     // Closes the TCP link of the station, as a radio link that is lost.
     void dropStation();
+    // Drops the station and stops listening, as an aircraft that has gone: listenTcp with
+    // the same port brings it back.
+    void closeTcp();
 
     // The ids of the vehicle's frames (default system 1, component 1: the autopilot) and
     // their wire form (default MAVLink 2 with trailing zeros cut, as ArduPilot sends).

@@ -258,6 +258,36 @@ private slots:
         QCOMPARE(rig.service.telemetryData()->heading(), 91);
     }
 
+    // One link state for every page: a transport that hears the aircraft, one on which it
+    // is silent, or none. The end of a link keeps what the record knew; a new link's
+    // clearing forgets it.
+    void theLinkStateFollowsTheAircraft()
+    {
+        using State = TelemetryService::LinkState;
+        Rig rig;
+        rig.service.setTimings({.detection = 10ms, .silence = 50ms});
+        QCOMPARE(rig.service.linkState(), State::disconnected);
+        rig.service.startProtocolDetection();
+        QCOMPARE(rig.service.linkState(), State::silent);
+        QTRY_VERIFY(!rig.service.isDetecting()); // nothing recognised: MAVLink
+        rig.feed(vfrHud(90));
+        QCOMPARE(rig.service.linkState(), State::hearing);
+        QTRY_COMPARE(rig.service.linkState(), State::silent);
+        rig.feed(vfrHud(91));
+        QCOMPARE(rig.service.linkState(), State::hearing);
+
+        rig.service.endLink();
+        QCOMPARE(rig.service.linkState(), State::disconnected);
+        QCOMPARE(rig.service.linkStatus(), TelemetryService::LinkStatus::lost);
+        QCOMPARE(rig.service.telemetryData()->heading(), 91);
+        QTRY_VERIFY_WITH_TIMEOUT(rig.service.secondsSinceLinkLost() >= 1, nimbrel::test::kStateWaitMs);
+
+        rig.service.clearData();
+        QCOMPARE(rig.service.linkStatus(), TelemetryService::LinkStatus::none);
+        QCOMPARE(rig.service.telemetryData()->heading(), 0);
+        QCOMPARE(rig.service.secondsSinceLinkLost(), 0);
+    }
+
     void mavlinkOnlyOperations()
     {
         Rig rig;

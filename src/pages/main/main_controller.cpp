@@ -77,7 +77,7 @@ void MainController::_initConnectionListener()
     TelemetryService *telemetry = m_telemetryService;
     m_linkListeners << connect(m_connectionState, &ConnectionState::isConnectedChanged, this, [this, telemetry] {
         if (!m_connectionState->isConnected())
-            telemetry->clearData();
+            telemetry->endLink();
     });
     TelemetryData *record = telemetry->telemetryData();
     m_linkListeners << connect(record, &TelemetryData::parameterListCompleteChanged, this, [telemetry, record] {

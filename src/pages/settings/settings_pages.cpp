@@ -4,6 +4,7 @@
 #include "connection_service.h"
 #include "registry.h"
 #include "settings_controller.h"
+#include "telemetry_service.h"
 
 #include <QDate>
 
@@ -56,7 +57,8 @@ QVariantMap SettingsPages::properties(Page page)
     switch (page) {
     case Page::connectionPage:
         // Before the home page has registered the service, the page opens with its actions off.
-        return {{QStringLiteral("connectionService"), QVariant::fromValue(nimbrel::Registry::find<ConnectionService>())}};
+        return {{QStringLiteral("connectionService"), QVariant::fromValue(nimbrel::Registry::find<ConnectionService>())},
+                {QStringLiteral("telemetryService"), QVariant::fromValue(nimbrel::Registry::find<TelemetryService>())}};
     case Page::mapPage:
     case Page::interfacePage:
     case Page::voicePage:

@@ -86,6 +86,9 @@ void ConnectionService::connectSerial(int pageId, Done done)
 
 void ConnectionService::_connect(ConnectionType kind, int pageId, Done done)
 {
+    // The operator's new link may reach another aircraft: nothing of the last one stays.
+    if (TelemetryService *telemetry = _telemetryService())
+        telemetry->clearData();
     m_connectionState->setIsConnecting(true);
     if (!m_connectionState->isConnected()) {
         _connectTransport(kind, pageId, std::move(done));
@@ -222,6 +225,9 @@ void ConnectionService::_onLinkChanged(bool connected)
 {
     m_connectionState->setIsConnected(connected);
     if (connected) {
+        // A transport that takes its link back by itself (TCP) is that kind again.
+        if (const auto kind = kindOf(m_connection))
+            m_connectionState->setConnectionType(*kind);
         if (TelemetryService *telemetry = _telemetryService())
             telemetry->startProtocolDetection();
         return;

@@ -10,6 +10,9 @@ TcpConnection::TcpConnection(QString host, int port, QObject *parent)
     : ConnectionInterface(parent), m_host(std::move(host)), m_port(port),
       m_intake(this, [this](qint64 budget) { return _take(budget); })
 {
+    m_retry.setSingleShot(true);
+    m_retry.setInterval(defaultRetryInterval);
+    QObject::connect(&m_retry, &QTimer::timeout, this, &TcpConnection::_open);
 }
 
 void TcpConnection::connect(ConnectDone done)
@@ -21,6 +24,11 @@ void TcpConnection::connect(ConnectDone done)
         return;
     }
     m_pendingConnect = std::move(done);
+    _open();
+}
+
+void TcpConnection::_open()
+{
     m_socket = new QTcpSocket(this);
     m_socket->setReadBufferSize(maxBufferedBytes);
     QObject::connect(m_socket, &QTcpSocket::connected, this, &TcpConnection::_onConnected);
@@ -32,8 +40,18 @@ void TcpConnection::_onConnected()
 {
     QObject::connect(m_socket, &QTcpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, &TcpConnection::_onStreamEnded);
+    m_keepTrying = true;
     setIsConnected(true);
     _finishConnect(true);
+}
+
+// Down, and tried again after the interval.
+void TcpConnection::_lose()
+{
+    m_intake.stop();
+    _closeSocket();
+    setIsConnected(false);
+    m_retry.start();
 }
 
 void TcpConnection::_onSocketError()
@@ -44,11 +62,16 @@ void TcpConnection::_onSocketError()
         _finishConnect(false);
         return;
     }
+    if (isRetrying()) {
+        _closeSocket();
+        m_retry.start();
+        return;
+    }
     // The peer's close is reported as an error too; the end of the stream handles it.
     if (m_socket->error() == QAbstractSocket::RemoteHostClosedError)
         return;
     print(QStringLiteral("TCP连接错误: ") + m_socket->errorString());
-    disconnect();
+    _lose();
 }
 
 std::optional<qint64> TcpConnection::_take(qint64 budget)
@@ -69,12 +92,14 @@ void TcpConnection::_onStreamEnded()
     QObject::disconnect(m_socket, &QTcpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
     m_intake.whenDrained([this] {
         print(QStringLiteral("TCP连接已关闭"));
-        disconnect();
+        _lose();
     });
 }
 
 void TcpConnection::disconnect(DisconnectDone done)
 {
+    m_keepTrying = false;
+    m_retry.stop();
     m_intake.stop();
     _closeSocket();
     setIsConnected(false);

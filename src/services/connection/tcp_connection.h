@@ -3,21 +3,31 @@
 #include "connection_interface.h"
 #include "receive_pacer.h"
 
+#include <QTimer>
+#include <chrono>
+
 class QTcpSocket;
 
 // A TCP client to host:port; host names are resolved by the system. The attempt lasts
-// as long as the system's own. Closes itself when the peer ends the stream (once its
-// last bytes are handed on) or it fails. Received bytes go to the callback a bounded
-// chunk per turn; the socket holds at most maxBufferedBytes more, so a peer that sends
-// faster than the station takes waits on the connection instead of filling memory.
+// as long as the system's own. When a link that was up ends (the peer ends the stream,
+// once its last bytes are handed on, or it fails), it is down and is tried again every
+// retryInterval until disconnect: an aircraft that reboots or a bridge that restarts is
+// taken back without the operator. Received bytes go to the callback a bounded chunk per
+// turn; the socket holds at most maxBufferedBytes more, so a peer that sends faster than
+// the station takes waits on the connection instead of filling memory.
 class TcpConnection : public ConnectionInterface
 {
     Q_OBJECT
 
 public:
     static constexpr qint64 maxBufferedBytes = 1024 * 1024;
+    static constexpr std::chrono::milliseconds defaultRetryInterval{2000};
 
     TcpConnection(QString host, int port, QObject *parent = nullptr);
+
+    void setRetryInterval(std::chrono::milliseconds interval) { m_retry.setInterval(interval); }
+    // A lost link is being tried again.
+    bool isRetrying() const { return m_keepTrying && !isConnected(); }
 
     QString host() const { return m_host; }
     int port() const { return m_port; }
@@ -27,6 +37,8 @@ public:
     nimbrel::Result<void> sendData(const QByteArray &data) override;
 
 private:
+    void _open();
+    void _lose();
     void _onConnected();
     void _onSocketError();
     void _onStreamEnded();
@@ -39,4 +51,6 @@ private:
     QTcpSocket *m_socket = nullptr;
     ConnectDone m_pendingConnect;
     ReceivePacer m_intake;
+    QTimer m_retry;
+    bool m_keepTrying = false; // from the first connect until the operator's disconnect
 };

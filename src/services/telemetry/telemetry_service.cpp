@@ -48,7 +48,10 @@ TelemetryService::TelemetryService(QObject *parent)
     connect(&m_gcsHeartbeat, &QTimer::timeout, this, &MavlinkCommandUtil::sendHeartbeat);
     m_silence.setSingleShot(true);
     m_silence.setInterval(m_timings.silence);
-    connect(&m_silence, &QTimer::timeout, this, [this] { setLinkStatus(LinkStatus::lost); });
+    connect(&m_silence, &QTimer::timeout, this, [this] {
+        _loseLink();
+        setLinkState(LinkState::silent);
+    });
 }
 
 void TelemetryService::setTimings(const Timings &timings)
@@ -86,6 +89,7 @@ nimbrel::Result<void> TelemetryService::handleRawData(const QByteArray &chunk)
     setIsPositionValid(_checkPositionValidity());
     m_protocolAdapter->flush();
     setLinkStatus(LinkStatus::live);
+    setLinkState(LinkState::hearing);
     m_silence.start();
     return nimbrel::success();
 }
@@ -97,6 +101,8 @@ bool TelemetryService::_checkPositionValidity() const
 
 void TelemetryService::startProtocolDetection()
 {
+    if (linkState() == LinkState::disconnected)
+        setLinkState(LinkState::silent);
     if (m_detection)
         return;
     _select(nullptr);
@@ -186,16 +192,40 @@ void TelemetryService::_followMissionDownloads(MissionExchange &exchange)
             [this](int seq, int frame) { emit missionDownloadRefused(m_missionDownloads, seq, frame); });
 }
 
-// No longer live before the record clears, so that no view takes the cleared values for
-// readings.
+void TelemetryService::endLink()
+{
+    _loseLink();
+    _stopLink();
+}
+
+// No longer anyone's before the record clears, so that no view takes the cleared values
+// for readings.
 void TelemetryService::clearData()
 {
-    if (linkStatus() == LinkStatus::live)
-        setLinkStatus(LinkStatus::lost);
+    setLinkStatus(LinkStatus::none);
+    _stopLink();
+    m_telemetryData->clear();
+}
+
+int TelemetryService::secondsSinceLinkLost() const
+{
+    return linkStatus() == LinkStatus::lost && m_lostFor.isValid() ? int(m_lostFor.elapsed() / 1000) : 0;
+}
+
+void TelemetryService::_loseLink()
+{
+    if (linkStatus() != LinkStatus::live)
+        return;
+    m_lostFor.start();
+    setLinkStatus(LinkStatus::lost);
+}
+
+void TelemetryService::_stopLink()
+{
+    setLinkState(LinkState::disconnected);
     m_silence.stop();
     m_gcsHeartbeat.stop();
     setIsPositionValid(false);
-    m_telemetryData->clear();
 }
 
 MavlinkAdapter *TelemetryService::_mavlinkAdapter(const Done &done) const

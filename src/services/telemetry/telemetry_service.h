@@ -7,6 +7,7 @@
 #include "waypoint.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
@@ -34,9 +35,14 @@ public:
     // new one brings data. Only a live record is a reading.
     enum class LinkStatus { none, live, lost };
     Q_ENUM(LinkStatus)
+    // The link as every page shows it: no transport, a transport on which the aircraft is
+    // silent (not yet heard, or no data for the silence time), or one that hears it.
+    enum class LinkState { disconnected, silent, hearing };
+    Q_ENUM(LinkState)
 
 private:
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, LinkStatus, linkStatus, setLinkStatus, LinkStatus::none)
+    NIMBREL_OBSERVABLE_RO_P(OnChange, LinkState, linkState, setLinkState, LinkState::disconnected)
 
     // An adapter is selected and the record sees more than 3 satellites; refreshed after
     // every chunk the selected adapter handles.
@@ -82,9 +88,14 @@ public:
     // Selects a new adapter on the record for "mavlink" or "crsf" (in any case) and stores
     // the name under "telemetryProtocol".
     nimbrel::Result<void> setAdapter(const QString &protocol);
-    // Link loss: the record is no longer live, the position no longer valid, the station's
-    // HEARTBEAT stops, and the record is cleared.
+    // The transport is gone: what the record holds stays as the aircraft's last known
+    // state (lost), the position is no longer valid and the station's HEARTBEAT stops.
+    void endLink();
+    // A new link begins: the record is cleared and holds no aircraft (none), so that
+    // nothing of an earlier aircraft is shown as this one's.
     Q_INVOKABLE void clearData();
+    // Whole seconds since the record stopped being live; 0 while it is not lost.
+    int secondsSinceLinkLost() const;
 
     // Vehicle operations that need the MAVLink adapter: with none selected they do
     // nothing and succeed; with the CRSF adapter they fail ("wrong_adapter") and send
@@ -142,6 +153,8 @@ private:
     void _handleDetectionData(const QByteArray &chunk);
     void _stopDetection(const QString &protocol);
     bool _checkPositionValidity() const;
+    void _loseLink();
+    void _stopLink();
 
     Timings m_timings;
     TelemetryData *const m_telemetryData;
@@ -149,6 +162,7 @@ private:
     // The station's HEARTBEAT, while a MAVLink adapter is selected and the link is up.
     QTimer m_gcsHeartbeat;
     QTimer m_silence; // UDP and serial links never close: a silent aircraft is a lost link
+    QElapsedTimer m_lostFor;
     std::unique_ptr<ProtocolAdapter> m_protocolAdapter;
     QTimer m_detectionTimer;
     std::unique_ptr<Detection> m_detection;

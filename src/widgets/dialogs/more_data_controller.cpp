@@ -267,17 +267,21 @@ void MoreDataController::_render()
     m_sections->setRows(sections);
 }
 
-// A record that is not live (no link yet, or a lost one) holds no readings.
+// A record that is not live holds no readings: a lost link's last known values stay, muted;
+// a record of no aircraft shows none.
 QList<QVariantMap> MoreDataController::_shownTiles(const QString &section) const
 {
     QList<QVariantMap> tiles = tilesOf(section, *m_telemetry->telemetryData());
     if (m_telemetry->linkStatus() == TelemetryService::LinkStatus::live)
         return tiles;
+    const bool kept = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
     const QColor muted = AppTheme::instance()->current().textSecondary;
     const bool chips = section == QLatin1String("sensors");
     for (QVariantMap &tile : tiles) {
-        tile.insert(chips ? QStringLiteral("status") : QStringLiteral("value"), nimbrel::NumberText::noValue());
         tile.insert(QStringLiteral("valueColor"), muted);
+        if (kept)
+            continue;
+        tile.insert(chips ? QStringLiteral("status") : QStringLiteral("value"), nimbrel::NumberText::noValue());
         tile.insert(QStringLiteral("copyText"), QString());
         if (chips)
             tile.insert(QStringLiteral("icon"), QStringLiteral("help_outline"));

@@ -93,6 +93,10 @@ void MissionExchange::handleMissionAck(const mavlink::MissionAck &message)
 {
     nimbrel::print(QString::number(message.type));
     nimbrel::print(QString::number(message.mission_type));
+    // ArduPilot answers a late copy of an item it asked for twice with INVALID_SEQUENCE
+    // and goes on asking: the upload is not over.
+    if (message.type == mavlink::MAV_MISSION_INVALID_SEQUENCE)
+        return;
     _endUpload(message.type == mavlink::MAV_MISSION_ACCEPTED);
 }
 

@@ -15,6 +15,10 @@ AppPage {
     readonly property bool isConnected: connectionState ? connectionState.isConnected : false
     readonly property bool isConnecting: connectionState ? connectionState.isConnecting : false
     readonly property int connectionType: connectionState ? connectionState.connectionType : AppEnums.ConnectionType.none
+    property TelemetryService telemetryService
+    // Connected, but nothing heard from the aircraft for the silence time (or not yet).
+    readonly property bool isSilent: isConnected && telemetryService !== null
+                                     && telemetryService.linkState === TelemetryService.LinkState.silent
 
     pageTitle: qsTr("connection.settings.title")
 
@@ -236,8 +240,9 @@ AppPage {
                             Text {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
-                                text: page.isConnected ? qsTr("connection.settings.status_connected")
-                                                       : qsTr("connection.settings.status_disconnected")
+                                text: page.isSilent ? qsTr("connection.settings.status_silent")
+                                      : page.isConnected ? qsTr("connection.settings.status_connected")
+                                                         : qsTr("connection.settings.status_disconnected")
                                 textFormat: Text.PlainText
                                 font.pixelSize: 18
                                 font.weight: Font.DemiBold
