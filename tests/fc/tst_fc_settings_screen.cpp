@@ -191,6 +191,8 @@ private slots:
             messages << toast.at(2).toString();
         QCOMPARE(messages, (QStringList{"Invalid value: abc", "Invalid value: nan", "Invalid value: -5",
                                         "Invalid value: 1,500", "ROLL_LIMIT_DEG must be between 0 and 90 degrees"}));
+        // Drawn over the screen, where the operator reads it.
+        QTRY_VERIFY(window.item(QStringLiteral("toastCard")) && window.item(QStringLiteral("toastCard"))->isVisible());
         window.service()->telemetryData()->updateParameter({.name = QStringLiteral("RTL_ALTITUDE"), .value = 100});
         QCOMPARE(window.item(rtl)->property("text").toString(), QStringLiteral("100.0"));
         // A write after them: once it has arrived, so has any before it.
