@@ -361,7 +361,9 @@ bool fillParameters(const QString &path)
     return true;
 }
 
-// Clicks the item named in `assignment` ("objectName=text") and types the text.
+// Clicks the item named in `assignment` ("objectName=text") and types the text in place
+// of the field's; a backslash and "n" in it are the Return key
+// ("fcFieldInput_THR_MAX=150\n" submits 150).
 bool typeText(QQuickWindow *window, const QString &assignment)
 {
     const QString name = assignment.section(QLatin1Char('='), 0, 0);
@@ -372,8 +374,14 @@ bool typeText(QQuickWindow *window, const QString &assignment)
     }
     const QPointF centre = field->mapToScene(QPointF(field->width() / 2, field->height() / 2));
     QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    for (const QChar character : assignment.section(QLatin1Char('='), 1))
-        QTest::keyClick(window, character.toLatin1());
+    QTest::keySequence(window, QKeySequence::SelectAll); // the text typed replaces the field's
+    const QStringList lines = assignment.section(QLatin1Char('='), 1).split(QStringLiteral("\\n"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (i > 0)
+            QTest::keyClick(window, Qt::Key_Return);
+        for (const QChar character : lines.at(i))
+            QTest::keyClick(window, character.toLatin1());
+    }
     return true;
 }
 

@@ -8,4 +8,5 @@ list(APPEND NIMBREL_CORE_SOURCES
     data/parameter_docs_table.h ${CMAKE_CURRENT_BINARY_DIR}/parameter_docs_table.cpp
     data/parameter_metadata.h data/parameter_metadata.cpp
     data/parameter_metadata_entry.h data/parameter_metadata_entry.cpp
+    data/parameter_range.h data/parameter_range.cpp
 )

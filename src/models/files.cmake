@@ -7,6 +7,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     models/flight_mode.h models/flight_mode.cpp
     models/parameter.h
     models/telemetry_data.h models/telemetry_data.cpp
+    models/telemetry_range.h models/telemetry_range.cpp
     models/version_info.h models/version_info.cpp
     models/waypoint/waypoint.h models/waypoint/waypoint.cpp
     models/waypoint/base_waypoint.h models/waypoint/base_waypoint.cpp

@@ -11,6 +11,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     platform/display_mode.h
     platform/foreground_task.h platform/foreground_task.cpp
     platform/method_channel.h platform/method_channel.cpp
+    platform/number_input.h platform/number_input.cpp
     platform/number_text.h platform/number_text.cpp
     platform/observable.h
     platform/outside_setting.h platform/outside_setting.cpp

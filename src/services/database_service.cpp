@@ -2,6 +2,7 @@
 
 #include "worker.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -322,15 +323,81 @@ Result<void> DatabaseService::init()
     if (path.isEmpty())
         return Error{QStringLiteral("no data folder for the flight record store")};
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return Error{QStringLiteral("cannot create the data folder %1").arg(folder)};
-    if (auto opened = _open(path); !opened) {
-        _close();
+    if (!QDir().mkpath(folder)) {
+        const Error error{QStringLiteral("cannot create the data folder %1").arg(folder)};
+        setStoreFailure(error.message);
+        return error;
+    }
+    Result<void> opened = _openChecked(path);
+    bool replaced = false;
+    // What is in the store's place cannot be used: kept aside, and a new store started.
+    // A newer version's store is sound, and stays for that version.
+    if (!opened && opened.code() != QLatin1String("newer_schema") && QFileInfo::exists(path)) {
+        const QString reason = opened.error();
+        opened = _moveAside(path, reason);
+        if (opened)
+            opened = _openChecked(path);
+        replaced = bool(opened);
+        setStoreFailure(reason);
+    }
+    if (!opened) {
+        setStoreFailure(opened.error());
         return opened;
     }
     m_path = path;
     setIsInitialized(true);
+    if (replaced)
+        emit storeReplaced();
     return nimbrel::success();
+}
+
+Result<void> DatabaseService::_openChecked(const QString &path)
+{
+    const QFileInfo file(path);
+    if (file.isDir())
+        return Error{QStringLiteral("a folder is in the place of %1").arg(path), QStringLiteral("damaged")};
+    // SQLite would open a read-only file read-only, and every write would fail.
+    if (file.exists() && !file.isWritable())
+        return Error{QStringLiteral("the store %1 is read-only").arg(path), QStringLiteral("read_only")};
+    Result<void> opened = _open(path);
+    if (opened) {
+        QSqlQuery check(_database());
+        if (!check.exec(QStringLiteral("PRAGMA quick_check")) || !check.next())
+            opened = sqlError(check.lastError());
+        else if (const QString verdict = check.value(0).toString(); verdict != QLatin1String("ok"))
+            opened = Error{QStringLiteral("the store is damaged: ") + verdict, QStringLiteral("damaged")};
+    }
+    if (!opened)
+        _close();
+    return opened;
+}
+
+Result<void> DatabaseService::_moveAside(const QString &path, const QString &reason)
+{
+    const QString aside =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    // The log files first: a store renamed without its log would lose its last writes.
+    for (const QString &suffix : {QStringLiteral("-wal"), QStringLiteral("-shm"), QString()}) {
+        if (!QFileInfo::exists(path + suffix))
+            continue;
+        if (!QDir().rename(path + suffix, aside + suffix))
+            return Error{QStringLiteral("%1, and it cannot be moved aside").arg(reason), QStringLiteral("move_failed")};
+    }
+    qWarning().noquote() << QStringLiteral("Flight record store %1 moved to %2: %3").arg(path, aside, reason);
+    return nimbrel::success();
+}
+
+void DatabaseService::_onWriteFailure(const Result<void> &failure)
+{
+    if (m_writeFailing)
+        return;
+    m_writeFailing = true;
+    setStoreFailure(failure.error());
+    qWarning().noquote() << QStringLiteral("Flight records could not be written: ") + failure.error();
+    // Reopened and checked: a damaged store is replaced now, a full disk is tried again
+    // at the next write.
+    _close();
+    (void)init();
 }
 
 Result<void> DatabaseService::ensureInitialized()
@@ -359,7 +426,8 @@ Result<void> DatabaseService::_open(const QString &path)
         return Error{QStringLiteral("the flight record store %1 has schema %2, newer than this version reads (%3)")
                          .arg(path)
                          .arg(schema)
-                         .arg(kSchemaVersion)};
+                         .arg(kSchemaVersion),
+                     QStringLiteral("newer_schema")};
     for (const char *pragma : {"PRAGMA foreign_keys = ON", "PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"})
         if (auto result = exec(database, QString::fromLatin1(pragma)); !result)
             return result;
@@ -385,12 +453,27 @@ Result<void> DatabaseService::createFlightRecord(const QString &id, const QDateT
     (void)flush();
     if (auto opened = ensureInitialized(); !opened)
         return opened;
-    QSqlQuery query(_database());
-    query.prepare(QStringLiteral("INSERT INTO flight_records (id, start_time, end_time) VALUES (?, ?, ?)"));
-    query.bindValue(0, id);
-    query.bindValue(1, startTime.toMSecsSinceEpoch());
-    query.bindValue(2, startTime.toMSecsSinceEpoch());
-    return exec(query);
+    const auto insert = [this, &id, &startTime] {
+        QSqlQuery query(_database());
+        query.prepare(QStringLiteral("INSERT INTO flight_records (id, start_time, end_time) VALUES (?, ?, ?)"));
+        query.bindValue(0, id);
+        query.bindValue(1, startTime.toMSecsSinceEpoch());
+        query.bindValue(2, startTime.toMSecsSinceEpoch());
+        Result<void> created = exec(query);
+        // 19: a constraint (an id used twice), not the store.
+        const bool storeFailed = !created && query.lastError().nativeErrorCode() != QLatin1String("19");
+        return std::pair(std::move(created), storeFailed);
+    };
+    auto [created, storeFailed] = insert();
+    if (storeFailed) {
+        _onWriteFailure(created);
+        // A damaged store was replaced: the record is made in the new one.
+        if (isInitialized())
+            created = insert().first;
+    }
+    if (created)
+        m_writeFailing = false;
+    return created;
 }
 
 void DatabaseService::updateFlightMetadata(const QString &id, const QDateTime &endTime, int durationSeconds,
@@ -497,6 +580,10 @@ Result<void> DatabaseService::flush()
 
     if (result && ++m_transactionsSinceCheckpoint >= m_timings.checkpointEvery)
         _checkpointInBackground();
+    if (result)
+        m_writeFailing = false;
+    else if (isInitialized())
+        _onWriteFailure(result);
     for (Outcome &outcome : outcomes) {
         if (!result)
             outcome.result = result; // nothing of the queue reached the disk

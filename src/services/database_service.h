@@ -19,9 +19,12 @@
 class QSqlDatabase;
 
 // The flight record store: an SQLite file "flight_records.db" in the application's data
-// folder. Every operation opens the database first when it is not open yet; a failed
-// opening is the operation's error, touches no file it could not read, and the next
-// operation tries again. Samples and statistics are queued and written together in one
+// folder. Every operation opens the database first when it is not open yet; the opening
+// checks the store (PRAGMA quick_check). A store that cannot be opened, is damaged, or is
+// read-only, is moved aside ("flight_records.db.damaged-<time>", kept for recovery with
+// the sqlite3 tool) and a new one is started, so that recording goes on; when even that
+// fails (a read-only or full disk), the opening is the operation's error and the next
+// operation tries again. The first failed write checks the store the same way. Samples and statistics are queued and written together in one
 // transaction, at the latest after Timings::flushInterval; every other operation writes
 // the queue first, so the store carries out the operations in the order they came. The
 // written-ahead log is copied into the file (with its disk syncs) on a worker thread of
@@ -33,6 +36,9 @@ class DatabaseService : public QObject
     QML_UNCREATABLE("registered by the home page's binding")
 
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isInitialized, setIsInitialized, false)
+    // Why the store last could not be opened or written ("database or disk is full"), ""
+    // when nothing failed since the operator was last told; the home page says it.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, storeFailure, setStoreFailure)
 
 public:
     // Completes a queued write once it is on disk (or has failed); exactly once.
@@ -56,6 +62,9 @@ public:
     // The database file in the application's data folder (resolved on every call, so it
     // follows XDG_DATA_HOME).
     static QString databasePath();
+
+    // The operator has read storeFailure: it is cleared until the next failure.
+    Q_INVOKABLE void dismissStoreFailure() { setStoreFailure(QString()); }
 
     // Registry step: the first opening; its failure is left to the next operation.
     void onInit();
@@ -93,6 +102,11 @@ public:
     // its samples, in one statement; the number removed.
     nimbrel::Result<int> deleteFlightRecordsWithoutDuration();
 
+signals:
+    // A new, empty store took the place of one that could not be used: records open at
+    // the time must be made again in it.
+    void storeReplaced();
+
 private:
     struct PendingSample
     {
@@ -113,6 +127,12 @@ private:
 
     QSqlDatabase _database() const;
     nimbrel::Result<void> _open(const QString &path);
+    // _open and the store's check; closed again on failure.
+    nimbrel::Result<void> _openChecked(const QString &path);
+    // Renames the store (and its log files) to "<path>.damaged-<time>".
+    nimbrel::Result<void> _moveAside(const QString &path, const QString &reason);
+    // A write failed: the first failure after a success is told and checks the store.
+    void _onWriteFailure(const nimbrel::Result<void> &failure);
     void _close();
     void _scheduleFlush();
     void _checkpointInBackground();
@@ -123,6 +143,7 @@ private:
     const QString m_connectionName;
     QString m_path;
     bool m_checkpointing = false;
+    bool m_writeFailing = false; // since the last write that succeeded
     int m_transactionsSinceCheckpoint = 0;
     std::vector<PendingSample> m_pendingSamples;
     std::vector<PendingStatistics> m_pendingStatistics;

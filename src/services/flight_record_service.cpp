@@ -125,6 +125,14 @@ void FlightRecordService::_setupTelemetryListeners()
     });
     connect(m_telemetryService->telemetryData(), &TelemetryData::positionChanged, this,
             &FlightRecordService::_onTelemetryDataUpdate);
+    // The flight goes on in the store that replaced a damaged one, from its next sample.
+    connect(m_databaseService, &DatabaseService::storeReplaced, this, [this] {
+        if (!isRecording() || !m_currentFlight)
+            return;
+        if (auto created = m_databaseService->createFlightRecord(m_currentFlight->id, m_currentFlight->startTime);
+            !created)
+            nimbrel::print(QStringLiteral("Flight record could not be made in the new store: ") + created.error());
+    });
 }
 
 void FlightRecordService::_setCurrentFlight(std::optional<ActiveFlightMeta> meta)

@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr PersistedSetting::Allowed kThresholds{0, AppState::kLargestThreshold};
+
 const std::array<PersistedSetting, 23> &settings()
 {
     static const std::array<PersistedSetting, 23> table{{
@@ -25,7 +27,7 @@ const std::array<PersistedSetting, 23> &settings()
         {"useRelativeAltitude", "useRelativeAltitude", true},
         {"useGroundSpeed", "useGroundSpeed", true},
         {"useRssi", "useRssi", true},
-        {"batteryCells", "batteryCells", 4},
+        {"batteryCells", "batteryCells", 4, PersistedSetting::Allowed{2, 8}},
         {"statusItemOrder", "statusItemOrder", AppState::defaultStatusItemOrder()},
         {"isTtsEnabled", "isTtsEnabled", true},
         {"speedAlertEnabled", "speedAlertEnabled", true},
@@ -33,9 +35,9 @@ const std::array<PersistedSetting, 23> &settings()
         {"altitudeAlertEnabled", "altitudeAlertEnabled", true},
         {"modeAnnounceEnabled", "modeAnnounceEnabled", true},
         {"armStateAnnounceEnabled", "armStateAnnounceEnabled", true},
-        {"speedAlertThreshold", "speedAlertThreshold", 10.0},
-        {"voltageAlertThreshold", "voltageAlertThreshold", 3.6},
-        {"altitudeAlertThreshold", "altitudeAlertThreshold", 0.0},
+        {"speedAlertThreshold", "speedAlertThreshold", 10.0, kThresholds},
+        {"voltageAlertThreshold", "voltageAlertThreshold", 3.6, kThresholds},
+        {"altitudeAlertThreshold", "altitudeAlertThreshold", 0.0, kThresholds},
         {"telemetryProtocol", "telemetryProtocol", QStringLiteral("mavlink")},
     }};
     return table;

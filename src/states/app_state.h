@@ -44,6 +44,10 @@ class AppState : public QObject
     NIMBREL_OBSERVABLE_P(OnChange, QString, telemetryProtocol, setTelemetryProtocol, QStringLiteral("mavlink"))
 
 public:
+    // The largest alert threshold the voice page takes, in any of its units (km/h, V, m);
+    // a larger one is a typo, never an alert level, and loads the default.
+    static constexpr double kLargestThreshold = 100000;
+
     // The application uses the one instance(); tests make their own.
     explicit AppState(QObject *parent = nullptr);
 

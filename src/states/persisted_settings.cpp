@@ -2,10 +2,13 @@
 
 #include "log_util.h"
 #include "storage_util.h"
+#include "translator.h"
+#include "ui_util.h"
 #include "write_property.h"
 
 #include <QColor>
 #include <QMetaProperty>
+#include <QPointer>
 #include <limits>
 #include <optional>
 
@@ -24,6 +27,11 @@ std::optional<int> readInt(const QString &key, int loadDefault)
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         return std::nullopt;
     return int(value);
+}
+
+bool allows(const PersistedSetting &setting, double value)
+{
+    return !setting.allowed || (value >= setting.allowed->min && value <= setting.allowed->max);
 }
 
 QVariant outOfRange(const QString &key, const PersistedSetting &setting)
@@ -48,10 +56,12 @@ QVariant readStored(const QMetaProperty &property, const PersistedSetting &setti
         return StorageUtil::getString(key, setting.loadDefault.toString());
     case QMetaType::Int: {
         const std::optional<int> value = readInt(key, setting.loadDefault.toInt());
-        return value ? QVariant(*value) : outOfRange(key, setting);
+        return value && allows(setting, *value) ? QVariant(*value) : outOfRange(key, setting);
     }
-    case QMetaType::Double:
-        return StorageUtil::getDouble(key, setting.loadDefault.toDouble());
+    case QMetaType::Double: {
+        const double value = StorageUtil::getDouble(key, setting.loadDefault.toDouble());
+        return allows(setting, value) ? QVariant(value) : outOfRange(key, setting);
+    }
     case QMetaType::QColor:
         return QColor::fromRgba(QRgb(StorageUtil::getInt(key, setting.loadDefault.value<QColor>().rgba())));
     case QMetaType::QStringList: {
@@ -78,25 +88,53 @@ QVariant storedKind(const QVariant &stored)
     }
 }
 
-// Writes one setting when its property notifies.
+// Writes one setting when its property notifies. A write that does not reach the file
+// is told to the operator, and the setting returns to the value the file keeps: the
+// change would be gone after a restart.
 class SettingWriter : public QObject
 {
     Q_OBJECT
 
 public:
     SettingWriter(QObject *owner, QMetaProperty property, QString key)
-        : QObject(owner), m_property(property), m_key(std::move(key))
+        : QObject(owner), m_property(property), m_key(std::move(key)), m_stored(property.read(owner))
     {
         const int slot = metaObject()->indexOfSlot("write()");
         QObject::connect(owner, property.notifySignal(), this, metaObject()->method(slot));
     }
 
 public slots:
-    void write() { PersistedSettings::store(m_key, m_property.read(parent())); }
+    void write()
+    {
+        if (m_restoring)
+            return;
+        const QVariant value = m_property.read(parent());
+        PersistedSettings::store(m_key, value, [self = QPointer(this), value](const nimbrel::Result<void> &written) {
+            if (!self)
+                return;
+            if (written)
+                self->m_stored = value;
+            else
+                self->restore(written.error());
+        });
+    }
 
 private:
+    void restore(const QString &reason)
+    {
+        LogUtil::w(QStringLiteral("Setting %1 could not be stored: %2").arg(m_key, reason));
+        UiUtil::showErrorSnackBar(
+            nimbrel::fill(nimbrel::tr(QStringLiteral("settings.save_failed")), {{QStringLiteral("reason"), reason}}));
+        StorageUtil::restore(m_key, storedKind(PersistedSettings::storedForm(m_stored)));
+        m_restoring = true;
+        (void)nimbrel::writeProperty(parent(), m_property.name(), m_stored);
+        m_restoring = false;
+    }
+
     QMetaProperty m_property;
     QString m_key;
+    QVariant m_stored; // the value the file keeps, as far as this writer knows
+    bool m_restoring = false;
 };
 
 } // namespace
@@ -110,10 +148,10 @@ void PersistedSettings::load(QObject *owner, std::span<const PersistedSetting> s
     }
 }
 
-void PersistedSettings::store(const QString &key, const QVariant &value)
+void PersistedSettings::store(const QString &key, const QVariant &value, StorageUtil::Done done)
 {
-    // Nobody waits for the write: the file is written off the GUI thread.
-    StorageUtil::store(key, storedKind(storedForm(value)));
+    // The file is written off the GUI thread; `done` hears of it later.
+    StorageUtil::store(key, storedKind(storedForm(value)), std::move(done));
 }
 
 QVariant PersistedSettings::storedForm(const QVariant &value)

@@ -2,6 +2,7 @@
 
 #include "log_util.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -12,6 +13,9 @@
 #include <QThreadPool>
 #include <atomic>
 #include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -60,18 +64,40 @@ QThreadPool &writer()
 // Set while a write of the file waits in the writer; later values ride along with it.
 std::atomic_bool writeQueued{false};
 
+// Those waiting for the next write of the file to start and end. A write takes the
+// waiting ones as it starts: what they stored is in memory by then, so in that write.
+std::mutex waitingLock;
+std::vector<StorageUtil::Done> waiting;
+
 // A second QSettings on the same file shares the first one's pending changes, so its
-// sync on the worker writes what the GUI thread set.
+// sync on the worker writes what the GUI thread set. Its end is told on the GUI thread.
 void writeInBackground(const QString &path)
 {
     if (writeQueued.exchange(true))
         return;
     writer().start([path] {
-        writeQueued = false;
+        std::vector<StorageUtil::Done> done;
+        {
+            const std::lock_guard lock(waitingLock);
+            writeQueued = false;
+            done = std::exchange(waiting, {});
+        }
         QSettings settings(path, jsonFormat());
         settings.sync();
-        if (settings.status() != QSettings::NoError)
-            LogUtil::w(QStringLiteral("设置写入失败: ") + path);
+        const bool written = settings.status() == QSettings::NoError;
+        if (!written)
+            LogUtil::w(QStringLiteral("Settings could not be written: ") + path);
+        if (QCoreApplication *app = QCoreApplication::instance(); app && !done.empty())
+            QMetaObject::invokeMethod(
+                app,
+                [written, path, done = std::move(done)] {
+                    const nimbrel::Result<void> result =
+                        written ? nimbrel::success()
+                                : nimbrel::Result<void>(nimbrel::Error{QStringLiteral("cannot write %1").arg(path)});
+                    for (const StorageUtil::Done &each : done)
+                        each(result);
+                },
+                Qt::QueuedConnection);
     });
 }
 
@@ -220,14 +246,26 @@ nimbrel::Result<bool> StorageUtil::write(const QString &key, const QVariant &val
     return prefs()->status() == QSettings::NoError;
 }
 
-void StorageUtil::store(const QString &key, const QVariant &value)
+void StorageUtil::store(const QString &key, const QVariant &value, Done done)
 {
     if (const auto opened = init(); !opened) {
         LogUtil::w(opened.error());
+        if (done)
+            done(nimbrel::Error{opened.error()});
         return;
     }
     prefs()->setValue(key, value);
+    if (done) {
+        const std::lock_guard lock(waitingLock);
+        waiting.push_back(std::move(done));
+    }
     writeInBackground(prefs()->fileName());
+}
+
+void StorageUtil::restore(const QString &key, const QVariant &value)
+{
+    if (prefs())
+        prefs()->setValue(key, value);
 }
 
 nimbrel::Result<bool> StorageUtil::setBool(const QString &key, bool value)

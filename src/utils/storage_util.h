@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 // The only door to the persisted preferences: typed reads with a default and typed
 // writes, by key. Entries live in a JSON settings file in the user's configuration
@@ -37,9 +38,15 @@ public:
     static nimbrel::Result<bool> setDouble(const QString &key, double value);
     static nimbrel::Result<bool> setStringList(const QString &key, const QStringList &value);
 
+    // Told on the GUI thread, later, whether the write that carried a value reached the file.
+    using Done = std::function<void(const nimbrel::Result<void> &)>;
+
     // Changes memory at once and writes the file on a worker, so that a caller on the GUI
-    // thread never waits for the disk; a failed write is logged there.
-    static void store(const QString &key, const QVariant &value);
+    // thread never waits for the disk; a failed write is logged there, and `done` learns
+    // the outcome.
+    static void store(const QString &key, const QVariant &value, Done done = {});
+    // Puts back in memory the value the file holds, after a write of another one failed.
+    static void restore(const QString &key, const QVariant &value);
 
 private:
     static std::optional<QVariant> read(const QString &key, QMetaType::Type type);

@@ -1,5 +1,6 @@
 #include "app_enums.h"
 #include "method_channel.h"
+#include "number_input.h"
 #include "number_text.h"
 #include "observable.h"
 #include "registry.h"
@@ -11,6 +12,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <cmath>
 
 using nimbrel::Notify;
 using nimbrel::Observable;
@@ -127,6 +129,61 @@ private slots:
         QFETCH(double, value);
         QFETCH(QString, text);
         QCOMPARE(nimbrel::NumberText::shortestReal32(value), text);
+    }
+
+    // Every number an operator types goes through one reader: what it refuses never
+    // reaches an aircraft or a setting.
+    void numberInput_data()
+    {
+        using nimbrel::NumberInput::Magnitude;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<Magnitude>("magnitude");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<double>("number");
+        QTest::newRow("whole") << "150" << Magnitude::real32 << true << 150.0;
+        QTest::newRow("fraction") << "0.22335722" << Magnitude::real32 << true << 0.22335722;
+        QTest::newRow("signs") << "-12.5" << Magnitude::real32 << true << -12.5;
+        QTest::newRow("plus sign") << "+3" << Magnitude::real32 << true << 3.0;
+        QTest::newRow("leading point") << ".5" << Magnitude::real32 << true << 0.5;
+        QTest::newRow("trailing point") << "5." << Magnitude::real32 << true << 5.0;
+        QTest::newRow("exponent") << "1e-4" << Magnitude::real32 << true << 0.0001;
+        QTest::newRow("signed exponent") << "-2.5E+3" << Magnitude::real32 << true << -2500.0;
+        QTest::newRow("white space around") << "  42 \t" << Magnitude::real32 << true << 42.0;
+        QTest::newRow("minus zero") << "-0" << Magnitude::real32 << true << 0.0;
+        QTest::newRow("largest float") << "3.4028234e38" << Magnitude::real32 << true << 3.4028234e38;
+        QTest::newRow("beyond a float, as a double") << "1e300" << Magnitude::real64 << true << 1e300;
+        QTest::newRow("group separator") << "1,500" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("decimal comma") << "0,500" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("grouped fraction") << "12,345.5" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("space inside") << "1 500" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("hex") << "0x10" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("inf") << "inf" << Magnitude::real64 << false << 0.0;
+        QTest::newRow("negative infinity") << "-Infinity" << Magnitude::real64 << false << 0.0;
+        QTest::newRow("nan") << "nan" << Magnitude::real64 << false << 0.0;
+        QTest::newRow("letters") << "abc" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("trailing letters") << "12abc" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("empty") << "" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("only a sign") << "-" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("only a point") << "." << Magnitude::real32 << false << 0.0;
+        QTest::newRow("bare exponent") << "e5" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("two signs") << "--5" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("beyond a float") << "1e39" << Magnitude::real32 << false << 0.0;
+        QTest::newRow("beyond a double") << "1e309" << Magnitude::real64 << false << 0.0;
+        QTest::newRow("arabic digits") << QString::fromUtf8("\u0661\u0665") << Magnitude::real32 << false << 0.0;
+    }
+    void numberInput()
+    {
+        QFETCH(QString, text);
+        QFETCH(nimbrel::NumberInput::Magnitude, magnitude);
+        QFETCH(bool, taken);
+        QFETCH(double, number);
+        const std::optional<double> read = nimbrel::NumberInput::read(text, magnitude);
+        QCOMPARE(read.has_value(), taken);
+        if (taken) {
+            QCOMPARE(*read, number);
+            if (number == 0)
+                QVERIFY(!std::signbit(*read));
+        }
     }
 
     void fixedNumberText()

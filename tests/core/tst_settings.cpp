@@ -4,7 +4,9 @@
 #include "storage_util.h"
 #include "test_environment.h"
 #include "translator.h"
+#include "ui_util.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTest>
@@ -277,6 +279,8 @@ private slots:
         // 2^32 + 1: cut to 32 bits it would read as index 1.
         QTest::newRow("map source beyond an int") << "mapSource" << qint64(4294967297) << google;
         QTest::newRow("cell count beyond an int") << "batteryCells" << qint64(4294967300) << QVariant(4);
+        QTest::newRow("negative cell count") << "batteryCells" << qint64(-3) << QVariant(4);
+        QTest::newRow("cell count above the choices") << "batteryCells" << qint64(9) << QVariant(4);
     }
     void anIntegerOutOfRangeLoadsTheDefaultAndSavingGoesOn()
     {
@@ -292,6 +296,76 @@ private slots:
         QCOMPARE(state.useRssi(), false);
         state.updateTrackLineWidth(QStringLiteral("thick"));
         QCOMPARE(StorageUtil::getString(QStringLiteral("trackLineWidth"), {}), QStringLiteral("thick"));
+    }
+
+    // A stored threshold the voice page would not take loads its default, with a warning;
+    // one it takes loads as stored.
+    void aThresholdOutsideThePageLoadsTheDefault_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<double>("loaded");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("speed 1e308") << "speedAlertThreshold" << 1e308 << 10.0 << true;
+        QTest::newRow("speed -1e308") << "speedAlertThreshold" << -1e308 << 10.0 << true;
+        QTest::newRow("voltage negative") << "voltageAlertThreshold" << -0.5 << 3.6 << true;
+        QTest::newRow("altitude above the largest") << "altitudeAlertThreshold" << 100000.5 << 0.0 << true;
+        QTest::newRow("altitude at the largest") << "altitudeAlertThreshold" << 100000.0 << 100000.0 << false;
+        QTest::newRow("voltage taken") << "voltageAlertThreshold" << 3.3 << 3.3 << false;
+    }
+    void aThresholdOutsideThePageLoadsTheDefault()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, stored);
+        QFETCH(double, loaded);
+        QFETCH(bool, warned);
+        env->openStore();
+        QVERIFY(StorageUtil::setDouble(key, stored).valueOr(false));
+        if (warned)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(key));
+        else
+            QTest::failOnWarning(QRegularExpression(key));
+        AppState state;
+        state.init();
+        QCOMPARE(state.property(qPrintable(key)).toDouble(), loaded);
+    }
+
+    // A change that cannot reach the file (a folder stands in its place, which binds the
+    // superuser too) says why in an error toast and goes back to the stored value; once
+    // the file takes writes again, changes are stored.
+    void aSettingThatCannotBeStoredSaysWhyAndShowsTheStoredValue()
+    {
+        env->openStore();
+        env->useLocale(QStringLiteral("en_US"));
+        AppState state;
+        state.init();
+        state.updateBatteryCells(6);
+        StorageUtil::flush();
+        QTRY_COMPARE(StorageUtil::getInt(QStringLiteral("batteryCells"), 0), 6);
+        const QString file = StorageUtil::fileName();
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file + QStringLiteral("/blocker")));
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+
+        state.updateBatteryCells(3);
+        QCOMPARE(state.batteryCells(), 3); // shown at once, until the file says otherwise
+        QTRY_COMPARE(toasts.count(), 1);
+        QCOMPARE(toasts.at(0).at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
+        const QString message = toasts.at(0).at(2).toString();
+        QVERIFY2(message.startsWith(QStringLiteral("The setting could not be saved: cannot write ")), qPrintable(message));
+        QVERIFY2(message.contains(file), qPrintable(message));
+        QCOMPARE(state.batteryCells(), 6);
+        QCOMPARE(StorageUtil::getInt(QStringLiteral("batteryCells"), 0), 6);
+
+        QVERIFY(QDir(file).removeRecursively());
+        state.updateBatteryCells(5);
+        const auto stored = [&file] {
+            QFile written(file);
+            return written.open(QIODevice::ReadOnly) && written.readAll().contains("\"batteryCells\": 5");
+        };
+        QTRY_VERIFY(stored());
+        QCOMPARE(toasts.count(), 1);
+        QCOMPARE(state.batteryCells(), 5);
     }
 
     void connectionStateLoadsDefaultsAndStoresEdits()

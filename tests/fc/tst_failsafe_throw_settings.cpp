@@ -234,7 +234,11 @@ private slots:
         QTest::newRow("timeout empty") << timeout << "" << false << 0.0f << "";
         QTest::newRow("timeout inf") << timeout << "inf" << false << 0.0f << "";
         QTest::newRow("altitude") << "TKOFF_ALT" << "50" << true << 50.0f << "50.0";
-        QTest::newRow("distance negative") << "TKOFF_DIST" << "-5" << true << -5.0f << "-5.0";
+        // ArduPilot documents 0 to 500 m.
+        QTest::newRow("distance negative, below its range") << "TKOFF_DIST" << "-5" << false << 0.0f << "";
+        QTest::newRow("distance at the top of its range") << "TKOFF_DIST" << "500" << true << 500.0f << "500.0";
+        QTest::newRow("timeout above its range") << timeout << "1500" << false << 0.0f << "";
+        QTest::newRow("timeout grouped") << timeout << "1,500" << false << 0.0f << "";
         QTest::newRow("distance zero") << "TKOFF_DIST" << "0" << true << 0.0f << "0.0";
         QTest::newRow("acceleration fraction") << "TKOFF_THR_MINACC" << "2.75" << true << 2.75f << "2.75";
         QTest::newRow("altitude letters") << "TKOFF_ALT" << "abc" << false << 0.0f << "";

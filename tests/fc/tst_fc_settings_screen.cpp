@@ -3,8 +3,10 @@
 #include "router.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "ui_util.h"
 
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <algorithm>
 
 using namespace fixtures;
@@ -156,6 +158,86 @@ private slots:
         window.typeInto(QStringLiteral("fcFieldInput_WP_LOITER_RAD"), QStringLiteral("90"));
         QTest::qWait(100);
         QCOMPARE(writes(vehicle).size(), 1);
+    }
+
+    // Refused text on the real window: each says why in an error toast, sends nothing,
+    // and the field shows the aircraft's value again, also when the aircraft then
+    // reports the same value.
+    void aRefusedEntrySaysWhyAndReturnsToTheAircraftsValue()
+    {
+        ScreenWindow window;
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openFromTheMenu());
+        vehicle.clearReceived();
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        const QString rtl = QStringLiteral("fcFieldInput_RTL_ALTITUDE");
+        const QString roll = QStringLiteral("fcFieldInput_ROLL_LIMIT_DEG");
+        const QList<QPair<QString, QString>> entries{{rtl, QStringLiteral("abc")},
+                                                     {rtl, QStringLiteral("nan")},
+                                                     {rtl, QStringLiteral("-5")},
+                                                     {rtl, QStringLiteral("1,500")},
+                                                     {roll, QStringLiteral("450")}};
+        for (const auto &[field, text] : entries) {
+            window.typeInto(field, text);
+            QCOMPARE(window.item(field)->property("text").toString(), text);
+            QTest::keyClick(window.window(), Qt::Key_Return);
+            QTRY_COMPARE(window.item(field)->property("text").toString(),
+                         field == rtl ? QStringLiteral("100.0") : QStringLiteral("45.0"));
+        }
+        QStringList messages;
+        for (const QList<QVariant> &toast : std::as_const(toasts))
+            messages << toast.at(2).toString();
+        QCOMPARE(messages, (QStringList{"Invalid value: abc", "Invalid value: nan", "Invalid value: -5",
+                                        "Invalid value: 1,500", "ROLL_LIMIT_DEG must be between 0 and 90 degrees"}));
+        // Drawn over the screen, where the operator reads it.
+        QTRY_VERIFY(window.item(QStringLiteral("toastCard")) && window.item(QStringLiteral("toastCard"))->isVisible());
+        window.service()->telemetryData()->updateParameter({.name = QStringLiteral("RTL_ALTITUDE"), .value = 100});
+        QCOMPARE(window.item(rtl)->property("text").toString(), QStringLiteral("100.0"));
+        // A write after them: once it has arrived, so has any before it.
+        window.typeInto(rtl, QStringLiteral("120"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        QTRY_VERIFY(!writes(vehicle).isEmpty());
+        QCOMPARE(writes(vehicle), (QList<QPair<QString, float>>{{QStringLiteral("RTL_ALTITUDE"), 120.0f}}));
+    }
+
+    // The failsafe timeouts show the whole of a long value the aircraft holds, in both
+    // languages and in a small window.
+    void theFailsafeTimeoutsShowTheWholeValue_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("English, 1280x800") << "en_US" << QSize(1280, 800);
+        QTest::newRow("English, 800x600") << "en_US" << QSize(800, 600);
+        QTest::newRow("Chinese, 1280x800") << "zh_CN" << QSize(1280, 800);
+        QTest::newRow("Chinese, 800x600") << "zh_CN" << QSize(800, 600);
+    }
+    void theFailsafeTimeoutsShowTheWholeValue()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        ScreenWindow window;
+        window.window()->resize(size);
+        FakeVehicle vehicle;
+        QList<FakeVehicle::Parameter> table = arduPlaneParameters();
+        for (FakeVehicle::Parameter &parameter : table)
+            if (parameter.name == QStringLiteral("FS_LONG_TIMEOUT"))
+                parameter.value = 1500;
+        vehicle.setParameters(table);
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openFromTheMenu());
+        window.env.useLocale(locale);
+        QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
+        QCOMPARE(window.shownTab(), QStringLiteral("failsafeSettingsTab"));
+        QQuickItem *timeout = window.item(QStringLiteral("fcFieldInput_FS_LONG_TIMEOUT"));
+        QCOMPARE(timeout->property("text").toString(), QStringLiteral("1500.0"));
+        const double room = timeout->width() - timeout->property("leftPadding").toDouble()
+                          - timeout->property("rightPadding").toDouble();
+        QVERIFY2(timeout->property("contentWidth").toDouble() <= room,
+                 qPrintable(QStringLiteral("%1 of text in %2").arg(timeout->property("contentWidth").toDouble()).arg(room)));
+        const QPointF right = timeout->mapToItem(window.window()->contentItem(), QPointF(timeout->width(), 0));
+        QVERIFY(right.x() <= size.width());
     }
 
     // A tap selects a tab, shown once the cross-fade has run; tapping it again changes

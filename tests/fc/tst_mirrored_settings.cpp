@@ -163,8 +163,10 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("minimum") << "SERVO3_MIN" << "1100" << true << 1100.0f << "1100";
         QTest::newRow("trim fraction") << "SERVO1_TRIM" << "1500.7" << true << 1500.7f << "1500";
-        QTest::newRow("above the informative range") << "SERVO15_MAX" << "3000" << true << 3000.0f << "3000";
-        QTest::newRow("negative") << "SERVO2_MIN" << "-20" << true << -20.0f << "-20";
+        // ArduPilot documents 800 to 2200 us: a value outside is refused.
+        QTest::newRow("above the documented range") << "SERVO15_MAX" << "3000" << false << 0.0f << "";
+        QTest::newRow("negative") << "SERVO2_MIN" << "-20" << false << 0.0f << "";
+        QTest::newRow("top of the documented range") << "SERVO15_MAX" << "2200" << true << 2200.0f << "2200";
         QTest::newRow("letters") << "SERVO3_MIN" << "abc" << false << 0.0f << "";
         QTest::newRow("empty") << "SERVO3_MIN" << "" << false << 0.0f << "";
         QTest::newRow("inf") << "SERVO3_MAX" << "inf" << false << 0.0f << "";

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <QTest>
 #include <QThread>
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 using nimbrel::Result;
@@ -458,14 +460,15 @@ private slots:
         QCOMPARE(rig.store->getFlightRecord(QStringLiteral("f")).value()->points.size(), 1);
     }
 
-    // What stands in the way of opening: every operation fails with the cause, queued
-    // writes at once, and the file found there is left exactly as it was.
+    // What stands in the way of opening, where no store can be made: every operation fails
+    // with the cause, queued writes at once, the operator is told, and the file found
+    // there is left exactly as it was. (A file that is no database is moved aside and
+    // replaced: see aDamagedStoreIsMovedAsideAndReplaced.)
     void unopenableStoreFailsEveryOperation_data()
     {
         QTest::addColumn<QByteArray>("contents"); // of the database file; empty: the folder is a file
         QTest::addColumn<QString>("cause");
         QTest::newRow("data folder is a file") << QByteArray() << QStringLiteral("cannot create the data folder");
-        QTest::newRow("not a database") << QByteArray(8192, 'x') << QStringLiteral("not a database");
     }
     void unopenableStoreFailsEveryOperation()
     {
@@ -501,10 +504,118 @@ private slots:
         QVERIFY(!rig.store->getFlightRecord(QStringLiteral("f")));
         check(rig.store->deleteFlightRecord(QStringLiteral("f")));
         QVERIFY(!rig.store->isInitialized());
+        QVERIFY2(rig.store->storeFailure().contains(cause), qPrintable(rig.store->storeFailure()));
 
         QFile file(blocked);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), contents);
+    }
+
+    // A store that cannot be used is moved aside with its bytes as they were, and a new
+    // one takes its place at once: recording goes on, and the operator is told why.
+    // (Recovering the records of the one kept aside is described in the README.)
+    void aDamagedStoreIsMovedAsideAndReplaced_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("cause"); // a part of what the operator is told
+        QTest::newRow("truncated") << "truncated" << "";
+        QTest::newRow("header overwritten") << "header" << "not a database";
+        QTest::newRow("random bytes mid-file") << "middle" << "";
+        QTest::newRow("a folder in its place") << "folder" << "folder";
+        QTest::newRow("read-only file") << "read-only file" << "read-only";
+    }
+    void aDamagedStoreIsMovedAsideAndReplaced()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, cause);
+        if (damage == QLatin1String("read-only file") && ::geteuid() == 0)
+            QSKIP("file modes do not bind the superuser");
+        StoreRig rig;
+        const QString path = DatabaseService::databasePath();
+        rig.create(QStringLiteral("kept"));
+        for (int i = 0; i < 3000; ++i)
+            rig.store->insertDataPoint(QStringLiteral("kept"), sample(i));
+        QVERIFY(rig.store->flush());
+        rig.store.reset(); // closed: the log is copied into the file and removed
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral("-wal")));
+
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            const qint64 size = file.size();
+            QVERIFY(size > 64 * 1024);
+            if (damage == QLatin1String("truncated"))
+                QVERIFY(file.resize(size / 3));
+            else if (damage == QLatin1String("header"))
+                file.write(QByteArray(100, '\xA5'));
+            else if (damage == QLatin1String("middle")) {
+                QVERIFY(file.seek(size / 2));
+                QByteArray noise(16 * 1024, '\0');
+                quint32 state = 12345;
+                for (char &byte : noise)
+                    byte = char((state = state * 1103515245u + 12345u) >> 24);
+                file.write(noise);
+            }
+            file.close();
+            if (damage == QLatin1String("read-only file"))
+                QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
+        const QByteArray damaged = QFileInfo(path).isFile() ? [&] {
+            QFile file(path);
+            return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+        }() : QByteArray();
+
+        rig.store = StoreRig::make();
+        QSignalSpy replaced(rig.store.get(), &DatabaseService::storeReplaced);
+        QVERIFY(rig.store->init());
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(!rig.store->storeFailure().isEmpty());
+        QVERIFY2(rig.store->storeFailure().contains(cause), qPrintable(rig.store->storeFailure()));
+        // Recording goes on in the new store.
+        rig.create(QStringLiteral("next"));
+        rig.store->insertDataPoint(QStringLiteral("next"), sample(0));
+        QVERIFY(rig.store->flush());
+        const auto records = rig.store->getAllFlightRecords();
+        QVERIFY(records);
+        QCOMPARE(records.value().size(), 1);
+        QCOMPARE(records.value().constFirst().id, QStringLiteral("next"));
+
+        // The damaged one is kept beside it, as it was.
+        const QFileInfoList aside = QFileInfo(path).dir().entryInfoList(
+            {QFileInfo(path).fileName() + QStringLiteral(".damaged-*")}, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+        QCOMPARE(aside.size(), 1);
+        if (damage == QLatin1String("folder")) {
+            QVERIFY(aside.constFirst().isDir());
+        } else {
+            QFile kept(aside.constFirst().filePath());
+            QVERIFY(kept.open(QIODevice::ReadOnly));
+            QCOMPARE(kept.readAll(), damaged);
+        }
+        // Told once: the operator's dismissal clears it, and a sound store says nothing more.
+        rig.store->dismissStoreFailure();
+        rig.store = StoreRig::make();
+        QVERIFY(rig.store->init());
+        QVERIFY(rig.store->storeFailure().isEmpty());
+        QCOMPARE(rig.store->getAllFlightRecords().value().size(), 1);
+    }
+
+    // A folder where a store cannot be made nor moved says so with its reason, and opens
+    // once the folder takes writes again.
+    void aReadOnlyFolderIsToldAndRetried()
+    {
+        if (::geteuid() == 0)
+            QSKIP("file modes do not bind the superuser");
+        StoreRig rig;
+        const QString folder = QFileInfo(DatabaseService::databasePath()).absolutePath();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        QVERIFY(!rig.store->init());
+        QVERIFY(!rig.store->storeFailure().isEmpty());
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        QVERIFY(rig.store->createFlightRecord(QStringLiteral("f"), kStart));
     }
 
     // Once the cause is gone, the next operation opens the store, with no restart.

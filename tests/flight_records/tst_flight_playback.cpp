@@ -2,6 +2,7 @@
 #include "slippy_map.h"
 #include "message_log.h"
 #include "playback_page.h"
+#include "raw_store.h"
 #include "test_suite.h"
 #include "translator.h"
 
@@ -136,6 +137,65 @@ private slots:
         nimbrel::Translator::instance().setLocale(QLocale(QStringLiteral("zh_CN")));
         QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.arm_state")), QStringLiteral("已解锁"));
         QVERIFY(page.records.rig.env.visibleTexts().contains(QStringLiteral("实时数据")));
+    }
+
+    // A stored value outside what its field can be (a damaged store) shows as no value, as
+    // NaN does; the other values of the sample show as they are.
+    void impossibleStoredValuesShowAsNoValue_data()
+    {
+        QTest::addColumn<QString>("column"); // of the stored sample
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("ground speed -1e7") << "ground_speed" << -1e7
+                                           << QStringList{"flight.playback.ground_speed"} << "--";
+        QTest::newRow("air speed 1e9") << "air_speed" << 1e9 << QStringList{"flight.playback.air_speed"} << "--";
+        QTest::newRow("satellites -5") << "satellite_count" << -5.0
+                                       << QStringList{"flight.playback.satellite_count"} << "--";
+        QTest::newRow("latitude 999") << "latitude" << 999.0
+                                      << QStringList{"flight.playback.latitude", "flight.playback.longitude"} << "--";
+        QTest::newRow("longitude -200") << "longitude" << -200.0
+                                        << QStringList{"flight.playback.latitude", "flight.playback.longitude"}
+                                        << "--";
+        QTest::newRow("heading INT16_MIN") << "heading" << -32768.0 << QStringList{"flight.playback.heading"} << "--";
+        QTest::newRow("altitude INT32_MAX / 1000") << "absolute_altitude" << 2147483.647
+                                                   << QStringList{"flight.playback.altitude"} << "--";
+        QTest::newRow("current INT16_MIN / 100") << "current" << -327.68
+                                                 << QStringList{"flight.playback.battery_current"} << "--";
+        QTest::newRow("satellites 8 is a reading") << "satellite_count" << 8.0
+                                                   << QStringList{"flight.playback.satellite_count"} << "8";
+        QTest::newRow("current -100 A is a reading") << "current" << -100.0
+                                                     << QStringList{"flight.playback.battery_current"} << "-100.00 A";
+    }
+    void impossibleStoredValuesShowAsNoValue()
+    {
+        QFETCH(QString, column);
+        QFETCH(double, stored);
+        QFETCH(QStringList, keys);
+        QFETCH(QString, shown);
+        PlaybackPage page;
+        QList<FlightDataPoint> points(2);
+        for (int i = 0; i < 2; ++i) {
+            points[i].timestamp = page.rig().now.addSecs(i);
+            points[i].position = QGeoCoordinate(47.5, 8.5);
+            points[i].satelliteCount = 12;
+            points[i].groundSpeed = 60;
+            points[i].heading = 90;
+        }
+        page.storeSamples(QStringLiteral("damaged"), points);
+        {
+            RawStore raw(DatabaseService::databasePath());
+            QVERIFY(raw.exec(QStringLiteral("UPDATE flight_data_points SET %1 = %2 WHERE seq = (SELECT max(seq) FROM "
+                                            "flight_data_points)")
+                                 .arg(column, QString::number(stored, 'g', 17))));
+        }
+        QVERIFY(page.open(QStringLiteral("damaged")));
+        page.controller()->seekTo(1);
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.flight_time")), QStringLiteral("0:01"));
+        for (const QString &key : keys)
+            QCOMPARE(page.dataValue(key), shown);
+        if (column != QLatin1String("heading"))
+            QCOMPARE(page.dataValue(QStringLiteral("flight.playback.heading")), QStringLiteral("90°"));
     }
 
     // Playing moves the playback time by the clock's time times the speed, and shows the

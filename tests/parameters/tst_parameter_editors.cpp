@@ -2,6 +2,7 @@
 #include "parameter_list_fixture.h"
 #include "parameter_metadata.h"
 #include "test_suite.h"
+#include "ui_util.h"
 
 using namespace fixtures;
 
@@ -255,9 +256,10 @@ private slots:
             QCOMPARE(set.param_type, uint8_t(type));
     }
 
-    // The number panel reads only a number a 32-bit real carries, within a known range;
-    // anything else says why, stays open and sends nothing. Its first text and suffix come
-    // from the parameter as it was.
+    // The number panel reads only a plain number a 32-bit real carries, within the range
+    // the parameter carries, else the documented one; anything else says why (the range
+    // named), stays open and sends nothing. Its first text and suffix come from the
+    // parameter as it was.
     void theNumberPanelWritesOnlyANumberItReads_data()
     {
         QTest::addColumn<QString>("text");
@@ -267,23 +269,30 @@ private slots:
         QTest::addColumn<float>("written");
         QTest::addColumn<QString>("suffix");
         const QString invalid = QStringLiteral("Invalid Value");
-        const QString outOfRange = QStringLiteral("Value out of range");
-        const QString range = QStringLiteral("(0.0 - 100.0) percent");
-        QTest::newRow("whole") << "42" << 0.0 << 0.0 << "" << 42.0f << "percent";
-        QTest::newRow("fraction") << "12.5" << 0.0 << 0.0 << "" << 12.5f << "percent";
-        QTest::newRow("exponent form") << "1e2" << 0.0 << 100.0 << "" << 100.0f << range;
-        QTest::newRow("negative") << "-5" << 0.0 << 0.0 << "" << -5.0f << "percent";
-        QTest::newRow("blanks around") << " 7 " << 0.0 << 100.0 << "" << 7.0f << range;
-        QTest::newRow("letters") << "abc" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("empty") << "" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("comma") << "12,5" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("inf") << "inf" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("negative inf") << "-inf" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("nan") << "nan" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("beyond a float") << "1e39" << 0.0 << 0.0 << invalid << 0.0f << "percent";
-        QTest::newRow("above the range") << "150" << 0.0 << 100.0 << outOfRange << 0.0f << range;
-        QTest::newRow("below the range") << "-5" << 0.0 << 100.0 << outOfRange << 0.0f << range;
-        QTest::newRow("a bound itself") << "100" << 0.0 << 100.0 << "" << 100.0f << range;
+        const QString documentedRefusal = QStringLiteral("THR_MAX must be between 0 and 100 percent");
+        const QString documented = QStringLiteral("(0.0 - 100.0) percent");
+        const QString own = QStringLiteral("(10.0 - 50.0) percent");
+        QTest::newRow("whole") << "42" << 0.0 << 0.0 << "" << 42.0f << documented;
+        QTest::newRow("fraction") << "12.5" << 0.0 << 0.0 << "" << 12.5f << documented;
+        QTest::newRow("exponent form") << "1e2" << 0.0 << 0.0 << "" << 100.0f << documented;
+        QTest::newRow("blanks around") << " 7 " << 0.0 << 0.0 << "" << 7.0f << documented;
+        QTest::newRow("a bound itself") << "0" << 0.0 << 0.0 << "" << 0.0f << documented;
+        QTest::newRow("letters") << "abc" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("empty") << "" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("comma") << "12,5" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("group separator") << "1,500" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("hex") << "0x20" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("inf") << "inf" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("negative inf") << "-inf" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("nan") << "nan" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("beyond a float") << "1e39" << 0.0 << 0.0 << invalid << 0.0f << documented;
+        QTest::newRow("above the documented range") << "150" << 0.0 << 0.0 << documentedRefusal << 0.0f
+                                                    << documented;
+        QTest::newRow("below the documented range") << "-5" << 0.0 << 0.0 << documentedRefusal << 0.0f
+                                                    << documented;
+        QTest::newRow("inside its own range") << "50" << 10.0 << 50.0 << "" << 50.0f << own;
+        QTest::newRow("outside its own range") << "60" << 10.0 << 50.0
+                                               << "THR_MAX must be between 10 and 50 percent" << 0.0f << own;
     }
     void theNumberPanelWritesOnlyANumberItReads()
     {
@@ -297,7 +306,7 @@ private slots:
         QFETCH(QString, suffix);
         Editing editing({{QStringLiteral("THR_MAX"), 15, kInt8}});
         QVERIFY(editing.open());
-        // A range is known only for a parameter a page made; the list shows it likewise.
+        // A range of its own is known only for a parameter a page made; the list shows it likewise.
         editing.list.record()->updateParameter({.name = QStringLiteral("THR_MAX"), .value = 15, .min = min,
                                                 .max = max, .type = kInt8});
         editing.edit(QStringLiteral("THR_MAX"));
@@ -329,7 +338,12 @@ private slots:
         QTest::addColumn<double>("max");
         QTest::addColumn<QString>("initial");
         QTest::addColumn<QString>("suffix");
-        QTest::newRow("whole with a unit") << "THR_MAX" << 15.0 << 0.0 << 0.0 << "15.0" << "percent";
+        QTest::newRow("whole with a unit, documented range") << "THR_MAX" << 15.0 << 0.0 << 0.0 << "15.0"
+                                                             << "(0.0 - 100.0) percent";
+        QTest::newRow("held outside the documented range") << "THR_MAX" << 127.0 << 0.0 << 0.0 << "127.0"
+                                                           << "(0.0 - 100.0) percent";
+        QTest::newRow("whole with a unit, no documented range") << "AIRSPEED_CRUISE" << 15.0 << 0.0 << 0.0
+                                                                << "15.0" << "meters per second";
         QTest::newRow("float fraction") << "NAVL1_DAMPING" << double(0.75f) << 0.6 << 1.0 << "0.75"
                                         << "(0.6 - 1.0)";
         QTest::newRow("undocumented") << "NEW_IN_FIRMWARE" << double(0.1f) << 0.0 << 0.0 << "0.1" << "";
@@ -525,8 +539,9 @@ private slots:
         QTRY_VERIFY(window.shows(QStringLiteral("floatingField")));
         QTRY_COMPARE(window.item(QStringLiteral("floatingField"))->property("text").toString(),
                      QStringLiteral("100.0"));
+        // The documented range beside the unit.
         QCOMPARE(window.item(QStringLiteral("floatingUnits"))->property("text").toString(),
-                 QStringLiteral("percent"));
+                 QStringLiteral("(0.0 - 100.0) percent"));
         window.typeInto(QStringLiteral("floatingField"), QStringLiteral("55"));
         QVERIFY(window.tap(QStringLiteral("floatingCancel")));
         QTRY_VERIFY(!window.controller()->numericEdit());
@@ -535,6 +550,19 @@ private slots:
         QVERIFY(tapRow(window, QStringLiteral("THR_MAX")));
         QTRY_COMPARE(window.item(QStringLiteral("floatingField"))->property("text").toString(),
                      QStringLiteral("100.0"));
+        // Outside the documented range: refused with the range, the panel stays open.
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        window.typeInto(QStringLiteral("floatingField"), QStringLiteral("150"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        const auto errors = [&toasts] {
+            QStringList messages;
+            for (const QList<QVariant> &toast : std::as_const(toasts))
+                if (toast.at(0).value<UiUtil::ToastKind>() == UiUtil::ToastKind::error)
+                    messages << toast.at(2).toString();
+            return messages;
+        };
+        QTRY_COMPARE(errors(), QStringList{QStringLiteral("THR_MAX must be between 0 and 100 percent")});
+        QVERIFY(window.controller()->numericEdit());
         window.typeInto(QStringLiteral("floatingField"), QStringLiteral("80"));
         QTest::keyClick(window.window(), Qt::Key_Return);
         QVERIFY(!window.controller()->numericEdit());

@@ -79,20 +79,38 @@ private slots:
                                  << "";
         QTest::newRow("bitmask with the top bit of 32")
             << "LOG_BITMASK" << -2147483648.0 << 0.0 << 0.0 << bitmask << "-2147483648" << "checklist" << "" << "";
-        QTest::newRow("plain whole with a unit") << "THR_MAX" << 100.0 << 0.0 << 0.0 << plain << "100" << "" << ""
-                                                 << "percent";
+        // The documented range shows on the row, also when the record carries none.
+        QTest::newRow("plain whole with a unit") << "THR_MAX" << 100.0 << 0.0 << 0.0 << plain << "100" << ""
+                                                 << "(0.0 - 100.0)" << "percent";
         QTest::newRow("plain fraction") << "NAVL1_DAMPING" << double(0.75f) << 0.0 << 0.0 << plain << "0.75"
-                                        << "edit" << "" << "";
+                                        << "edit" << "(0.6 - 1.0)" << "";
         QTest::newRow("plain half") << "ARSPD_RATIO" << 0.5 << 0.0 << 0.0 << plain << "0.50" << "edit" << "" << "";
-        QTest::newRow("tiny value") << "EK3_MAGB_P_NSE" << double(0.00001f) << 0.0 << 0.0 << plain << "0.00" << ""
-                                    << "" << "gauss per second";
+        // Two decimals would show another number: the shortest text of the same float instead.
+        QTest::newRow("tiny value") << "EK3_MAGB_P_NSE" << double(0.0001f) << 0.0 << 0.0 << plain << "0.0001" << ""
+                                    << "(0.00001 - 0.01)" << "gauss per second";
+        QTest::newRow("tiniest documented value") << "EK3_MAGB_P_NSE" << double(0.00001f) << 0.0 << 0.0 << plain
+                                                  << "0.00001" << "" << "(0.00001 - 0.01)" << "gauss per second";
+        QTest::newRow("many digits") << "COMPASS_DEC" << double(0.22335722f) << 0.0 << 0.0 << plain << "0.22335722"
+                                     << "" << "(-3.142 - 3.142)" << "radians";
+        QTest::newRow("two decimals rounding away") << "ARSPD_RATIO" << double(1.005f) << 0.0 << 0.0 << plain
+                                                    << "1.005" << "edit" << "" << "";
+        QTest::newRow("negative many digits") << "ARSPD_RATIO" << double(-2.0625f) << 0.0 << 0.0 << plain
+                                              << "-2.0625" << "edit" << "" << "";
+        QTest::newRow("two decimals exactly") << "ARSPD_RATIO" << double(1.25f) << 0.0 << 0.0 << plain << "1.25"
+                                              << "edit" << "" << "";
+        QTest::newRow("one decimal padded") << "ARSPD_RATIO" << double(0.1f) << 0.0 << 0.0 << plain << "0.10"
+                                            << "edit" << "" << "";
+        // A value outside its documented range is shown as the aircraft holds it.
+        QTest::newRow("held outside the range") << "THR_MAX" << 127.0 << 0.0 << 0.0 << plain << "127" << ""
+                                                << "(0.0 - 100.0)" << "percent";
         QTest::newRow("known range") << "THR_MAX" << 75.0 << 0.0 << 100.0 << plain << "75" << "" << "(0.0 - 100.0)"
                                      << "percent";
         QTest::newRow("range ending at 0") << "THR_MIN" << -20.0 << -100.0 << 0.0 << plain << "-20" << ""
                                            << "(-100.0 - 0.0)" << "percent";
         QTest::newRow("undocumented") << "NEW_IN_FIRMWARE" << 3.0 << 0.0 << 0.0 << plain << "3" << "edit" << ""
                                       << "";
-        QTest::newRow("negative zero") << "THR_MIN" << -0.0 << 0.0 << 0.0 << plain << "0" << "" << "" << "percent";
+        QTest::newRow("negative zero") << "THR_MIN" << -0.0 << 0.0 << 0.0 << plain << "0" << "" << "(-100.0 - 100.0)"
+                                       << "percent";
         // Outside values from the link are shown as what they are, never cast.
         QTest::newRow("nan named value") << "FLTMODE1" << std::nan("") << 0.0 << 0.0 << plain << "NaN" << "edit"
                                          << "" << "";

@@ -59,6 +59,10 @@ private slots:
         speed("infinity", "inf", 10, "10.0");
         speed("an overflowing exponent", "1e999", 10, "10.0");
         speed("not a number", "nan", 10, "10.0");
+        speed("group separator", "1,000", 10, "10.0");
+        speed("hex", "0x10", 10, "10.0");
+        speed("above the largest", "1e308", 10, "10.0");
+        speed("the largest", "100000", 100000, "100000.0");
         QTest::newRow("exponent, in volts") << QStringLiteral("voltageThreshold") << QByteArray("voltageAlertThreshold")
                                             << "1e2" << 100.0 << "100.0";
         QTest::newRow("zero altitude") << QStringLiteral("altitudeThreshold") << QByteArray("altitudeAlertThreshold")

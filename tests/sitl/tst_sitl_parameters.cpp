@@ -174,7 +174,9 @@ private slots:
             written = field->choice(next);
             controller->choose(field, next);
         } else {
-            written = field->read(text);
+            const nimbrel::Result<double> read = field->read(text);
+            QVERIFY2(read, qPrintable(read.ok() ? QString() : read.error()));
+            written = *read;
             controller->submit(field, text);
         }
         QVERIFY(written);

@@ -248,6 +248,54 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
+    // A value outside what its field can physically be is no reading where it enters the
+    // record: the unknown markers of MAVLink's integers, scaled, and broken senders' figures.
+    void impossibleValuesAreNoReading_data()
+    {
+        QTest::addColumn<QByteArray>("frames");
+        QTest::addColumn<QVariantMap>("fields");
+        const double none = std::nan("");
+        constexpr int32_t int32Max = std::numeric_limits<int32_t>::max();
+        QTest::newRow("heading INT16_MIN") << mavlink(VfrHud{.heading = std::numeric_limits<int16_t>::min()})
+                                           << QVariantMap{{"heading", none}, {"yaw", 0.0}};
+        QTest::newRow("heading above 360") << mavlink(VfrHud{.heading = 361}) << QVariantMap{{"heading", none}};
+        QTest::newRow("heading negative") << mavlink(VfrHud{.heading = -1}) << QVariantMap{{"heading", none}};
+        QTest::newRow("heading 360 is a heading") << mavlink(VfrHud{.heading = 360})
+                                                  << QVariantMap{{"heading", 360.0}};
+        QTest::newRow("speeds negative and beyond 1 km/s")
+            << mavlink(VfrHud{.airspeed = 2000, .groundspeed = -2.8e6f, .climb = -5000})
+            << QVariantMap{{"groundSpeed", none}, {"airSpeed", none}, {"speed", none}, {"verticalSpeed", none}};
+        QTest::newRow("current INT16_MIN (-327.68 A)") << mavlink(sysStatus(12000, std::numeric_limits<int16_t>::min(), 50))
+                                                       << QVariantMap{{"current", none}, {"batteryVoltage", 12.0}};
+        QTest::newRow("current -100 A is a reading") << mavlink(sysStatus(12000, -10000, 50))
+                                                     << QVariantMap{{"current", -100.0}};
+        QTest::newRow("current -1 (not known)") << mavlink(sysStatus(12000, -1, 50))
+                                                << QVariantMap{{"current", none}};
+        QTest::newRow("voltage UINT16_MAX, remaining -1")
+            << mavlink(sysStatus(std::numeric_limits<uint16_t>::max(), 100, -1))
+            << QVariantMap{{"batteryVoltage", none}, {"batteryLevel", none}};
+        QTest::newRow("remaining above 100") << mavlink(sysStatus(12000, 100, 120))
+                                             << QVariantMap{{"batteryLevel", none}};
+        QTest::newRow("altitudes INT32_MAX (2147483.6 m)")
+            << mavlink(position(473977418, 85455939, int32Max, int32Max)) + mavlink(gps(3, 9, 100, 100, 0))
+            << QVariantMap{{"absoluteAltitude", none}, {"relativeAltitude", none}, {"satelliteCount", 9}};
+        QTest::newRow("altitudes beyond -100 km")
+            << mavlink(position(473977418, 85455939, -100001000, -100001000)) + mavlink(gps(3, 9, 100, 100, 0))
+            << QVariantMap{{"absoluteAltitude", none}, {"relativeAltitude", none}};
+        QTest::newRow("altitudes at 100 km are readings")
+            << mavlink(position(473977418, 85455939, 100000000, -100000000)) + mavlink(gps(3, 9, 100, 100, 0))
+            << QVariantMap{{"absoluteAltitude", 100000.0}, {"relativeAltitude", -100000.0}};
+    }
+    void impossibleValuesAreNoReading()
+    {
+        QFETCH(QByteArray, frames);
+        QFETCH(QVariantMap, fields);
+        Rig rig;
+        rig.feed(frames);
+        const QString differences = fixtures::mismatches(&rig.record, fields);
+        QVERIFY2(differences.isEmpty(), qPrintable(differences));
+    }
+
     void commandAckIsPrinted()
     {
         Rig rig;

@@ -8,6 +8,7 @@
 #include "number_text.h"
 #include "registry.h"
 #include "router.h"
+#include "telemetry_range.h"
 #include "track_model.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -274,27 +275,32 @@ void FlightPlaybackController::_showSample(int index)
         return;
     const FlightDataPoint &sample = m_record->points.at(index);
     setCurrentIndex(index);
-    setCurrentPosition(sample.position);
-    setHeading(sample.heading);
-    setAltitude(sample.absoluteAltitude);
-    setRelativeAltitude(sample.relativeAltitude);
-    setGroundSpeed(sample.groundSpeed);
-    setAirSpeed(sample.airSpeed);
-    setVerticalSpeed(sample.verticalSpeed);
+    // A stored value outside what its field can be (a damaged store) is no value, as NaN is.
+    using TelemetryRange::checked;
+    using Field = TelemetryRange::Field;
+    const bool placed = TelemetryRange::onTheGlobe(sample.position);
+    setCurrentPosition(placed ? sample.position : QGeoCoordinate());
+    setHeading(checked(Field::heading, sample.heading));
+    setAltitude(checked(Field::altitude, sample.absoluteAltitude));
+    setRelativeAltitude(checked(Field::altitude, sample.relativeAltitude));
+    setGroundSpeed(checked(Field::speed, sample.groundSpeed));
+    setAirSpeed(checked(Field::speed, sample.airSpeed));
+    setVerticalSpeed(checked(Field::verticalSpeed, sample.verticalSpeed));
     setPitch(sample.pitch);
     setRoll(sample.roll);
-    setBatteryVoltage(sample.batteryVoltage);
-    setBatteryCurrent(sample.current);
-    setBatteryRemaining(sample.batteryLevel);
+    setBatteryVoltage(checked(Field::voltage, sample.batteryVoltage));
+    setBatteryCurrent(checked(Field::current, sample.current));
+    setBatteryRemaining(checked(Field::batteryLevel, sample.batteryLevel));
     setRssi(sample.rssi);
     setLinkQuality(sample.linkQuality);
-    setSatelliteCount(sample.satelliteCount);
+    setSatelliteCount(TelemetryRange::contains(Field::satellites, sample.satelliteCount) ? sample.satelliteCount
+                                                                                        : kNoSatelliteCount);
     setDistanceFromHome(sample.distance);
     setArmed(sample.armed);
     const qint64 duration = m_timeline.durationMs();
     setProgress(duration > 0 ? double(m_timeline.timeOf(index)) / double(duration) : 0.0);
     setCurrentTimeText(formatCurrentTime());
-    if (isFollowingAircraft())
+    if (isFollowingAircraft() && placed)
         if (const auto camera = m_mapController->camera())
             m_mapController->moveTo(sample.position, camera->zoom);
     _scheduleRender();
@@ -327,8 +333,10 @@ void FlightPlaybackController::_renderData()
         {
             item("flight.playback.flight_time", formatCurrentTime(), "schedule"),
             item("flight.playback.flight_distance", reading(record.totalDistance, 1, m), "straighten"),
-            item("flight.playback.max_altitude", reading(record.maxAltitude, 1, m), "height"),
-            item("flight.playback.max_speed", reading(record.maxSpeed, 1, kmh), "speed"),
+            item("flight.playback.max_altitude",
+                 reading(TelemetryRange::checked(TelemetryRange::Field::altitude, record.maxAltitude), 1, m), "height"),
+            item("flight.playback.max_speed",
+                 reading(TelemetryRange::checked(TelemetryRange::Field::speed, record.maxSpeed), 1, kmh), "speed"),
         },
         {
             item("flight.playback.altitude", reading(altitude(), 1, m), "terrain"),
@@ -346,7 +354,10 @@ void FlightPlaybackController::_renderData()
             item("flight.playback.battery_remaining", reading(batteryRemaining(), 0, QStringLiteral("%")),
                  "battery_std", batteryColor),
             item("flight.playback.distance_from_home", reading(distanceFromHome(), 1, m), "home"),
-            item("flight.playback.satellite_count", QString::number(satelliteCount()), "satellite_alt",
+            item("flight.playback.satellite_count",
+                 satelliteCount() == kNoSatelliteCount ? nimbrel::NumberText::noValue()
+                                                       : QString::number(satelliteCount()),
+                 "satellite_alt",
                  colorOf(satelliteTone(satelliteCount()))),
             // The record's RSSI is a percentage, as the telemetry record keeps it.
             item("rssi", QStringLiteral("RSSI"), reading(rssi(), 0, QStringLiteral("%")), "signal_cellular_alt",

@@ -62,6 +62,7 @@ class FlightPlaybackController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, batteryRemaining, setBatteryRemaining, 0.0) // percent
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, rssi, setRssi, 0.0)                         // percent
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, linkQuality, setLinkQuality, 0.0)           // percent
+    // kNoSatelliteCount for a stored count no receiver reports.
     NIMBREL_OBSERVABLE_RO_P(OnChange, int, satelliteCount, setSatelliteCount, 0)
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, distanceFromHome, setDistanceFromHome, 0.0) // m
     NIMBREL_OBSERVABLE_RO_P(OnChange, bool, armed, setArmed, false)
@@ -82,6 +83,7 @@ class FlightPlaybackController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChange, QString, totalTimeText, setTotalTimeText, QStringLiteral("0:00"))
 
 public:
+    static constexpr int kNoSatelliteCount = -1;
     static constexpr double panelWidth = 280;
     static constexpr double handleWidth = 20;
     static constexpr double controlBarHeight = 50;

@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Nimbrel
 import Nimbrel.Core
 
@@ -99,6 +101,54 @@ AppPage {
                     active: page.controller.showOpenIpcWindow
                     sourceComponent: OpenipcFloatingWindow {
                         controller: page.controller.openIpcFloatingController()
+                    }
+                }
+
+                // A flight store that failed says so at once, until the operator closes it.
+                Rectangle {
+                    id: storeNotice
+                    objectName: "storeFailureNotice"
+                    readonly property DatabaseService store: page.controller.flightStore
+                    anchors.top: parent.top
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    anchors.topMargin: 12
+                    width: Math.min(parent.width - 32, 640)
+                    height: noticeRow.implicitHeight + 16
+                    radius: 8
+                    color: AppTheme.current.error
+                    visible: store !== null && store.storeFailure !== ""
+
+                    RowLayout {
+                        id: noticeRow
+                        anchors.fill: parent
+                        anchors.margins: 8
+                        anchors.leftMargin: 12
+                        spacing: 8
+
+                        MdIcon {
+                            name: "warning"
+                            size: 20
+                            color: AppTheme.current.onDark
+                        }
+                        Text {
+                            objectName: "storeFailureText"
+                            Layout.fillWidth: true
+                            text: storeNotice.store ? qsTr("flight_records.store_failed")
+                                                      .replace("{reason}", storeNotice.store.storeFailure) : ""
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font.pixelSize: 14
+                            color: AppTheme.current.onDark
+                        }
+                        ToolButton {
+                            objectName: "storeFailureClose"
+                            text: "close"
+                            font.family: "Material Icons"
+                            font.capitalization: Font.MixedCase
+                            font.pixelSize: 20
+                            Material.foreground: AppTheme.current.onDark
+                            onClicked: storeNotice.store.dismissStoreFailure()
+                        }
                     }
                 }
 

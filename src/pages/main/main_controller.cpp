@@ -20,6 +20,7 @@ MainController::MainController(QObject *parent) : QObject(parent)
 {
     m_mapController = Registry::put(new MapViewController);
     m_connectionState = Registry::find<ConnectionState>();
+    m_flightStore = Registry::isRegistered<DatabaseService>() ? Registry::find<DatabaseService>() : nullptr;
     m_appState = Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
     // Registered now, under the home page, so that it is released with the home page.
     Registry::lazyPut<OpenipcFloatingController>([page = QPointer(this)] {

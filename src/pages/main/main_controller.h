@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "connection_state.h"
+#include "database_service.h"
 #include "map_view_controller.h"
 #include "observable.h"
 #include "openipc_floating_controller.h"
@@ -32,6 +33,8 @@ class MainController : public QObject
     Q_PROPERTY(TelemetryService *telemetryService READ telemetryService NOTIFY telemetryServiceChanged)
     Q_PROPERTY(ConnectionState *connectionState READ connectionState CONSTANT)
     Q_PROPERTY(AppState *appState READ appState CONSTANT)
+    // The flight store, whose failures the page tells at once; null in a page made without it.
+    Q_PROPERTY(DatabaseService *flightStore READ flightStore CONSTANT)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isReady, setIsReady, false)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, isMapReady, setIsMapReady, false)
     // The parameter-download card; its close icon hides it for this controller's life.
@@ -54,6 +57,7 @@ public:
     TelemetryService *telemetryService() const { return m_telemetryService; }
     ConnectionState *connectionState() const { return m_connectionState; }
     AppState *appState() const { return m_appState; }
+    DatabaseService *flightStore() const { return m_flightStore; }
 
     // Asks the download server for its manifest and shows the update dialog when it
     // offers a higher build than this one. Failures are logged, never raised; `done`
@@ -85,5 +89,6 @@ private:
     TelemetryService *m_telemetryService = nullptr;
     ConnectionState *m_connectionState = nullptr;
     AppState *m_appState = nullptr;
+    DatabaseService *m_flightStore = nullptr;
     QList<QMetaObject::Connection> m_linkListeners;
 };

@@ -1,16 +1,18 @@
 #pragma once
 
 #include "parameter.h"
+#include "parameter_range.h"
 #include "result.h"
 
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 
 // The number panel of one parameter: its initial text (the value's shortest form, "15.0"),
 // the suffix (the unit, or the known range and the unit) and the text as edited. Reading
-// the text takes only numbers a 32-bit real carries: letters, an empty text, "inf", "nan"
-// and numbers beyond the float's range are refused, as is a number outside a known range.
+// the text takes only plain numbers a 32-bit real carries, and refuses one outside the
+// parameter's range (its own, else the documented one) with the range in the message.
 class NumericEdit : public QObject
 {
     Q_OBJECT
@@ -30,11 +32,12 @@ public:
     void setText(const QString &text) { m_text = text; }
 
     // The number the text gives, or why not: "invalid" (not a finite 32-bit real) or
-    // "out_of_range" (outside the known range).
+    // "out_of_range" (outside the range; the message says which, translated).
     nimbrel::Result<double> value() const;
 
 private:
     Parameter m_parameter;
+    std::optional<ParameterRange> m_range;
     QString m_initialText;
     QString m_suffix;
     QString m_text;

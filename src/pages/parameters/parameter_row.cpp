@@ -2,6 +2,7 @@
 
 #include "number_text.h"
 #include "parameter_metadata.h"
+#include "parameter_range.h"
 
 #include <cmath>
 #include <limits>
@@ -20,6 +21,16 @@ QString wholeText(double value)
     if (std::fabs(value) < 0x1p62)
         return QString::number(qint64(value));
     return fixed(value, 0);
+}
+
+// Two decimals, unless they read back as another float than the one the aircraft holds
+// (0.0001 is not "0.00"): then the shortest text that reads back as the same float.
+QString fractionText(double value)
+{
+    const QString twoDecimals = fixed(value, 2);
+    if (float(twoDecimals.toDouble()) == float(value))
+        return twoDecimals;
+    return shortestReal32(value);
 }
 
 std::optional<QString> labelOf(std::span<const ParameterMetadataEntry::Label> labels, double value)
@@ -72,9 +83,8 @@ ParameterRow ParameterRow::of(const Parameter &parameter, const ParameterMetadat
     if (whole)
         row.valueText = wholeText(value);
     else
-        row.valueText = std::isfinite(value) ? fixed(value, 2) : shortestReal32(value);
-    if (parameter.hasRange())
-        row.rangeText = QLatin1Char('(') + shortestReal32(parameter.min) + QStringLiteral(" - ")
-            + shortestReal32(parameter.max) + QLatin1Char(')');
+        row.valueText = std::isfinite(value) ? fractionText(value) : shortestReal32(value);
+    if (const std::optional<ParameterRange> range = ParameterRange::of(parameter))
+        row.rangeText = range->boundsText();
     return row;
 }

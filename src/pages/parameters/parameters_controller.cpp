@@ -20,12 +20,14 @@ QString failureText(const QString &message)
     return message.isEmpty() ? nimbrel::tr(QStringLiteral("error")) : message;
 }
 
-// Why an editor sends nothing: a value outside what the parameter holds, or no value at all.
-void showRefusal(const QString &code)
+// Why an editor sends nothing: a value outside what the parameter holds, or no value at
+// all. `rangeText` names the range the value left, when there is one.
+void showRefusal(const QString &code, const QString &rangeText = {})
 {
-    const bool outOfRange = code == QLatin1StringView("out_of_range");
-    UiUtil::showErrorSnackBar(nimbrel::tr(outOfRange ? QStringLiteral("parameters.value_out_of_range")
-                                                     : QStringLiteral("parameters.invalid_value")));
+    if (code != QLatin1StringView("out_of_range"))
+        return UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.invalid_value")));
+    UiUtil::showErrorSnackBar(rangeText.isEmpty() ? nimbrel::tr(QStringLiteral("parameters.value_out_of_range"))
+                                                  : rangeText);
 }
 
 } // namespace
@@ -193,7 +195,7 @@ bool ParametersController::confirmNumber()
         return false;
     const auto value = m_numericEdit->value();
     if (!value) {
-        showRefusal(value.code());
+        showRefusal(value.code(), value.code() == QLatin1StringView("out_of_range") ? value.error() : QString());
         return false;
     }
     const QString name = m_numericEdit->name();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app_state.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -19,8 +21,9 @@ public:
     explicit ThresholdText(QObject *parent = nullptr);
 
     static QString format(double value);
-    // Surrounding white space and the exponent form are allowed; "inf", NaN, a negative
-    // number, letters and an empty text are refused. A typed minus zero reads as 0.
+    // A plain decimal (white space around it and the exponent form allowed) from 0 to
+    // AppState::kLargestThreshold; "inf", NaN, group separators, letters and an empty text are refused. A
+    // typed minus zero reads as 0.
     static std::optional<double> parse(const QString &text);
 
     Q_INVOKABLE QString text(double value) const { return format(value); }

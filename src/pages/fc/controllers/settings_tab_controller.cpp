@@ -8,6 +8,7 @@
 #include "tab_load_sequence.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
+#include "ui_util.h"
 
 #include <algorithm>
 
@@ -54,8 +55,11 @@ void SettingsTabController::submit(ParameterField *field, const QString &text)
 {
     if (!field || !m_fields.contains(field))
         return;
-    if (const auto value = field->read(text))
-        write(field, *value, {});
+    const nimbrel::Result<double> value = field->read(text);
+    if (value)
+        return write(field, *value, {});
+    UiUtil::showErrorSnackBar(value.error());
+    field->restore();
 }
 
 void SettingsTabController::choose(ParameterField *field, int index)

@@ -63,7 +63,8 @@ public:
     std::optional<Parameter> getParameter(const QString &name) const;
 
     // The operator submitted `text` in a number field: written when it is a value the field
-    // accepts, else nothing.
+    // accepts; else an error toast says why, nothing is sent and the field shows the
+    // aircraft's value again.
     Q_INVOKABLE void submit(ParameterField *field, const QString &text);
     // The operator chose entry `index` of a selector: its value is written, also when it is
     // the entry shown.

@@ -1,11 +1,11 @@
 #include "parameter_field.h"
 
+#include "number_input.h"
 #include "number_text.h"
 #include "telemetry_data.h"
+#include "translator.h"
 
-#include <QLocale>
 #include <cmath>
-#include <limits>
 
 ParameterField::Choices ParameterField::Choices::of(std::initializer_list<std::pair<int, const char *>> entries)
 {
@@ -18,15 +18,35 @@ ParameterField::Choices ParameterField::Choices::of(std::initializer_list<std::p
 }
 
 ParameterField::ParameterField(Spec spec, QObject *parent)
-    : QObject(parent), m_spec(std::move(spec)), m_value(m_spec.initial)
+    : QObject(parent), m_spec(std::move(spec)), m_range(ParameterRange::documented(m_spec.name)),
+      m_value(m_spec.initial)
 {
 }
 
+namespace {
+
+QString shownText(double value, ParameterField::Shown shown)
+{
+    if (shown == ParameterField::Shown::wholeNumber)
+        return QString::number(std::trunc(value), 'f', 0);
+    return nimbrel::NumberText::shortestReal32(value);
+}
+
+} // namespace
+
 QString ParameterField::text() const
 {
-    if (m_spec.shown == Shown::wholeNumber)
-        return QString::number(std::trunc(m_value), 'f', 0);
-    return nimbrel::NumberText::shortestReal32(m_value);
+    return shownText(m_value, m_spec.shown);
+}
+
+QString ParameterField::widestText() const
+{
+    QString widest = text();
+    if (m_range)
+        for (const double bound : {m_range->min, m_range->max})
+            if (const QString boundText = shownText(bound, m_spec.shown); boundText.size() > widest.size())
+                widest = boundText;
+    return widest;
 }
 
 QStringList ParameterField::choiceLabels() const
@@ -46,22 +66,32 @@ int ParameterField::choiceIndex() const
     return -1;
 }
 
-std::optional<double> ParameterField::read(const QString &text) const
+nimbrel::Result<double> ParameterField::read(const QString &text) const
 {
-    bool ok = false;
-    const double number = QLocale::c().toDouble(text.trimmed(), &ok);
-    // The aircraft stores a 32-bit real: "inf", "nan" and numbers beyond its range are no value.
-    if (!ok || !std::isfinite(number) || std::abs(number) > std::numeric_limits<float>::max())
-        return std::nullopt;
+    const nimbrel::Error invalid{nimbrel::fill(nimbrel::tr(QStringLiteral("fc.error.invalid_value")),
+                                               {{QStringLiteral("value"), text.trimmed()}}),
+                                 QStringLiteral("invalid")};
+    const std::optional<double> number = nimbrel::NumberInput::read(text, nimbrel::NumberInput::Magnitude::real32);
+    if (!number)
+        return invalid;
+    // The documented range is the aircraft's own rule, said with its bounds; the field's
+    // own check still holds inside it.
+    if (m_range && !m_range->contains(*number))
+        return nimbrel::Error{m_range->refusal(m_spec.name), QStringLiteral("out_of_range")};
     switch (m_spec.accepts) {
     case Accepts::positive:
-        return number > 0 ? std::optional(number) : std::nullopt;
+        return *number > 0 ? nimbrel::Result<double>(*number) : invalid;
     case Accepts::zeroOrMore:
-        return number >= 0 ? std::optional(number) : std::nullopt;
+        return *number >= 0 ? nimbrel::Result<double>(*number) : invalid;
     case Accepts::anyNumber:
-        return number;
+        return *number;
     }
     Q_UNREACHABLE();
+}
+
+void ParameterField::restore()
+{
+    emit valueChanged();
 }
 
 std::optional<double> ParameterField::choice(int index) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "parameter_range.h"
+#include "result.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -15,8 +18,9 @@ class TelemetryData;
 // the texts it is shown with, the value it shows and whether the aircraft has reported the
 // parameter at all. A control the aircraft never reported shows no value and writes
 // nothing, rather than passing an initial value off as the aircraft's. Submitted text
-// becomes a value only when it reads as a number that a 32-bit real holds and the field
-// accepts; a selector shows the entry of the value's integer part, or none.
+// becomes a value only when it is a plain number that a 32-bit real holds, inside the
+// parameter's documented range where there is one, and a value the field accepts; a
+// selector shows the entry of the value's integer part, or none.
 class ParameterField : public QObject
 {
     Q_OBJECT
@@ -30,6 +34,9 @@ class ParameterField : public QObject
     // The value as the field shows it ("75.0"); refreshed, typed text replaced, at every
     // new value and after every write.
     Q_PROPERTY(QString text READ text NOTIFY valueChanged)
+    // The longest text the field may have to show: its value's, or that of a bound of the
+    // documented range ("-32767.0"); the field is made wide enough for it.
+    Q_PROPERTY(QString widestText READ widestText NOTIFY valueChanged)
     Q_PROPERTY(bool reported READ reported NOTIFY reportedChanged)
     // A selector's entries, in order: translation keys or texts shown as they stand.
     Q_PROPERTY(QStringList choiceLabels READ choiceLabels CONSTANT)
@@ -72,12 +79,17 @@ public:
     const QString &failurePrefix() const { return m_spec.failurePrefix; }
     double value() const { return m_value; }
     QString text() const;
+    QString widestText() const;
     bool reported() const { return m_reported; }
     QStringList choiceLabels() const;
     int choiceIndex() const;
 
-    // The value that submitting `text` writes, or none.
-    std::optional<double> read(const QString &text) const;
+    // The value that submitting `text` writes, or why not, translated for the operator:
+    // "invalid" (no number, or one the field does not take) or "out_of_range" (outside
+    // the documented range, which the message names).
+    nimbrel::Result<double> read(const QString &text) const;
+    // A refused entry: what the field shows returns to the aircraft's value.
+    void restore();
     // The value that choosing entry `index` writes, or none.
     std::optional<double> choice(int index) const;
     // The aircraft reported `value`.
@@ -94,6 +106,7 @@ signals:
 
 private:
     const Spec m_spec;
+    const std::optional<ParameterRange> m_range;
     double m_value;
     bool m_reported = false;
 };

@@ -3,6 +3,7 @@
 #include "console.h"
 #include "flight_mode.h"
 #include "telemetry_data.h"
+#include "telemetry_range.h"
 
 #include <algorithm>
 #include <array>
@@ -103,7 +104,7 @@ void CrsfAdapter::_handleGps(std::span<const uint8_t> frame)
     record->updatePosition(QGeoCoordinate(latitude, longitude));
     record->updateAltitude(altitude, m_groundAltitude ? altitude - *m_groundAltitude : 0.0);
     record->updateSpeed(groundSpeed, 0);
-    record->updateHeading(heading);
+    record->updateHeading(TelemetryRange::checked(TelemetryRange::Field::heading, heading));
     record->updateGpsStatus(satellites);
 }
 
@@ -118,7 +119,8 @@ void CrsfAdapter::_handleBattery(std::span<const uint8_t> frame)
     const double current = unsigned16(frame, 3) / 10.0;
     const int remaining = frame[8]; // percent; bytes 5 to 7, the capacity used, are not shown
     m_batteryVoltage = voltage;
-    telemetryData()->updateBattery(remaining, voltage, current);
+    using TelemetryRange::checked, TelemetryRange::Field;
+    telemetryData()->updateBattery(checked(Field::batteryLevel, remaining), voltage, checked(Field::current, current));
 }
 
 void CrsfAdapter::_handleLinkStatistics(std::span<const uint8_t> frame)

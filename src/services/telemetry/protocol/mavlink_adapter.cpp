@@ -6,6 +6,7 @@
 #include "mavlink_command_util.h"
 #include "mavlink_messages.h"
 #include "telemetry_data.h"
+#include "telemetry_range.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,8 @@
 #include <numbers>
 
 namespace mavlink = nimbrel::mavlink;
+using TelemetryRange::checked;
+using Field = TelemetryRange::Field;
 
 namespace {
 
@@ -236,7 +239,7 @@ void MavlinkAdapter::_handleAttitude(const mavlink::Attitude &message)
 
 void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &message)
 {
-    m_absoluteAltitude = message.alt / 1000.0;
+    m_absoluteAltitude = checked(Field::altitude, message.alt / 1000.0);
     if (message.lat == 0 || message.lon == 0)
         return; // no fix yet
     const double latitude = message.lat / 1e7;
@@ -245,21 +248,22 @@ void MavlinkAdapter::_handleGlobalPositionInt(const mavlink::GlobalPositionInt &
         return; // no place on the globe: a broken sender, not a position
     TelemetryData *record = telemetryData();
     // The height first: readers that follow the position (the recorder) see this message's.
-    record->updateRelativeAltitude(message.relative_alt / 1000.0);
+    record->updateRelativeAltitude(checked(Field::altitude, message.relative_alt / 1000.0));
     record->updatePosition(QGeoCoordinate(latitude, longitude));
 }
 
 void MavlinkAdapter::_handleSysStatus(const mavlink::SysStatus &message)
 {
-    const double voltage = scaled(message.voltage_battery, std::numeric_limits<uint16_t>::max(), 1000.0);
-    const double current = scaled(message.current_battery, int16_t(-1), 100.0);
+    const double voltage =
+        checked(Field::voltage, scaled(message.voltage_battery, std::numeric_limits<uint16_t>::max(), 1000.0));
+    const double current = checked(Field::current, scaled(message.current_battery, int16_t(-1), 100.0));
     m_batteryVoltage = voltage;
     m_batteryCurrent = current;
     m_batteryRemaining = message.battery_remaining;
     _refillSensorHealth(message.onboard_control_sensors_health);
 
     TelemetryData *record = telemetryData();
-    record->updateBattery(scaled(message.battery_remaining, int8_t(-1), 1.0), voltage, current);
+    record->updateBattery(checked(Field::batteryLevel, message.battery_remaining), voltage, current);
     record->updateSystemStatus(int(std::lround(message.load / 10.0)), voltage);
     record->updateSensorHealth(m_sensorHealth);
 }
@@ -398,9 +402,10 @@ void MavlinkAdapter::_handleRadioStatus(const mavlink::RadioStatus &message)
 void MavlinkAdapter::_handleVfrHud(const mavlink::VfrHud &message)
 {
     TelemetryData *record = telemetryData();
-    record->updateHeading(message.heading);
-    record->updateSpeed(reading(message.groundspeed * 3.6), reading(message.airspeed * 3.6)); // m/s to km/h
-    record->updateVerticalSpeed(reading(message.climb));
+    record->updateHeading(checked(Field::heading, message.heading));
+    record->updateSpeed(checked(Field::speed, message.groundspeed * 3.6), // m/s to km/h
+                        checked(Field::speed, message.airspeed * 3.6));
+    record->updateVerticalSpeed(checked(Field::verticalSpeed, message.climb));
     record->updateThrottle(message.throttle <= 100 ? double(message.throttle) : kUnknown);
 }
 
@@ -439,7 +444,8 @@ void MavlinkAdapter::_handleHomePosition(const mavlink::HomePosition &message)
     const double longitude = message.longitude / 1e7;
     if (std::abs(latitude) > 90 || std::abs(longitude) > 180 || (message.latitude == 0 && message.longitude == 0))
         return; // no home on the globe: not set yet, or a broken sender
-    telemetryData()->updateHome(QGeoCoordinate(latitude, longitude), message.altitude / 1000.0);
+    telemetryData()->updateHome(QGeoCoordinate(latitude, longitude),
+                                checked(Field::altitude, message.altitude / 1000.0));
 }
 
 void MavlinkAdapter::_handleVibration(const mavlink::Vibration &message)

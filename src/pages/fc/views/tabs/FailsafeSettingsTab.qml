@@ -60,8 +60,8 @@ SettingsTabFlickable {
                 controller: tab.controller
             }
             SettingControl {
-                // Wide enough to say why when the aircraft lacks the parameter.
-                Layout.preferredWidth: field.reported ? 80 : implicitWidth
+                // As wide as its longest value, or as saying why there is none.
+                Layout.preferredWidth: implicitWidth
                 field: tab.controller.gcsTimeout
                 controller: tab.controller
             }
@@ -76,8 +76,8 @@ SettingsTabFlickable {
                 controller: tab.controller
             }
             SettingControl {
-                // Wide enough to say why when the aircraft lacks the parameter.
-                Layout.preferredWidth: field.reported ? 80 : implicitWidth
+                // As wide as its longest value, or as saying why there is none.
+                Layout.preferredWidth: implicitWidth
                 field: tab.controller.longTimeout
                 controller: tab.controller
             }

@@ -6,8 +6,9 @@ import Nimbrel.Core
 
 // A settings tab's number field: the value with its unit, or an empty disabled field that
 // says why when the aircraft has not reported the parameter. Return submits the text
-// (`submitted`); leaving the field writes nothing. Every new value, and every write,
-// replaces the text typed, unless `holdsTypedText` keeps it while the field is edited.
+// (`submitted`); leaving the field writes nothing. Every new value, every write and every
+// refused entry replaces the text typed, unless `holdsTypedText` keeps it while the field
+// is edited.
 TextField {
     id: input
 
@@ -24,6 +25,10 @@ TextField {
     }
 
     objectName: "fcFieldInput_" + field.name
+    // Wide enough for the longest value the parameter may hold, with its unit, or for
+    // the text saying why there is none.
+    implicitWidth: Math.max(80, leftPadding + rightPadding + 8
+                            + (field.reported ? widest.advanceWidth : placeholder.advanceWidth))
     implicitHeight: 44
     enabled: field.reported
     placeholderText: field.reported ? "" : qsTr(unavailableKey)
@@ -41,9 +46,12 @@ TextField {
     selectByMouse: true
     Material.accent: AppTheme.current.fcAccent
     Component.onCompleted: refresh()
+    // Focus goes first, so that a refused entry's return to the aircraft's value is not
+    // held back as typed text.
     onAccepted: {
-        submitted(field, text)
+        const typed = text
         focus = false
+        submitted(field, typed)
     }
 
     Connections {
@@ -59,6 +67,17 @@ TextField {
         opacity: input.enabled ? 1 : 0.6
         border.width: input.activeFocus ? 1.5 : AppTheme.current.inputBorderWidth
         border.color: input.activeFocus ? AppTheme.current.fcAccent : AppTheme.current.inputBorder
+    }
+
+    TextMetrics {
+        id: widest
+        font: input.font
+        text: input.field.widestText
+    }
+    TextMetrics {
+        id: placeholder
+        font: input.font
+        text: input.placeholderText
     }
 
     Text {

@@ -1,5 +1,6 @@
 #include "slider_setting.h"
 
+#include "number_input.h"
 #include "number_text.h"
 
 #include <cmath>
@@ -55,10 +56,9 @@ void SliderSetting::increase()
 
 bool SliderSetting::enter(const QString &text)
 {
-    bool ok = false;
-    const double number = text.toDouble(&ok);
-    if (!ok || std::isnan(number) || number < m_range.min || number > m_range.max)
+    const std::optional<double> number = nimbrel::NumberInput::read(text, nimbrel::NumberInput::Magnitude::real32);
+    if (!number || *number < m_range.min || *number > m_range.max)
         return false;
-    m_write(number);
+    m_write(*number);
     return true;
 }
