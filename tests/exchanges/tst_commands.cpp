@@ -77,6 +77,7 @@ private slots:
         const QByteArray beat = QByteArray::fromHex("fd09000000ff00000000000000000608000403855c");
         const auto beats = [](const LoopbackRig &rig) { return rig.link->sentOf<Heartbeat>().size(); };
         LoopbackRig rig;
+        rig.link->disconnect(nullptr);
         rig.service->setTimings({.detection = std::chrono::milliseconds(50),
                                  .gcsHeartbeat = std::chrono::milliseconds(30)});
         rig.selectMavlink();

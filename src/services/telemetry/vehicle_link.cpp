@@ -37,7 +37,8 @@ nimbrel::Result<void> VehicleLink::send(const nimbrel::mavlink::FrameBytes &fram
 {
     if (frame.empty())
         return nimbrel::Error{QStringLiteral("the MAVLink frame could not be built")};
-    if (!m_transport)
+    // A closed transport would only print that it dropped the frame: no link either.
+    if (!isUp())
         return nimbrel::Error{QStringLiteral("no link to an aircraft"), QStringLiteral("no_link")};
     return m_transport->sendData(QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size())));
 }
