@@ -1,7 +1,6 @@
 #include "calibration_command_util.h"
 
 #include "console.h"
-#include "mavlink_adapter.h"
 #include "mavlink_command_util.h"
 #include "mavlink_messages.h"
 
@@ -33,63 +32,59 @@ std::array<double, 7> CalibrationCommandUtil::parametersOf(CalibrationType type)
 }
 
 Result<void> CalibrationCommandUtil::sendCalibrationCommand(mavlink::MavCmd command, double param1,
-                                                            const Options &options)
+                                                            const Options &options,
+                                                            const MavlinkCommandUtil::Outlet &outlet)
 {
     const mavlink::CommandLong message{
-        .target_system = uint8_t(MavlinkAdapter::targetSystemId()), .target_component = 0,
+        .target_system = outlet.target(), .target_component = 0,
         .command = command, .confirmation = uint8_t(options.confirmation), .param1 = float(param1),
         .param2 = float(options.param2), .param3 = float(options.param3), .param5 = float(options.param5)};
-    return reported(MavlinkCommandUtil::writeToLink(MavlinkCommandUtil::createMavlinkFrame(message)),
+    return reported(outlet.send(MavlinkCommandUtil::createMavlinkFrame(message)),
                     QStringLiteral("发送校准命令失败: "));
 }
 
-Result<void> CalibrationCommandUtil::sendCalibrationCommand(mavlink::MavCmd command, double param1)
+Result<void> CalibrationCommandUtil::startCalibration(CalibrationType type, const MavlinkCommandUtil::Outlet &outlet)
 {
-    return sendCalibrationCommand(command, param1, Options{});
-}
-
-Result<void> CalibrationCommandUtil::startCalibration(CalibrationType type)
-{
-    return reported(sendCalibrationCommand(mavlink::MAV_CMD_PREFLIGHT_CALIBRATION, 0, {.param5 = parametersOf(type)[4]}),
+    return reported(sendCalibrationCommand(mavlink::MAV_CMD_PREFLIGHT_CALIBRATION, 0, {.param5 = parametersOf(type)[4]}, outlet),
                     QStringLiteral("发送校准命令错误: "));
 }
 
-Result<void> CalibrationCommandUtil::sendAccelCalPosition(int position)
+Result<void> CalibrationCommandUtil::sendAccelCalPosition(int position, const MavlinkCommandUtil::Outlet &outlet)
 {
     nimbrel::print(QStringLiteral("position=%1").arg(position));
-    const auto sent = reported(sendCalibrationCommand(mavlink::MAV_CMD_ACCELCAL_VEHICLE_POS, position),
+    const auto sent = reported(sendCalibrationCommand(mavlink::MAV_CMD_ACCELCAL_VEHICLE_POS, position, {}, outlet),
                                QStringLiteral("发送加速度计校准姿态位置命令错误: "));
     if (sent)
         nimbrel::print(QStringLiteral("发送加速度计校准姿态位置: %1").arg(position));
     return sent;
 }
 
-Result<void> CalibrationCommandUtil::startAirspeedCalibration()
+Result<void> CalibrationCommandUtil::startAirspeedCalibration(const MavlinkCommandUtil::Outlet &outlet)
 {
     const auto sent = reported(
-        sendCalibrationCommand(mavlink::MAV_CMD_PREFLIGHT_CALIBRATION, 0, {.param3 = 1, .confirmation = 1}),
+        sendCalibrationCommand(mavlink::MAV_CMD_PREFLIGHT_CALIBRATION, 0, {.param3 = 1, .confirmation = 1}, outlet),
                                QStringLiteral("发送空速校准命令错误: "));
     if (sent)
         nimbrel::print(QStringLiteral("开始空速校准"));
     return sent;
 }
 
-Result<void> CalibrationCommandUtil::startMagCalibration()
+Result<void> CalibrationCommandUtil::startMagCalibration(const MavlinkCommandUtil::Outlet &outlet)
 {
     const auto sent =
-        reported(sendCalibrationCommand(mavlink::MAV_CMD_DO_START_MAG_CAL, 0, {.param2 = 1, .param3 = 1, .confirmation = 1}),
+        reported(sendCalibrationCommand(mavlink::MAV_CMD_DO_START_MAG_CAL, 0, {.param2 = 1, .param3 = 1, .confirmation = 1}, outlet),
                  QStringLiteral("发送磁罗盘校准命令错误: "));
     if (sent)
         nimbrel::print(QStringLiteral("开始磁罗盘校准"));
     return sent;
 }
 
-Result<void> CalibrationCommandUtil::acceptMagCalibration()
+Result<void> CalibrationCommandUtil::acceptMagCalibration(const MavlinkCommandUtil::Outlet &outlet)
 {
-    return sendCalibrationCommand(mavlink::MAV_CMD_DO_ACCEPT_MAG_CAL, 0, {.confirmation = 1});
+    return sendCalibrationCommand(mavlink::MAV_CMD_DO_ACCEPT_MAG_CAL, 0, {.confirmation = 1}, outlet);
 }
 
-Result<void> CalibrationCommandUtil::cancelMagCalibration()
+Result<void> CalibrationCommandUtil::cancelMagCalibration(const MavlinkCommandUtil::Outlet &outlet)
 {
-    return sendCalibrationCommand(mavlink::MAV_CMD_DO_CANCEL_MAG_CAL, 0, {.confirmation = 1});
+    return sendCalibrationCommand(mavlink::MAV_CMD_DO_CANCEL_MAG_CAL, 0, {.confirmation = 1}, outlet);
 }

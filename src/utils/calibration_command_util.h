@@ -1,16 +1,17 @@
 #pragma once
 
 #include "app_enums.h"
+#include "mavlink_command_util.h"
 #include "mavlink_enums.h"
 #include "result.h"
 
 #include <array>
 
 // The COMMAND_LONG messages that start and steer the flight controller's sensor
-// calibrations, sent as MavlinkCommandUtil sends (the station's MAVLink 2 frame to
-// MavlinkAdapter::targetSystemId(), component 0). Each operation ends once its frame is
-// handed to the link; without a link the frame is dropped and that is no failure. A
-// failure is printed twice (the send, then the operation) and given to the caller. The
+// calibrations, sent as MavlinkCommandUtil sends (the station's MAVLink 2 frame to the
+// outlet's target system, component 0). Each operation ends once its frame is handed to
+// the link; a write that fails (no link too) is printed twice (the send, then the
+// operation) and given to the caller. The
 // aircraft answers with telemetry: STATUSTEXT, position requests, MAG_CAL_PROGRESS/REPORT.
 class CalibrationCommandUtil
 {
@@ -30,16 +31,16 @@ public:
     static std::array<double, 7> parametersOf(CalibrationType type);
 
     static nimbrel::Result<void> sendCalibrationCommand(nimbrel::mavlink::MavCmd command, double param1,
-                                                        const Options &options);
-    static nimbrel::Result<void> sendCalibrationCommand(nimbrel::mavlink::MavCmd command, double param1);
+                                                        const Options &options,
+                                                        const MavlinkCommandUtil::Outlet &outlet);
     // MAV_CMD_PREFLIGHT_CALIBRATION of the kind: accelerometer or board level.
-    static nimbrel::Result<void> startCalibration(CalibrationType type);
+    static nimbrel::Result<void> startCalibration(CalibrationType type, const MavlinkCommandUtil::Outlet &outlet);
     // The vehicle position the accelerometer calibration asked for is taken (1 level ..
     // 6 on its back, ACCELCAL_VEHICLE_POS).
-    static nimbrel::Result<void> sendAccelCalPosition(int position);
-    static nimbrel::Result<void> startAirspeedCalibration();
+    static nimbrel::Result<void> sendAccelCalPosition(int position, const MavlinkCommandUtil::Outlet &outlet);
+    static nimbrel::Result<void> startAirspeedCalibration(const MavlinkCommandUtil::Outlet &outlet);
     // Every compass, retried on failure, saved automatically.
-    static nimbrel::Result<void> startMagCalibration();
-    static nimbrel::Result<void> acceptMagCalibration();
-    static nimbrel::Result<void> cancelMagCalibration();
+    static nimbrel::Result<void> startMagCalibration(const MavlinkCommandUtil::Outlet &outlet);
+    static nimbrel::Result<void> acceptMagCalibration(const MavlinkCommandUtil::Outlet &outlet);
+    static nimbrel::Result<void> cancelMagCalibration(const MavlinkCommandUtil::Outlet &outlet);
 };

@@ -2,6 +2,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/attitude_ball.h widgets/attitude_ball.cpp
     widgets/attitude_ball_layer.h widgets/attitude_ball_layer.cpp
     widgets/attitude_ball_painter.h widgets/attitude_ball_painter.cpp
+    widgets/command_feedback.h widgets/command_feedback.cpp
     widgets/openipc_floating_controller.h widgets/openipc_floating_controller.cpp
     widgets/status_bar_controller.h widgets/status_bar_controller.cpp
     widgets/status_item_data.h

@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "app_theme.h"
+#include "command_feedback.h"
 #include "flight_dialogs.h"
 #include "flight_mode.h"
 #include "number_text.h"
@@ -360,7 +361,6 @@ void StatusBarController::tap(const QString &key)
         return;
     const TelemetryData &d = *m_telemetry->telemetryData();
     const QString protocol = m_telemetry->currentProtocol();
-    QPointer<TelemetryService> service = m_telemetry;
     if (key == QLatin1String("rc")) {
         FlightDialogs::showRcSignalSelector(
             d.linkQuality(), [this](bool useRssi) { _onRssiSwitchChanged(useRssi); }, d.rssi(), m_appState->useRssi(),
@@ -375,23 +375,46 @@ void StatusBarController::tap(const QString &key)
         FlightDialogs::showAltitudeSelector([this](bool relative) { _onAltitudeSwitchChanged(relative); },
                                             m_appState->useRelativeAltitude(), d.absoluteAltitude(),
                                             d.relativeAltitude(), this);
-    } else if (key == QLatin1String("arm")) {
-        FlightDialogs::showArmDialog(
-            protocol, d.armed(),
-            [service](bool armed) {
-                if (service)
-                    service->setArmed(armed);
-            },
-            this);
-    } else if (key == QLatin1String("mode")) {
-        FlightDialogs::showModeSelector(
-            d.flightMode(), protocol,
-            [service](const QString &mode) {
-                if (service)
-                    service->setFlightMode(mode);
-            },
-            this);
+    } else if (key == QLatin1String("arm") || key == QLatin1String("mode")) {
+        // No dialog for a command that cannot reach an aircraft.
+        if (!m_telemetry->hasVehicleLink()) {
+            CommandFeedback::report(CommandFeedback::Action::arm, {0, CommandOutcome::noLink, {}});
+            return;
+        }
+        if (key == QLatin1String("arm"))
+            _showArmDialog(protocol, d.armed());
+        else
+            _showModeSelector(d.flightMode(), protocol);
     }
+}
+
+void StatusBarController::_showArmDialog(const QString &protocol, bool armed)
+{
+    QPointer<TelemetryService> service = m_telemetry;
+    FlightDialogs::showArmDialog(
+        protocol, armed,
+        [service](bool arm) {
+            if (!service)
+                return;
+            const auto action = arm ? CommandFeedback::Action::arm : CommandFeedback::Action::disarm;
+            service->setArmed(arm, [action](const CommandResult &result) { CommandFeedback::report(action, result); });
+        },
+        this);
+}
+
+void StatusBarController::_showModeSelector(const QString &mode, const QString &protocol)
+{
+    QPointer<TelemetryService> service = m_telemetry;
+    FlightDialogs::showModeSelector(
+        mode, protocol,
+        [service](const QString &chosen) {
+            if (!service)
+                return;
+            service->setFlightMode(chosen, [](const CommandResult &result) {
+                CommandFeedback::report(CommandFeedback::Action::modeChange, result);
+            });
+        },
+        this);
 }
 
 void StatusBarController::_onRssiSwitchChanged(bool useRssi)

@@ -93,6 +93,8 @@ signals:
 
 private:
     void _render();
+    void _showArmDialog(const QString &protocol, bool armed);
+    void _showModeSelector(const QString &mode, const QString &protocol);
     void _onRssiSwitchChanged(bool useRssi);
     void _onBatteryCellsChanged(int cells);
     void _onGroundSpeedSwitchChanged(bool useGroundSpeed);

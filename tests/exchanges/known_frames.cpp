@@ -13,6 +13,11 @@ void succeeds(nimbrel::Result<void> result)
     QVERIFY2(result.ok(), qPrintable(result.ok() ? QString() : result.error()));
 }
 
+MavlinkCommandUtil::Outlet outlet(TelemetryService &service)
+{
+    return service.link().outlet();
+}
+
 // Asked for as seq 2: the item's own seq and autocontinue flag are not sent.
 const Waypoint kItem(5, QGeoCoordinate(47.398, 8.546), 100, 16, 0, 2, 0, 0, true, false);
 
@@ -31,18 +36,21 @@ const std::vector<KnownFrame> &knownFrames()
          "fd21000000ff004c00000000803f0000a0400000000000000000000000000000000000000000b0000100003e54"},
         {"mode RTL", [](Service &service) { service.setFlightMode(QStringLiteral("RTL")); },
          "fd21000000ff004c00000000803f000030410000000000000000000000000000000000000000b0000100007eae"},
-        {"ATTITUDE every 100 ms", [](Service &service) { service.sendSetMessageInvertCommand(succeeds); },
+        {"ATTITUDE every 100 ms", [](Service &service) { service.sendSetMessageInvertCommand(); },
          "fd21000000ff004c00000000f0410050c3470000000000000000000000000000000000000000ff010100000f21"},
-        {"HOME_POSITION asked for", [](Service &service) { service.requestHomePosition(succeeds); },
+        {"HOME_POSITION asked for", [](Service &service) { service.requestHomePosition(); },
          "fd21000000ff004c00000000724300000000000000000000000000000000000000000000000000020100009670"},
         {"go-to at the present height",
          [](Service &service) {
              service.telemetryData()->updateRelativeAltitude(61.25);
-             service.goLocation(QGeoCoordinate(47.3977418, 8.5455939), succeeds);
+             service.goLocation(QGeoCoordinate(47.3977418, 8.5455939));
          },
          "fd23000000ff004b0000000080bf0000803f00000000000000004a52401c43f4170500007542c00001000300004911"},
         {"go-to truncates toward zero",
-         [](Service &) { MavlinkCommandUtil::goLocation(QGeoCoordinate(0.00000019, -0.00000019), 0); },
+         [](Service &service) {
+             service.telemetryData()->updateRelativeAltitude(0);
+             service.goLocation(QGeoCoordinate(0.00000019, -0.00000019));
+         },
          "fd23000000ff004b0000000080bf0000803f000000000000000001000000ffffffff00000000c0000100030000e366"},
         {"accelerometer calibration", [](Service &service) { service.startAccelerometerCalibration(succeeds); },
          "fd21000000ff004c0000000000000000000000000000000000000000803f0000000000000000f100010000064c"},
@@ -63,18 +71,18 @@ const std::vector<KnownFrame> &knownFrames()
         {"parameter read",
          [](Service &service) { service.protocolAdapter()->requestParameter(QStringLiteral("THR_MAX"), {}); },
          "fd14000000ff00140000ffff01005448525f4d4158000000000000000000a842"},
-        {"parameter write", [](Service &) { MavlinkCommandUtil::setParameter(QStringLiteral("THR_MAX"), 2, 75); },
+        {"parameter write", [](Service &service) { MavlinkCommandUtil::setParameter(QStringLiteral("THR_MAX"), 2, 75, outlet(service)); },
          "fd17000000ff001700000000964201005448525f4d415800000000000000000002bb33"},
         {"mission list", [](Service &service) { service.requestWaypoints(); }, "fd03000000ff002b00000100004449"},
-        {"mission count", [](Service &) { QVERIFY(MavlinkCommandUtil::sendMissionCount(4)); },
+        {"mission count", [](Service &service) { QVERIFY(MavlinkCommandUtil::sendMissionCount(4, outlet(service))); },
          "fd09000000ff002c0000040001000000000000f0f7"},
-        {"mission item request", [](Service &) { QVERIFY(MavlinkCommandUtil::requestMissionItem(2, 0)); },
+        {"mission item request", [](Service &service) { QVERIFY(MavlinkCommandUtil::requestMissionItem(2, 0, outlet(service))); },
          "fd05000000ff0033000002000100001339"},
-        {"mission acknowledgement", [](Service &) { MavlinkCommandUtil::sendMissionAck(); },
+        {"mission acknowledgement", [](Service &service) { MavlinkCommandUtil::sendMissionAck(outlet(service)); },
          "fd08000000ff002f00000100000000000000a1e4"},
-        {"mission item, integer position", [](Service &) { QVERIFY(MavlinkCommandUtil::sendMissionItemInt(kItem, 2)); },
+        {"mission item, integer position", [](Service &service) { QVERIFY(MavlinkCommandUtil::sendMissionItemInt(kItem, 2, outlet(service))); },
          "fd26000000ff0049000000000000000000400000000000000000605c401c200418050000c84202001000010003010100cc8e"},
-        {"mission item, position in degrees", [](Service &) { QVERIFY(MavlinkCommandUtil::sendMissionItem(kItem, 2)); },
+        {"mission item, position in degrees", [](Service &service) { QVERIFY(MavlinkCommandUtil::sendMissionItem(kItem, 2, outlet(service))); },
          "fd26000000ff00270000000000000000004000000000000000008d973d426abc08410000c842020010000100030101004e75"},
     };
     return frames;

@@ -45,6 +45,9 @@ public:
         return nimbrel::success();
     }
 
+    // Open from the start, with no change for the connection service to see.
+    void openQuietly() { setIsConnected(true); }
+
     // Bytes from the aircraft, as one chunk.
     void deliver(const QByteArray &chunk) { handleData(chunk); }
 
@@ -60,8 +63,8 @@ public:
 };
 
 // The station's services on a loopback link, with the waits of the exchanges given by
-// the test. The link is installed but not up, so no protocol detection runs until a test
-// brings it up.
+// the test. The link is installed open, but without the change a connect brings, so no
+// protocol detection runs until a test closes it and brings it up again.
 struct LoopbackRig
 {
     TestEnvironment env;
@@ -79,6 +82,7 @@ struct LoopbackRig
         service->setTimings({.detection = std::chrono::minutes(10), .mavlink = timings});
         connection = Registry::put(new ConnectionService(state), {.permanent = true});
         link = new LoopbackLink(connection);
+        link->openQuietly();
         connection->setConnection(link);
     }
 

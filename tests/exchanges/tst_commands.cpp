@@ -19,7 +19,7 @@ namespace {
 void autopilotOf(LoopbackRig &rig, uint8_t sysid)
 {
     rig.aircraft(Heartbeat{.type = 1, .autopilot = 3, .custom_mode = 5, .system_status = 4}, sysid, 1);
-    QCOMPARE(MavlinkAdapter::targetSystemId(), int(sysid));
+    QCOMPARE(rig.service->link().aircraftSystem(), sysid);
 }
 
 } // namespace
@@ -77,6 +77,7 @@ private slots:
         const QByteArray beat = QByteArray::fromHex("fd09000000ff00000000000000000608000403855c");
         const auto beats = [](const LoopbackRig &rig) { return rig.link->sentOf<Heartbeat>().size(); };
         LoopbackRig rig;
+        rig.link->disconnect(nullptr);
         rig.service->setTimings({.detection = std::chrono::milliseconds(50),
                                  .gcsHeartbeat = std::chrono::milliseconds(30)});
         rig.selectMavlink();
@@ -111,12 +112,12 @@ private slots:
         MessageLog log("nimbrel.console");
         const auto succeeds = [](nimbrel::Result<void> result) { QVERIFY(result.ok()); };
         const Waypoint item(5, QGeoCoordinate(47.398, 8.546), 100, 16, 0, 2, 0, 0, true, false);
-        rig.service->goLocation(QGeoCoordinate(47.3977418, 8.5455939), succeeds);
+        rig.service->goLocation(QGeoCoordinate(47.3977418, 8.5455939));
         rig.service->sendAccelCalPosition(3, succeeds);
         rig.service->startAirspeedCalibration(succeeds);
         rig.service->protocolAdapter()->startMagCalibration(succeeds);
-        QVERIFY(MavlinkCommandUtil::sendMissionItemInt(item, 2));
-        QVERIFY(MavlinkCommandUtil::sendMissionItem(item, 3));
+        QVERIFY(MavlinkCommandUtil::sendMissionItemInt(item, 2, rig.service->link().outlet()));
+        QVERIFY(MavlinkCommandUtil::sendMissionItem(item, 3, rig.service->link().outlet()));
         QCOMPARE(log.messages(), (QStringList{
                                      "已发送COMMAND_INT: command=192, x=473977418, y=85455939, z=120.0",
                                      "position=3",
@@ -130,8 +131,8 @@ private slots:
                                  }));
     }
 
-    // Without a link nothing is sent and nothing fails; the lines that say what was
-    // meant to go out are still printed.
+    // Without a link nothing is sent, no command ends as if it had gone out, and the
+    // calibration sends fail as without link.
     void nothingIsSentWithoutALink_data()
     {
         QTest::addColumn<bool>("serviceRegistered");
@@ -148,13 +149,22 @@ private slots:
         rig.connection->setConnection(nullptr);
         if (!serviceRegistered)
             nimbrel::Registry::remove<ConnectionService>();
-        MessageLog log("nimbrel.console");
-        for (const KnownFrame &known : knownFrames())
-            known.send(*rig.service);
+        QList<CommandResult> results;
+        const auto keep = [&results](const CommandResult &result) { results << result; };
+        rig.service->setArmed(true, keep);
+        rig.service->setFlightMode(QStringLiteral("RTL"), keep);
+        rig.service->goLocation(QGeoCoordinate(47.39, 8.54), keep);
+        rig.service->requestHomePosition(keep);
+        rig.service->sendSetMessageInvertCommand(keep);
+        QCOMPARE(results.size(), 5);
+        for (const CommandResult &result : results)
+            QCOMPARE(result.outcome, CommandOutcome::noLink);
+        std::optional<nimbrel::Result<void>> calibration;
+        rig.service->startAirspeedCalibration([&](nimbrel::Result<void> r) { calibration = std::move(r); });
+        QVERIFY(calibration && calibration->code() == QStringLiteral("no_link"));
+        rig.service->requestParameters();
+        MavlinkCommandUtil::setParameter(QStringLiteral("THR_MAX"), 2, 75, rig.service->link().outlet());
         QVERIFY(!link || link->written.isEmpty());
-        QVERIFY(log.startingWith(QStringLiteral("发送")).filter(QStringLiteral("失败")).isEmpty());
-        QVERIFY(log.messages().contains(QStringLiteral("开始空速校准")));
-        QVERIFY(log.messages().contains(QStringLiteral("已发送COMMAND_INT: command=192, x=1, y=-1, z=0.0")));
     }
 
     // What would be cut or read as another name or place by the aircraft is not sent.
@@ -182,17 +192,22 @@ private slots:
     {
         QFETCH(int, index);
         QFETCH(QString, printed);
-        const std::function<void()> sends[] = {
-            [] { MavlinkCommandUtil::setParameter(QStringLiteral("SERIAL1_PROTOCOLX"), 2, 1); },
-            [] { MavlinkCommandUtil::requestParameter(QStringLiteral("THR MAX")); },
-            [] { MavlinkCommandUtil::setParameter(QStringLiteral("THR_MÄX"), 9, 1); },
-            [] { MavlinkCommandUtil::requestParameter(QString()); },
-            [] { MavlinkCommandUtil::goLocation(QGeoCoordinate(90.5, 8), 100); },
-            [] { MavlinkCommandUtil::goLocation(QGeoCoordinate(std::numeric_limits<double>::quiet_NaN(), 8), 100); },
+        using Outlet = MavlinkCommandUtil::Outlet;
+        const std::function<void(TelemetryService &, const Outlet &)> sends[] = {
+            [](TelemetryService &, const Outlet &out) { MavlinkCommandUtil::setParameter(QStringLiteral("SERIAL1_PROTOCOLX"), 2, 1, out); },
+            [](TelemetryService &, const Outlet &out) { MavlinkCommandUtil::requestParameter(QStringLiteral("THR MAX"), out); },
+            [](TelemetryService &, const Outlet &out) { MavlinkCommandUtil::setParameter(QStringLiteral("THR_MÄX"), 9, 1, out); },
+            [](TelemetryService &, const Outlet &out) { MavlinkCommandUtil::requestParameter(QString(), out); },
+            [](TelemetryService &service, const Outlet &) { service.goLocation(QGeoCoordinate(90.5, 8)); },
+            [](TelemetryService &service, const Outlet &) {
+                service.goLocation(QGeoCoordinate(std::numeric_limits<double>::quiet_NaN(), 8));
+            },
         };
         LoopbackRig rig;
+        rig.selectMavlink();
+        rig.record()->updateRelativeAltitude(100);
         MessageLog log("nimbrel.console");
-        sends[index]();
+        sends[index](*rig.service, rig.service->link().outlet());
         QCOMPARE(log.messages(), QStringList{printed});
         QVERIFY(rig.link->written.isEmpty());
     }
@@ -201,12 +216,13 @@ private slots:
     {
         LoopbackRig rig;
         const Waypoint far(1, QGeoCoordinate(47, 181), 100, 16, 0, 0, 0, 0, false, true);
-        const auto asInt = MavlinkCommandUtil::sendMissionItemInt(far, 1);
-        const auto asDegrees = MavlinkCommandUtil::sendMissionItem(far, 1);
+        const MavlinkCommandUtil::Outlet out = rig.service->link().outlet();
+        const auto asInt = MavlinkCommandUtil::sendMissionItemInt(far, 1, out);
+        const auto asDegrees = MavlinkCommandUtil::sendMissionItem(far, 1, out);
         QVERIFY(!asInt && !asDegrees);
         QCOMPARE(asInt.error(), QStringLiteral("位置无效"));
-        QVERIFY(!MavlinkCommandUtil::sendMissionItemInt(Waypoint(70000, {47, 8}, 0, 16, 0, 0, 0, 0, false, true), 70000));
-        QVERIFY(!MavlinkCommandUtil::sendMissionCount(65536));
+        QVERIFY(!MavlinkCommandUtil::sendMissionItemInt(Waypoint(70000, {47, 8}, 0, 16, 0, 0, 0, 0, false, true), 70000, out));
+        QVERIFY(!MavlinkCommandUtil::sendMissionCount(65536, out));
         QVERIFY(rig.link->written.isEmpty());
     }
 
@@ -248,23 +264,37 @@ private slots:
         QCOMPARE(log.messages(), printed);
     }
 
-    // The operations by selected adapter: none, CRSF.
+    // The operations by selected adapter: none, CRSF. Commands end without link, then as
+    // not carried by the protocol; nothing is sent either way.
     void operationsWithoutTheMavlinkAdapter()
     {
         LoopbackRig rig;
         std::vector<nimbrel::Result<void>> results;
         const auto keep = [&](nimbrel::Result<void> r) { results.push_back(std::move(r)); };
+        QList<CommandResult> commands;
+        const auto keepCommand = [&commands](const CommandResult &result) { commands << result; };
+        const auto sendCommands = [&] {
+            commands.clear();
+            rig.service->setArmed(true, keepCommand);
+            rig.service->setFlightMode(QStringLiteral("FBWA"), keepCommand);
+            rig.service->sendSetMessageInvertCommand(keepCommand);
+            rig.service->requestHomePosition(keepCommand);
+            rig.service->goLocation(QGeoCoordinate(47.39, 8.54), keepCommand);
+        };
+        const auto endedAs = [&commands](CommandOutcome outcome) {
+            return commands.size() == 5
+                && std::ranges::all_of(commands, [outcome](const CommandResult &r) { return r.outcome == outcome; });
+        };
         {
             MessageLog log("nimbrel.console");
-            rig.service->setArmed(true);
-            rig.service->setFlightMode(QStringLiteral("FBWA"));
-            rig.service->sendSetMessageInvertCommand(keep);
+            sendCommands();
             rig.service->startAccelerometerCalibration(keep);
             rig.service->sendAccelCalPosition(1, keep);
             rig.service->requestWaypoints();
             QCOMPARE(log.messages(), QStringList{"未初始化协议适配器，无法请求航点列表"});
         }
-        QCOMPARE(results.size(), std::size_t(3));
+        QVERIFY(endedAs(CommandOutcome::noLink));
+        QCOMPARE(results.size(), std::size_t(2));
         QVERIFY(std::ranges::all_of(results, &nimbrel::Result<void>::ok));
         for (auto operation : {&TelemetryService::startAirspeedCalibration, &TelemetryService::startBoardLevelCalibration}) {
             results.clear();
@@ -277,30 +307,34 @@ private slots:
 
         QVERIFY(rig.service->setAdapter(QStringLiteral("crsf")));
         results.clear();
-        {
-            MessageLog log("nimbrel.console");
-            rig.service->setArmed(false);
-            rig.service->setFlightMode(QStringLiteral("RTL"));
-            rig.service->requestWaypoints();
-            QCOMPARE(log.messages(), (QStringList{"CRSF 协议不支持设置锁定状态", "CRSF 协议不支持设置飞行模式"}));
-        }
-        rig.service->sendSetMessageInvertCommand(keep);
+        sendCommands();
+        QVERIFY(endedAs(CommandOutcome::notSupportedByProtocol));
+        rig.service->requestWaypoints();
         rig.service->startAccelerometerCalibration(keep);
         rig.service->sendAccelCalPosition(1, keep);
         rig.service->startAirspeedCalibration(keep);
         rig.service->startBoardLevelCalibration(keep);
-        QCOMPARE(results.size(), std::size_t(5));
+        QCOMPARE(results.size(), std::size_t(4));
         QVERIFY(std::ranges::all_of(results, [](const auto &r) { return r.code() == QStringLiteral("wrong_adapter"); }));
         QVERIFY(rig.link->written.isEmpty());
+
+        // The link gone, CRSF or not, a command says so.
+        rig.connection->setConnection(nullptr);
+        sendCommands();
+        QVERIFY(endedAs(CommandOutcome::noLink));
     }
 
     void aModeOutsideTheTableSendsNothing()
     {
         LoopbackRig rig;
         rig.selectMavlink();
-        rig.service->setFlightMode(QStringLiteral("fbwa")); // names are case-sensitive
-        rig.service->setFlightMode(QStringLiteral("UNKNOWN"));
+        QList<CommandResult> results;
+        const auto keep = [&results](const CommandResult &result) { results << result; };
+        rig.service->setFlightMode(QStringLiteral("fbwa"), keep); // names are case-sensitive
+        rig.service->setFlightMode(QStringLiteral("UNKNOWN"), keep);
         QVERIFY(rig.link->written.isEmpty());
+        QCOMPARE(results.size(), 2);
+        QVERIFY(std::ranges::none_of(results, &CommandResult::accepted));
     }
 };
 

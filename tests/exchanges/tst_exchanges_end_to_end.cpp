@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(arm.command, uint16_t(400));
         QCOMPARE(arm.param1, 1.0f);
         QCOMPARE(arm.target_system, uint8_t(1)); // the aircraft, not the stranger
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        QCOMPARE(station.service->link().aircraftSystem(), 1);
         QVERIFY(QTest::qWaitFor([&] { return vehicle.armed(); }, nimbrel::test::kStateWaitMs));
     }
 
@@ -268,7 +268,7 @@ private slots:
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
         QTRY_COMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        QCOMPARE(station.service->link().aircraftSystem(), 1);
         for (const KnownFrame &known : knownFrames()) {
             vehicle.clearReceived();
             known.send(*station.service);

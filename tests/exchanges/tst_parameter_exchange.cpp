@@ -402,6 +402,7 @@ private slots:
         QFETCH(int, requests);
         LoopbackRig rig;
         rig.service->setTimings({.detection = 100ms, .mavlink = {}});
+        rig.link->disconnect(nullptr);
         rig.link->setIsConnected(true); // the link comes up: detection starts
         QVERIFY(rig.service->isDetecting());
         for (int i = 0; i < 6 && rig.service->isDetecting(); ++i)

@@ -263,7 +263,9 @@ private slots:
         QCOMPARE(command.command, uint16_t(192)); // DO_REPOSITION
         QCOMPARE(command.x, 399500000);
         QCOMPARE(command.y, 1164500000);
-        QCOMPARE(home.toastMessages().last(), nimbrel::tr(QStringLiteral("map.goto_sent")));
+        // Said once the aircraft has accepted it, not when it left.
+        QTRY_VERIFY(!home.toastMessages().isEmpty()
+                    && home.toastMessages().last() == nimbrel::tr(QStringLiteral("map.goto_sent")));
     }
 
     // The aircraft's home is the home: asked for once the parameter list is complete, or

@@ -153,8 +153,8 @@ private slots:
         QCOMPARE(commands.at(1).param2, 0.f); // a disarm in flight stays the aircraft's to refuse
     }
 
-    // An arm the aircraft refuses: its "PreArm: ..." text reaches the status messages, and
-    // the aircraft stays disarmed.
+    // An arm the aircraft refuses: the home page says so with the aircraft's reason, its
+    // "PreArm: ..." text reaches the status messages, and the aircraft stays disarmed.
     void aRefusedArmShowsTheAircraftsText()
     {
         Cockpit cockpit;
@@ -162,7 +162,11 @@ private slots:
         cockpit.vehicle.setArmingCheckFailure(refusal);
         QVERIFY(cockpit.connect());
         QVERIFY(cockpit.flyMavlink(false));
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
         QVERIFY(cockpit.tapThenChoose("arm", "armDialogAction"));
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
+        QCOMPARE(toasts.first().at(2).toString(), "Arming refused: Battery 1 below minimum arming voltage");
         QTRY_COMPARE(cockpit.home.record()->statusText(), refusal);
         const QVariantMap entry = cockpit.home.record()->statusMessages().constLast().toMap();
         QCOMPARE(entry.value("text").toString(), refusal);
@@ -171,6 +175,54 @@ private slots:
         QCOMPARE(cockpit.commands().constFirst().param2, 0.f);
         QVERIFY(!cockpit.vehicle.armed());
         QVERIFY(!cockpit.home.record()->armed());
+    }
+
+    // A refused mode change, with or without the aircraft's words, is shown where it was
+    // asked for; an accepted arm shows nothing.
+    void refusalsAreShownOnTheHomePage_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("result"); // MAV_RESULT
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("shown"); // empty: no toast
+        QTest::newRow("mode denied, no text") << "mode" << "modeTile_RTL" << 176 << 2 << QString()
+                                              << "Mode change refused: denied";
+        QTest::newRow("mode failed, with text") << "mode" << "modeTile_Auto" << 176 << 4
+                                                << "Mode change failed: no mission" << "Mode change refused: Mode change failed: no mission";
+        QTest::newRow("arm unsupported") << "arm" << "armDialogAction" << 400 << 3 << QString()
+                                         << "Arming refused: not supported by the aircraft";
+        QTest::newRow("arm accepted") << "arm" << "armDialogAction" << 400 << 0 << QString() << QString();
+    }
+    void refusalsAreShownOnTheHomePage()
+    {
+        QFETCH(QString, tile);
+        QFETCH(QString, choice);
+        QFETCH(int, command);
+        QFETCH(int, result);
+        QFETCH(QString, text);
+        QFETCH(QString, shown);
+        Cockpit cockpit;
+        cockpit.vehicle.scriptCommand(uint16_t(command), {.result = uint8_t(result), .text = text});
+        QVERIFY(cockpit.connect());
+        QVERIFY(cockpit.flyMavlink(false));
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        QSignalSpy answered(&cockpit.vehicle, &FakeVehicle::commandAnswered);
+        QVERIFY(cockpit.tapThenChoose(tile, choice));
+        QTRY_COMPARE(answered.size(), 1);
+        if (shown.isEmpty()) {
+            // The answer is in; a toast would come on the same turn as the result.
+            QTRY_VERIFY(cockpit.home.service->selectedAdapter()
+                        && !qobject_cast<MavlinkAdapter *>(cockpit.home.service->selectedAdapter())
+                                ->commandExchange()
+                                .isBusy());
+            QCOMPARE(toasts.size(), 0);
+            return;
+        }
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
+        QCOMPARE(toasts.first().at(2).toString(), shown);
     }
 
     void eachModeOfTheArduPlaneTableGoesOutAsDoSetMode_data()
@@ -200,6 +252,23 @@ private slots:
         QCOMPARE(sent.param2, float(number));
     }
     void cleanupTestCase() { m_cockpit.reset(); }
+
+    // With the link down, STATE opens no dialog and says there is no link.
+    void withoutALinkTheStateTileSaysSo()
+    {
+        Cockpit cockpit;
+        QVERIFY(cockpit.connect());
+        QVERIFY(cockpit.flyMavlink(false));
+        bool closed = false;
+        cockpit.connection->disconnect([&closed] { closed = true; });
+        QTRY_VERIFY(closed);
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        QVERIFY(fixtures::click(cockpit.home.item("statusTile_arm")));
+        QTRY_COMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(2).toString(), "Not connected to an aircraft");
+        QVERIFY(!cockpit.home.item("armDialogAction"));
+        QVERIFY(!cockpit.home.shows("noticeTitle"));
+    }
 
     void overCrsfNothingIsSentAndNothingBreaks()
     {

@@ -2,6 +2,7 @@
 #include "flight_dialogs.h"
 #include "flight_mode.h"
 #include "instrument_fixtures.h"
+#include "live_link.h"
 #include "test_environment.h"
 #include "test_suite.h"
 #include "ui_util.h"
@@ -316,6 +317,8 @@ private slots:
     {
         fixtures::Instruments home;
         QVERIFY(home.service->setAdapter(QStringLiteral("crsf")));
+        StillTransport transport;
+        home.service->link().setTransport(&transport);
         QVERIFY(home.create(fixtures::kStatusBar));
         QTRY_VERIFY(home.item("statusTile_arm"));
         QVERIFY(fixtures::click(home.item("statusTile_arm")));

@@ -14,6 +14,7 @@
 #include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "ui_util.h"
 #include "write_property.h"
 
 #include <QSignalSpy>
@@ -622,6 +623,8 @@ private slots:
         QFETCH(int, kind);
         Bar bar;
         QVERIFY(bar.service.setAdapter(QStringLiteral("mavlink")));
+        StillTransport transport;
+        bar.service.link().setTransport(&transport);
         QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
         QSignalSpy menu(&bar.controller, &StatusBarController::menuRequested);
         bar.controller.tap(key);
@@ -631,6 +634,34 @@ private slots:
         QCOMPARE(menu.size(), 0);
         bar.controller.tap(QStringLiteral("settings"));
         QCOMPARE(menu.size(), 1);
+    }
+
+    // With no link STATE and MODE open nothing and say so, whatever the protocol last chosen.
+    void aCommandTileWithoutALinkSaysSo_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("protocol");
+        for (const char *protocol : {"", "mavlink", "crsf"}) {
+            QTest::addRow("arm, %s", protocol) << "arm" << QString::fromLatin1(protocol);
+            QTest::addRow("mode, %s", protocol) << "mode" << QString::fromLatin1(protocol);
+        }
+    }
+    void aCommandTileWithoutALinkSaysSo()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, protocol);
+        Bar bar;
+        if (!protocol.isEmpty())
+            QVERIFY(bar.service.setAdapter(protocol));
+        QSignalSpy opened(FlightDialogs::instance(), &FlightDialogs::dialogRequested);
+        QSignalSpy notices(FlightDialogs::instance(), &FlightDialogs::noticeRequested);
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        bar.controller.tap(key);
+        QCOMPARE(opened.size(), 0);
+        QCOMPARE(notices.size(), 0);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
+        QCOMPARE(toasts.first().at(2).toString(), "Not connected to an aircraft");
     }
 
     void selectorChoicesGoToTheSettings()

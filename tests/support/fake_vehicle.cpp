@@ -25,6 +25,7 @@ constexpr uint16_t kRequestMessage = 512;
 constexpr uint8_t kAccepted = 0;
 constexpr uint8_t kUnsupported = 3;
 constexpr uint8_t kFailed = 4;
+constexpr uint8_t kInProgress = 5;
 constexpr uint8_t kMissionAccepted = 0; // MAV_MISSION_ACCEPTED
 // MAV_SEVERITY
 constexpr uint8_t kCritical = 2;
@@ -337,6 +338,8 @@ void FakeVehicle::answer(const StoredFrame &frame)
 
 void FakeVehicle::answerCommand(const CommandLong &command)
 {
+    if (answerScripted(command.command))
+        return;
     if (const int answered = m_calibration->answer(command); answered >= 0) {
         acknowledge(command.command, uint8_t(answered));
         return;
@@ -368,6 +371,8 @@ void FakeVehicle::answerCommand(const CommandLong &command)
 // A reposition flies the aircraft there in GUIDED, as ArduPlane does with the change-mode flag.
 void FakeVehicle::answerCommandInt(const CommandInt &command)
 {
+    if (answerScripted(command.command))
+        return;
     if (command.command != kDoReposition) {
         acknowledge(command.command, kUnsupported);
         return;
@@ -409,6 +414,32 @@ void FakeVehicle::acknowledge(uint16_t command, uint8_t result)
     send(CommandAck{.command = command, .result = result, .target_system = m_stationSysid,
                     .target_component = m_stationCompid});
     emit commandAnswered(command, result);
+}
+
+bool FakeVehicle::answerScripted(uint16_t command)
+{
+    const auto found = m_commandScripts.constFind(command);
+    if (found == m_commandScripts.cend())
+        return false;
+    const CommandScript script = *found;
+    if (!script.result)
+        return true;
+    const auto answer = [this, command, script] {
+        if (!script.text.isEmpty())
+            sendText(kCritical, script.text);
+        const uint8_t ownSystem = m_sysid;
+        if (script.answeringSystem)
+            m_sysid = script.answeringSystem;
+        acknowledge(script.answeredCommand ? script.answeredCommand : command, *script.result);
+        m_sysid = ownSystem;
+    };
+    if (!script.inProgressFirst) {
+        answer();
+        return true;
+    }
+    acknowledge(command, kInProgress);
+    QTimer::singleShot(50, this, answer);
+    return true;
 }
 
 void FakeVehicle::answerParameterRead(const ParamRequestRead &request)

@@ -107,6 +107,17 @@ public:
     void setHome(const QGeoCoordinate &home, double altitudeMsl = 0);
     std::optional<nimbrel::mavlink::HomePosition> home() const { return m_home; }
     void sendHome();
+    // How the vehicle answers one command from now on, in place of its own habit: the
+    // hostile and broken answers a station must survive.
+    struct CommandScript
+    {
+        std::optional<uint8_t> result; // the MAV_RESULT of the answer; none: no answer at all
+        QString text;                  // a STATUSTEXT (CRITICAL) sent just before the answer
+        bool inProgressFirst = false;  // IN_PROGRESS at once, the answer a moment later
+        uint16_t answeredCommand = 0;  // non-zero: the answer names this command instead
+        uint8_t answeringSystem = 0;   // non-zero: the answer comes from this system
+    };
+    void scriptCommand(uint16_t command, const CommandScript &script) { m_commandScripts.insert(command, script); }
     // While flying, a disarm without the force value is refused, as ArduPlane refuses it.
     void setFlying(bool flying) { m_flying = flying; }
     // The target of the last MAV_CMD_DO_REPOSITION (degrees x 10^7, m above home), if any.
@@ -205,6 +216,7 @@ private:
     void answerCommand(const nimbrel::mavlink::CommandLong &command);
     void answerCommandInt(const nimbrel::mavlink::CommandInt &command);
     void acknowledge(uint16_t command, uint8_t result);
+    bool answerScripted(uint16_t command);
     void answerParameterRead(const nimbrel::mavlink::ParamRequestRead &request);
     void answerParameterSet(const nimbrel::mavlink::ParamSet &set);
     void sendParameter(int index);
@@ -236,6 +248,7 @@ private:
     std::optional<nimbrel::mavlink::GlobalPositionInt> m_position;
     std::optional<nimbrel::mavlink::CommandInt> m_reposition;
     QMap<uint32_t, float> m_messageIntervals;
+    QMap<uint16_t, CommandScript> m_commandScripts;
 
     QList<Parameter> m_parameters;
     QSet<int> m_lostParameters;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection_interface.h"
 #include "telemetry_service.h"
 
 #include <QByteArray>
@@ -18,3 +19,28 @@ inline void makeLinkLive(TelemetryService &service)
     if (!service.handleRawData(QByteArray(1, '\0')))
         qFatal("the telemetry service refused a chunk");
 }
+
+// An open transport whose far end never answers: it keeps what the station writes. Given
+// to a service's link, commands go out (and, unanswered, time out).
+class StillTransport : public ConnectionInterface
+{
+public:
+    StillTransport() { setIsConnected(true); }
+    void connect(ConnectDone done) override
+    {
+        if (done)
+            done(true);
+    }
+    void disconnect(DisconnectDone done) override
+    {
+        if (done)
+            done(nimbrel::success());
+    }
+    nimbrel::Result<void> sendData(const QByteArray &data) override
+    {
+        written << data;
+        return nimbrel::success();
+    }
+
+    QList<QByteArray> written;
+};

@@ -28,21 +28,23 @@ QList<Record> messagesOf(const QList<QByteArray> &blocks)
     return records;
 }
 
-// The sender an exchange is given in a test: it keeps every frame, and answers each write
+// The outlet an exchange is given in a test: it keeps every frame, and answers each write
 // with `failure` when one is set.
 struct SentFrames
 {
     QList<QByteArray> written;
     std::optional<QString> failure;
 
-    MavlinkCommandUtil::Send sender()
+    // Addressed to system 1, the aircraft before it has spoken.
+    MavlinkCommandUtil::Outlet sender()
     {
-        return [this](const nimbrel::mavlink::FrameBytes &frame) -> nimbrel::Result<void> {
-            written << QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
-            if (failure)
-                return nimbrel::Error{*failure};
-            return nimbrel::success();
-        };
+        return {.target = [] { return uint8_t(1); },
+                .send = [this](const nimbrel::mavlink::FrameBytes &frame) -> nimbrel::Result<void> {
+                    written << QByteArray(reinterpret_cast<const char *>(frame.data()), qsizetype(frame.size()));
+                    if (failure)
+                        return nimbrel::Error{*failure};
+                    return nimbrel::success();
+                }};
     }
 
     template <typename Record>

@@ -1,7 +1,9 @@
+#include "live_link.h"
 #include "mavlink_adapter.h"
 #include "telemetry_data.h"
 #include "telemetry_fixtures.h"
 #include "test_suite.h"
+#include "vehicle_link.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -16,7 +18,8 @@ namespace {
 struct Rig
 {
     TelemetryData record;
-    MavlinkAdapter adapter{&record};
+    VehicleLink link;
+    MavlinkAdapter adapter{&record, link};
 
     Rig() { QVERIFY(adapter.init()); }
     void feed(const QByteArray &chunk)
@@ -93,9 +96,9 @@ class TestMavlinkAdapter : public QObject
 private slots:
     void targetSystemIsOneAtStart()
     {
-        // This class runs first in the area (its source is linked first): no frame has
-        // been handled in the process yet.
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        Rig rig;
+        QCOMPARE(rig.link.aircraftSystem(), 1);
+        QCOMPARE(rig.link.aircraftComponent(), 1);
     }
 
     // Message in, record fields out: every telemetry handler.
@@ -296,14 +299,27 @@ private slots:
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
     }
 
-    void commandAckIsPrinted()
+    // The autopilot's COMMAND_ACK ends the command it answers, with the warning just
+    // before it as the reason; every STATUSTEXT is handed on, a repeated one too.
+    void commandAckEndsTheCommand()
     {
         Rig rig;
-        for (const char *line : {"command=400", "progress=50", "targetComponent=190", "resultParam2=-3", "result=4",
-                                 "targetSystem=255"})
-            QTest::ignoreMessage(QtInfoMsg, line);
-        rig.feed(mavlink(CommandAck{.command = 400, .result = 4, .progress = 50, .result_param2 = -3,
-                                    .target_system = 255, .target_component = 190}));
+        StillTransport transport;
+        rig.link.setTransport(&transport);
+        QSignalSpy texts(&rig.adapter, &MavlinkAdapter::statusText);
+        std::optional<CommandResult> result;
+        rig.adapter.commandExchange().send(MAV_CMD_COMPONENT_ARM_DISARM, {1, 0, 0, 0, 0, 0, 0},
+                                           [&result](const CommandResult &end) { result = end; });
+        QCOMPARE(transport.written.size(), 1);
+        rig.feed(mavlink(statustext("PreArm: Compass not calibrated", 2)));
+        rig.feed(mavlink(statustext("PreArm: Compass not calibrated", 2)));
+        QCOMPARE(texts.size(), 2);
+        QVERIFY(!result);
+        rig.feed(mavlink(CommandAck{.command = 400, .result = 4, .target_system = 255, .target_component = 0}));
+        QVERIFY(result);
+        QCOMPARE(result->command, uint16_t(400));
+        QCOMPARE(result->outcome, CommandOutcome::failed);
+        QCOMPARE(result->reason, QStringLiteral("PreArm: Compass not calibrated"));
     }
 
     void statusText_data()
@@ -341,19 +357,21 @@ private slots:
     {
         Rig rig;
         rig.feed(mavlink(heartbeat(10, true), 7, 1));
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 7);
+        QCOMPARE(rig.link.aircraftSystem(), 7);
         // A telemetry radio, a ground station and component 0 are not the aircraft.
         rig.feed(mavlink(radio(200, 50), 9, 68) + mavlink(heartbeat(5, false), 9, 190) + mavlink(heartbeat(5, false), 9, 0));
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 7);
+        QCOMPARE(rig.link.aircraftSystem(), 7);
+        QCOMPARE(rig.link.aircraftComponent(), 1);
         QCOMPARE(rig.record.flightMode(), QStringLiteral("Auto"));
         QVERIFY(std::isnan(rig.record.linkQuality())); // no radio of the aircraft has spoken
         // Any message of the autopilot names the target, one without a handler too.
         rig.feed(mavlink(ParamRequestList{}, 3, 1));
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 3);
-        // Every adapter shares the one target.
+        QCOMPARE(rig.link.aircraftSystem(), 3);
+        // Each adapter learns into its own link only.
         Rig other;
         other.feed(mavlink(VfrHud{}, 12, 1));
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 12);
+        QCOMPARE(other.link.aircraftSystem(), 12);
+        QCOMPARE(rig.link.aircraftSystem(), 3);
     }
 
     void framesWaitForTheFlushAndKeepTheirOrder()
@@ -425,7 +443,8 @@ private slots:
     void nothingIsDecodedBeforeInit()
     {
         TelemetryData record;
-        MavlinkAdapter adapter(&record);
+        VehicleLink link;
+        MavlinkAdapter adapter(&record, link);
         adapter.handleRawData(mavlink(heartbeat(10, true)));
         QVERIFY(adapter.init());
         adapter.handleRawData(mavlink(heartbeat(5, true)));

@@ -94,7 +94,7 @@ private slots:
         QCOMPARE(record->sensorHealth().value("GPS").toBool(), true);
         QCOMPARE(record->trackPoints()->count(), 1); // a vehicle that does not move
         QVERIFY(station.service->isPositionValid());
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 1);
+        QCOMPARE(station.service->link().aircraftSystem(), 1);
 
         // The aircraft goes away; the home page's listener clears the record.
         owned.reset();

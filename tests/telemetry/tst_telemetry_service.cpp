@@ -162,12 +162,22 @@ private slots:
         QCOMPARE(rig.service.selectedAdapter(), nullptr);
     }
 
-    void theDetectorsNameTheTarget()
+    // The detection's decoders address nobody; the chosen adapter names the target, and a
+    // new adapter starts from the default again.
+    void theChosenAdapterNamesTheTarget()
     {
-        Rig rig;
-        rig.service.startProtocolDetection();
-        rig.feed(mavlink(VfrHud{}, 42, 1));
-        QCOMPARE(MavlinkAdapter::targetSystemId(), 42);
+        {
+            Rig rig;
+            rig.service.startProtocolDetection();
+            rig.feed(mavlink(VfrHud{}, 42, 1));
+            QCOMPARE(rig.service.link().aircraftSystem(), 1);
+        }
+        Rig chosen;
+        QVERIFY(chosen.service.setAdapter(QStringLiteral("mavlink")));
+        chosen.feed(mavlink(VfrHud{}, 42, 1));
+        QCOMPARE(chosen.service.link().aircraftSystem(), 42);
+        QVERIFY(chosen.service.setAdapter(QStringLiteral("mavlink")));
+        QCOMPARE(chosen.service.link().aircraftSystem(), 1);
     }
 
     void chunksWithoutAnAdapterAreDropped()
@@ -311,18 +321,20 @@ private slots:
         result.reset();
         rig.service.setParameter(QStringLiteral("THR_MAX"), 75, keep);
         QVERIFY(result && result->code() == QStringLiteral("wrong_adapter"));
-        result.reset();
-        rig.service.goLocation(QGeoCoordinate(47, 8), keep);
-        QVERIFY(result && result->code() == QStringLiteral("not_implemented"));
     }
 
-    void goLocationWithoutAnAdapter()
+    // A go-to with no transport, whatever the adapter, ends as without link: never as sent.
+    void goLocationWithoutALink()
     {
         Rig rig;
-        QTest::ignoreMessage(QtInfoMsg, "未初始化协议适配器");
-        bool finished = false;
-        rig.service.goLocation(QGeoCoordinate(47, 8), [&](nimbrel::Result<void> result) { finished = result.ok(); });
-        QVERIFY(finished);
+        std::optional<CommandResult> result;
+        const auto keep = [&](const CommandResult &r) { result = r; };
+        rig.service.goLocation(QGeoCoordinate(47, 8), keep);
+        QVERIFY(result && result->outcome == CommandOutcome::noLink);
+        result.reset();
+        QVERIFY(rig.service.setAdapter(QStringLiteral("crsf")));
+        rig.service.goLocation(QGeoCoordinate(47, 8), keep);
+        QVERIFY(result && result->outcome == CommandOutcome::noLink);
     }
 
     void uploadMission()

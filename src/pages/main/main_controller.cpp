@@ -84,8 +84,16 @@ void MainController::_initConnectionListener()
     m_linkListeners << connect(record, &TelemetryData::parameterListCompleteChanged, this, [telemetry, record] {
         if (!record->parameterListComplete())
             return;
-        telemetry->sendSetMessageInvertCommand();
-        telemetry->requestHomePosition();
+        // Asked for, not waited on by anyone: a refusal is the developer's to read.
+        const auto logged = [](const CommandResult &result) {
+            if (!result.accepted())
+                LogUtil::w(QStringLiteral("Command %1 not accepted (outcome %2): %3")
+                               .arg(result.command)
+                               .arg(int(result.outcome))
+                               .arg(result.reason));
+        };
+        telemetry->sendSetMessageInvertCommand(logged);
+        telemetry->requestHomePosition(logged);
     });
 }
 

@@ -203,6 +203,7 @@ void ConnectionService::setConnection(ConnectionInterface *connection)
         connection->setOnDataReceived([telemetry](const QByteArray &chunk) {
             return telemetry ? telemetry->handleRawData(chunk) : nimbrel::success();
         });
+        telemetry->link().setTransport(connection);
     }
     QObject::connect(connection, &ConnectionInterface::isConnectedChanged, this,
                      [this, connection] { _onLinkChanged(connection->isConnected()); });
@@ -217,6 +218,8 @@ void ConnectionService::_releaseConnection()
     ConnectionInterface *old = std::exchange(m_connection, nullptr);
     if (!old)
         return;
+    if (m_telemetryService)
+        m_telemetryService->link().setTransport(nullptr);
     QObject::disconnect(old, nullptr, this, nullptr);
     old->dispose();
 }

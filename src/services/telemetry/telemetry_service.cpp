@@ -6,15 +6,26 @@
 #include "flight_statistics.h"
 #include "log_util.h"
 #include "mavlink_command_util.h"
+#include "mavlink_messages.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 
 namespace {
 
+namespace mavlink = nimbrel::mavlink;
+
+constexpr float kAttitudeIntervalUs = 100000; // 10 per second
+
 void finish(const TelemetryService::Done &done, nimbrel::Result<void> result)
 {
     if (done)
         done(std::move(result));
+}
+
+void finish(const TelemetryService::CommandDone &done, uint16_t command, CommandOutcome outcome)
+{
+    if (done)
+        done({command, outcome, QString()});
 }
 
 } // namespace
@@ -31,9 +42,11 @@ struct TelemetryService::Detection
         static_cast<void>(crsf.init());
     }
 
+    // A link of its own without a transport: the decoders of a detection send nothing.
+    VehicleLink link;
     TelemetryData mavlinkRecord;
     TelemetryData crsfRecord;
-    MavlinkAdapter mavlink{&mavlinkRecord};
+    MavlinkAdapter mavlink{&mavlinkRecord, link};
     CrsfAdapter crsf{&crsfRecord};
     int mavlinkCount = 0; // chunks seen since the MAVLink decoder handled a SYS_STATUS
     int crsfCount = 0;    // chunks seen since the CRSF decoder decoded a battery frame
@@ -45,7 +58,7 @@ TelemetryService::TelemetryService(QObject *parent)
     m_detectionTimer.setSingleShot(true);
     connect(&m_detectionTimer, &QTimer::timeout, this, [this] { _stopDetection(QStringLiteral("mavlink")); });
     m_gcsHeartbeat.setInterval(m_timings.gcsHeartbeat);
-    connect(&m_gcsHeartbeat, &QTimer::timeout, this, &MavlinkCommandUtil::sendHeartbeat);
+    connect(&m_gcsHeartbeat, &QTimer::timeout, this, &TelemetryService::_sendHeartbeat);
     m_silence.setSingleShot(true);
     m_silence.setInterval(m_timings.silence);
     connect(&m_silence, &QTimer::timeout, this, [this] {
@@ -66,7 +79,7 @@ TelemetryService::~TelemetryService() = default;
 ProtocolAdapter *TelemetryService::protocolAdapter()
 {
     if (!m_protocolAdapter) {
-        auto adapter = std::make_unique<MavlinkAdapter>(m_telemetryData);
+        auto adapter = std::make_unique<MavlinkAdapter>(m_telemetryData, m_link);
         adapter->setTimings(m_timings.mavlink);
         _select(std::move(adapter));
     }
@@ -147,7 +160,7 @@ nimbrel::Result<void> TelemetryService::setAdapter(const QString &protocol)
     const QString kind = protocol.toLower();
     std::unique_ptr<ProtocolAdapter> adapter;
     if (kind == QLatin1StringView("mavlink")) {
-        auto mavlink = std::make_unique<MavlinkAdapter>(m_telemetryData);
+        auto mavlink = std::make_unique<MavlinkAdapter>(m_telemetryData, m_link);
         mavlink->setTimings(m_timings.mavlink);
         adapter = std::move(mavlink);
     } else if (kind == QLatin1StringView("crsf")) {
@@ -169,6 +182,7 @@ void TelemetryService::_select(std::unique_ptr<ProtocolAdapter> adapter)
     if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
         mavlink->dispose();
     m_protocolAdapter = std::move(adapter);
+    m_link.forgetAircraft();
     if (m_protocolAdapter)
         static_cast<void>(m_protocolAdapter->init()); // a fresh adapter: init fails only when it runs twice
     if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get())) {
@@ -257,20 +271,41 @@ void TelemetryService::setParameter(const QString &name, double value, Done done
         mavlink->setParameter(name, value, std::move(done));
 }
 
-void TelemetryService::sendSetMessageInvertCommand(Done done)
+// The station's HEARTBEAT goes out over an open link only.
+void TelemetryService::_sendHeartbeat()
 {
-    if (_mavlinkAdapter(done)) {
-        MavlinkCommandUtil::sendSetMessageInvertCommand();
-        finish(done, nimbrel::success());
-    }
+    if (m_link.isUp())
+        MavlinkCommandUtil::sendHeartbeat(m_link.outlet());
 }
 
-void TelemetryService::requestHomePosition(Done done)
+MavlinkAdapter *TelemetryService::_commandAdapter(uint16_t command, const CommandDone &done) const
 {
-    if (_mavlinkAdapter(done)) {
-        MavlinkCommandUtil::requestHomePosition();
-        finish(done, nimbrel::success());
+    if (!hasVehicleLink()) {
+        finish(done, command, CommandOutcome::noLink);
+        return nullptr;
     }
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        return mavlink;
+    finish(done, command, CommandOutcome::notSupportedByProtocol);
+    return nullptr;
+}
+
+void TelemetryService::_command(mavlink::MavCmd command, std::array<float, 7> params, CommandDone done)
+{
+    if (MavlinkAdapter *mavlink = _commandAdapter(command, done))
+        mavlink->commandExchange().send(command, params, std::move(done));
+}
+
+void TelemetryService::sendSetMessageInvertCommand(CommandDone done)
+{
+    _command(mavlink::MAV_CMD_SET_MESSAGE_INTERVAL, {float(mavlink::Attitude::msgid), kAttitudeIntervalUs, 0, 0, 0, 0, 0},
+             std::move(done));
+}
+
+void TelemetryService::requestHomePosition(CommandDone done)
+{
+    _command(mavlink::MAV_CMD_REQUEST_MESSAGE, {float(mavlink::HomePosition::msgid), 0, 0, 0, 0, 0, 0},
+             std::move(done));
 }
 
 void TelemetryService::startAccelerometerCalibration(Done done)
@@ -311,26 +346,21 @@ void TelemetryService::startBoardLevelCalibration(Done done)
         mavlink->startBoardLevelCalibration(std::move(done));
 }
 
-void TelemetryService::setArmed(bool armed)
+void TelemetryService::setArmed(bool armed, CommandDone done)
 {
-    if (!m_protocolAdapter)
-        return;
-    if (qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
-        MavlinkCommandUtil::setArmed(armed);
-    else
-        nimbrel::print(QStringLiteral("CRSF 协议不支持设置锁定状态"));
+    _command(mavlink::MAV_CMD_COMPONENT_ARM_DISARM, {armed ? 1.f : 0.f, 0, 0, 0, 0, 0, 0}, std::move(done));
 }
 
-void TelemetryService::setFlightMode(const QString &modeName)
+void TelemetryService::setFlightMode(const QString &modeName, CommandDone done)
 {
-    if (!m_protocolAdapter)
-        return;
-    if (!qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get())) {
-        nimbrel::print(QStringLiteral("CRSF 协议不支持设置飞行模式"));
+    const int number = FlightMode::getModeNumber(modeName);
+    if (number < 0) {
+        nimbrel::print(QStringLiteral("No ArduPlane mode is named ") + modeName);
+        finish(done, mavlink::MAV_CMD_DO_SET_MODE, CommandOutcome::failed);
         return;
     }
-    if (const int number = FlightMode::getModeNumber(modeName); number >= 0)
-        MavlinkCommandUtil::setMode(number);
+    _command(mavlink::MAV_CMD_DO_SET_MODE,
+             {float(mavlink::MAV_MODE_FLAG_CUSTOM_MODE_ENABLED), float(number), 0, 0, 0, 0, 0}, std::move(done));
 }
 
 void TelemetryService::requestWaypoints()
@@ -344,20 +374,10 @@ void TelemetryService::requestWaypoints()
             nimbrel::print(sent.error());
 }
 
-void TelemetryService::goLocation(const QGeoCoordinate &target, Done done)
+void TelemetryService::goLocation(const QGeoCoordinate &target, CommandDone done)
 {
-    if (!m_protocolAdapter) {
-        nimbrel::print(QStringLiteral("未初始化协议适配器"));
-        finish(done, nimbrel::success());
-        return;
-    }
-    if (qobject_cast<CrsfAdapter *>(m_protocolAdapter.get())) {
-        finish(done, nimbrel::Error{QStringLiteral("CRSF 协议不支持指点飞行"), QStringLiteral("not_implemented")});
-        return;
-    }
-    // Started without waiting: the aircraft's answer is its telemetry.
-    m_protocolAdapter->goLocation(target, {});
-    finish(done, nimbrel::success());
+    if (MavlinkAdapter *mavlink = _commandAdapter(mavlink::MAV_CMD_DO_REPOSITION, done))
+        mavlink->goTo(target, std::move(done));
 }
 
 void TelemetryService::uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done)

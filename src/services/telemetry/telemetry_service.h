@@ -1,9 +1,11 @@
 #pragma once
 
+#include "command_result.h"
 #include "mavlink_adapter.h"
 #include "observable.h"
 #include "protocol_adapter.h"
 #include "result.h"
+#include "vehicle_link.h"
 #include "waypoint.h"
 
 #include <QByteArray>
@@ -56,6 +58,7 @@ private:
 
 public:
     using Done = ProtocolAdapter::Done;
+    using CommandDone = CommandExchange::Done;
 
     // Every wait of the service and of the adapters it makes; production values by default.
     struct Timings
@@ -75,6 +78,8 @@ public:
 
     TelemetryData *telemetryData() const { return m_telemetryData; }
     FlightStatistics *flightStatistics() const { return m_statistics; }
+    // The link every exchange sends through; the connection service sets its transport.
+    VehicleLink &link() { return m_link; }
     // The selected adapter; a MAVLink adapter is made and selected when there is none.
     ProtocolAdapter *protocolAdapter();
     // The selected adapter, or null; selects nothing.
@@ -105,10 +110,12 @@ public:
     void requestParameters(Done done = {});
     // PARAM_SET, a pause, PARAM_REQUEST_READ; `done` runs after the re-read is sent.
     void setParameter(const QString &name, double value, Done done = {});
+    // Commands end in the aircraft's answer (CommandExchange): no transport or no adapter
+    // ends them as noLink, the CRSF adapter as notSupportedByProtocol, nothing sent.
     // ATTITUDE every 100 ms.
-    void sendSetMessageInvertCommand(Done done = {});
+    void sendSetMessageInvertCommand(CommandDone done = {});
     // HOME_POSITION, once; the aircraft also sends it whenever its home is set.
-    void requestHomePosition(Done done = {});
+    void requestHomePosition(CommandDone done = {});
     void startAccelerometerCalibration(Done done = {});
     // The position (1 to 6) the accelerometer calibration asked for is taken.
     void sendAccelCalPosition(int position, Done done = {});
@@ -116,14 +123,14 @@ public:
     void startAirspeedCalibration(Done done = {});
     void startBoardLevelCalibration(Done done = {});
 
-    // Commands sent without an answer: the next HEARTBEAT shows the outcome. No adapter:
-    // nothing; the CRSF adapter: printed, nothing sent. A mode name the ArduPlane table
-    // lacks sends nothing.
-    Q_INVOKABLE void setArmed(bool armed);
-    Q_INVOKABLE void setFlightMode(const QString &modeName);
-    // Sends the aircraft to `target` at its present height above home. No adapter:
-    // printed, success; the CRSF adapter: fails ("not_implemented").
-    void goLocation(const QGeoCoordinate &target, Done done = {});
+    // Not forced: the aircraft's own checks decide, and say why they refuse.
+    void setArmed(bool armed, CommandDone done = {});
+    // A mode name the ArduPlane table lacks sends nothing and fails.
+    void setFlightMode(const QString &modeName, CommandDone done = {});
+    // Sends the aircraft to `target` at its present height above home.
+    void goLocation(const QGeoCoordinate &target, CommandDone done = {});
+    // A command can go out: a transport and an adapter are there (of any protocol).
+    bool hasVehicleLink() const { return m_link.hasTransport() && m_protocolAdapter; }
     // Uploads `items`; the record's waypoints become them first. False on any failure,
     // and at once while another upload runs (which goes on untouched).
     void uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done);
@@ -147,6 +154,10 @@ private:
     struct Detection;
 
     MavlinkAdapter *_mavlinkAdapter(const Done &done) const;
+    // The adapter that carries commands; null when it ended `done` (noLink, not supported).
+    MavlinkAdapter *_commandAdapter(uint16_t command, const CommandDone &done) const;
+    void _command(nimbrel::mavlink::MavCmd command, std::array<float, 7> params, CommandDone done);
+    void _sendHeartbeat();
     bool _requireAdapter(const Done &done) const;
     void _select(std::unique_ptr<ProtocolAdapter> adapter);
     void _followMissionDownloads(MissionExchange &exchange);
@@ -157,6 +168,7 @@ private:
     void _stopLink();
 
     Timings m_timings;
+    VehicleLink m_link; // before the adapter that holds it
     TelemetryData *const m_telemetryData;
     FlightStatistics *const m_statistics;
     // The station's HEARTBEAT, while a MAVLink adapter is selected and the link is up.

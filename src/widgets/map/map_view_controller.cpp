@@ -1,6 +1,7 @@
 #include "map_view_controller.h"
 
 #include "animation_clock.h"
+#include "command_feedback.h"
 #include "console.h"
 #include "location_util.h"
 #include "map_util.h"
@@ -235,12 +236,11 @@ void MapViewController::onMapLongPress(const QPointF &, const QGeoCoordinate &co
         UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.waypoint.nofix")));
         return;
     }
-    m_telemetryService->goLocation(coordinate, [](const nimbrel::Result<void> &sent) {
-        if (!sent) {
-            nimbrel::print(QStringLiteral("指点飞行失败: ") + sent.error());
-            return;
-        }
-        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("map.goto_sent")));
+    m_telemetryService->goLocation(coordinate, [](const CommandResult &result) {
+        if (result.accepted())
+            UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("map.goto_sent")));
+        else
+            CommandFeedback::report(CommandFeedback::Action::goTo, result);
     });
 }
 

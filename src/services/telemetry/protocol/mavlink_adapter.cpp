@@ -5,8 +5,10 @@
 #include "flight_mode.h"
 #include "mavlink_command_util.h"
 #include "mavlink_messages.h"
+#include "number_text.h"
 #include "telemetry_data.h"
 #include "telemetry_range.h"
+#include "vehicle_link.h"
 
 #include <algorithm>
 #include <array>
@@ -97,9 +99,9 @@ std::optional<int> remainingSeconds(int32_t consumedMah, std::optional<int> rema
 
 } // namespace
 
-MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, QObject *parent)
-    : ProtocolAdapter(telemetryData, parent), m_parameters(telemetryData, MavlinkCommandUtil::writeToLink),
-      m_missions(telemetryData, MavlinkCommandUtil::writeToLink)
+MavlinkAdapter::MavlinkAdapter(TelemetryData *telemetryData, VehicleLink &link, QObject *parent)
+    : ProtocolAdapter(telemetryData, parent), m_link(link), m_parameters(telemetryData, link.outlet()),
+      m_missions(telemetryData, link.outlet()), m_commands(link)
 {
 }
 
@@ -107,6 +109,7 @@ void MavlinkAdapter::setTimings(const Timings &timings)
 {
     m_parameters.setTimings(timings.parameters);
     m_missions.setTimings(timings.missions);
+    m_commands.setTimings(timings.commands);
 }
 
 nimbrel::Result<void> MavlinkAdapter::init()
@@ -144,11 +147,12 @@ void MavlinkAdapter::dispose()
     m_parameters.stop();
     m_rssiSource = RssiSource::none;
     m_missions.stop();
+    m_commands.stop();
 }
 
 void MavlinkAdapter::_handleMavlinkMessage(const mavlink::StoredFrame &frame)
 {
-    s_targetSystemId = frame.header().sysid;
+    m_link.learn(frame.header().sysid, frame.header().compid);
     if (const Handler *handler = _findHandler(frame.msgid()); handler && handler->handle)
         handler->handle(*this, frame.payload());
 }
@@ -454,15 +458,10 @@ void MavlinkAdapter::_handleVibration(const mavlink::Vibration &message)
                                      reading(message.vibration_z));
 }
 
+// Handled with the link's aircraft just learnt from this very frame: its sender.
 void MavlinkAdapter::_handleCommandAck(const mavlink::CommandAck &message)
 {
-    // Nothing waits for an acknowledgement; it is only shown to the developer.
-    nimbrel::print(QStringLiteral("command=%1").arg(message.command));
-    nimbrel::print(QStringLiteral("progress=%1").arg(message.progress));
-    nimbrel::print(QStringLiteral("targetComponent=%1").arg(message.target_component));
-    nimbrel::print(QStringLiteral("resultParam2=%1").arg(message.result_param2));
-    nimbrel::print(QStringLiteral("result=%1").arg(message.result));
-    nimbrel::print(QStringLiteral("targetSystem=%1").arg(message.target_system));
+    m_commands.handleCommandAck(message, m_link.aircraftSystem());
 }
 
 void MavlinkAdapter::_handleStatustext(const mavlink::Statustext &message)
@@ -481,6 +480,8 @@ void MavlinkAdapter::_handleStatustext(const mavlink::Statustext &message)
         return;
     telemetryData()->updateStatusText(text, message.severity);
     nimbrel::print(QStringLiteral("StatusText: severity=%1, text=%2").arg(message.severity).arg(text));
+    m_commands.handleStatusText(message.severity, text);
+    emit statusText(message.severity, text);
 }
 
 void MavlinkAdapter::_handleMagCalProgress(const mavlink::MagCalProgress &message)
@@ -556,44 +557,64 @@ nimbrel::Result<void> MavlinkAdapter::requestWaypoints()
     return m_missions.requestMission();
 }
 
+void MavlinkAdapter::goTo(const QGeoCoordinate &target, CommandExchange::Done done)
+{
+    const double altitude = telemetryData()->relativeAltitude();
+    const auto command = MavlinkCommandUtil::repositionCommand(target, altitude);
+    if (!command) {
+        if (done)
+            done({mavlink::MAV_CMD_DO_REPOSITION, CommandOutcome::failed, QString()});
+        return;
+    }
+    m_commands.sendInt(*command, std::move(done));
+    nimbrel::print(QStringLiteral("已发送COMMAND_INT: command=%1, x=%2, y=%3, z=%4")
+                       .arg(int(mavlink::MAV_CMD_DO_REPOSITION))
+                       .arg(command->x)
+                       .arg(command->y)
+                       .arg(nimbrel::NumberText::shortest(command->z)));
+}
+
 void MavlinkAdapter::goLocation(const QGeoCoordinate &target, Done done)
 {
-    // At the height the aircraft flies now.
-    MavlinkCommandUtil::goLocation(target, telemetryData()->relativeAltitude());
-    finish(done, nimbrel::success());
+    goTo(target, [done = std::move(done)](const CommandResult &result) {
+        if (result.accepted())
+            finish(done, nimbrel::success());
+        else
+            finish(done, nimbrel::Error{QStringLiteral("go-to not accepted"), QStringLiteral("not_accepted")});
+    });
 }
 
 void MavlinkAdapter::startMagCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::startMagCalibration());
+    finish(done, CalibrationCommandUtil::startMagCalibration(m_link.outlet()));
 }
 
 void MavlinkAdapter::acceptMagCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::acceptMagCalibration());
+    finish(done, CalibrationCommandUtil::acceptMagCalibration(m_link.outlet()));
 }
 
 void MavlinkAdapter::cancelMagCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::cancelMagCalibration());
+    finish(done, CalibrationCommandUtil::cancelMagCalibration(m_link.outlet()));
 }
 
 void MavlinkAdapter::startAccelerometerCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer));
+    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer, m_link.outlet()));
 }
 
 void MavlinkAdapter::startBoardLevelCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::boardLevel));
+    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::boardLevel, m_link.outlet()));
 }
 
 void MavlinkAdapter::sendAccelCalPosition(int position, Done done)
 {
-    finish(done, CalibrationCommandUtil::sendAccelCalPosition(position));
+    finish(done, CalibrationCommandUtil::sendAccelCalPosition(position, m_link.outlet()));
 }
 
 void MavlinkAdapter::startAirspeedCalibration(Done done)
 {
-    finish(done, CalibrationCommandUtil::startAirspeedCalibration());
+    finish(done, CalibrationCommandUtil::startAirspeedCalibration(m_link.outlet()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "command_exchange.h"
 #include "mavlink_parser.h"
 #include "mission_exchange.h"
 #include "parameter_exchange.h"
@@ -39,8 +40,9 @@ struct WindCov;
 // The adapter of MAVLink links (versions 1 and 2, the ardupilotmega set). handleRawData
 // parses the chunk and queues the frames of the autopilot (component 1); flush() then
 // hands each to its handler, in arrival order: the telemetry handlers here write the
-// record, the parameter and mission messages go to their exchanges. The sender of every
-// handled frame becomes the target system of the station's commands.
+// record, the parameter, mission and command messages go to their exchanges. The sender
+// of every handled frame becomes the aircraft of the link the adapter is given, which the
+// station's frames address.
 class MavlinkAdapter : public ProtocolAdapter
 {
     Q_OBJECT
@@ -51,23 +53,22 @@ public:
     {
         ParameterExchange::Timings parameters{};
         MissionExchange::Timings missions{};
+        CommandExchange::Timings commands{};
     };
 
-    explicit MavlinkAdapter(TelemetryData *telemetryData, QObject *parent = nullptr);
+    MavlinkAdapter(TelemetryData *telemetryData, VehicleLink &link, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings);
-    Timings timings() const { return {m_parameters.timings(), m_missions.timings()}; }
+    Timings timings() const { return {m_parameters.timings(), m_missions.timings(), m_commands.timings()}; }
 
-    // The system that outgoing frames address: 1 until a frame from component 1 names
-    // another; shared by every adapter and never reset.
-    static int targetSystemId() { return s_targetSystemId; }
+    VehicleLink &link() { return m_link; }
 
     // Once; a chunk handed over before it is dropped.
     nimbrel::Result<void> init() override;
     void handleRawData(QByteArrayView chunk) override;
     void flush() override;
     // Ends the adapter's claims before the service drops it: the parameter watchdog, the
-    // RSSI source and a running upload (false).
+    // RSSI source, a running upload (false) and the commands under way (no link).
     void dispose();
 
     // A SYS_STATUS has been handled (protocol detection counts from then on).
@@ -76,6 +77,7 @@ public:
     // The exchanges, for the pages that work on parameters and missions.
     ParameterExchange &parameterExchange() { return m_parameters; }
     MissionExchange &missionExchange() { return m_missions; }
+    CommandExchange &commandExchange() { return m_commands; }
 
     // Parameters: ParameterExchange.
     void requestParameters(Done done);
@@ -88,7 +90,9 @@ public:
     void uploadMission(UploadDone done) override;
     nimbrel::Result<void> requestWaypoints();
 
-    // Commands: MavlinkCommandUtil and CalibrationCommandUtil.
+    // Commands: CommandExchange, and CalibrationCommandUtil for the calibrations.
+    // To `target` at the height the aircraft flies now (COMMAND_INT DO_REPOSITION).
+    void goTo(const QGeoCoordinate &target, CommandExchange::Done done);
     void goLocation(const QGeoCoordinate &target, Done done) override;
     void startMagCalibration(Done done) override;
     void acceptMagCalibration(Done done) override;
@@ -97,6 +101,10 @@ public:
     void startBoardLevelCalibration(Done done);
     void sendAccelCalPosition(int position, Done done);
     void startAirspeedCalibration(Done done);
+
+signals:
+    // Every STATUSTEXT handled, repeats too, for the exchanges that read the aircraft's words.
+    void statusText(int severity, const QString &text);
 
 private:
     // Which message feeds the record's rssi; the first with a usable value keeps it.
@@ -145,14 +153,14 @@ private:
     void _updateRssi(RssiSource source, int percent);
     void _refillSensorHealth(uint32_t healthBits);
 
-    static inline int s_targetSystemId = 1;
-
+    VehicleLink &m_link;
     bool m_initialized = false;
     nimbrel::mavlink::Parser m_parser;
     // The frames of the chunks since the last flush; keeps its capacity.
     std::vector<nimbrel::mavlink::StoredFrame> m_pending;
     ParameterExchange m_parameters;
     MissionExchange m_missions;
+    CommandExchange m_commands;
 
     RssiSource m_rssiSource = RssiSource::none;
     std::optional<double> m_batteryVoltage;      // V, of the last SYS_STATUS

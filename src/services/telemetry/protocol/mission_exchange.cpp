@@ -8,7 +8,7 @@
 
 namespace mavlink = nimbrel::mavlink;
 
-MissionExchange::MissionExchange(TelemetryData *record, MavlinkCommandUtil::Send send, QObject *parent)
+MissionExchange::MissionExchange(TelemetryData *record, MavlinkCommandUtil::Outlet send, QObject *parent)
     : QObject(parent), m_record(record), m_send(std::move(send)), m_uploadTimer(this, [this] { _endUpload(false); })
 {
 }

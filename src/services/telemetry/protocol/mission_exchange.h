@@ -45,7 +45,7 @@ public:
         std::chrono::milliseconds upload{5000};
     };
 
-    MissionExchange(TelemetryData *record, MavlinkCommandUtil::Send send, QObject *parent = nullptr);
+    MissionExchange(TelemetryData *record, MavlinkCommandUtil::Outlet send, QObject *parent = nullptr);
     // A running upload ends as refused: no answer can reach it any more.
     ~MissionExchange() override;
 
@@ -102,7 +102,7 @@ private:
     void _endUpload(bool accepted);
 
     TelemetryData *const m_record;
-    const MavlinkCommandUtil::Send m_send;
+    const MavlinkCommandUtil::Outlet m_send;
     Timings m_timings;
 
     QList<Waypoint> m_uploadItems;  // the items of the next or running upload

@@ -35,7 +35,7 @@ void printParameterError(const QString &error)
 
 } // namespace
 
-ParameterExchange::ParameterExchange(TelemetryData *record, MavlinkCommandUtil::Send send, QObject *parent)
+ParameterExchange::ParameterExchange(TelemetryData *record, MavlinkCommandUtil::Outlet send, QObject *parent)
     : QObject(parent), m_record(record), m_send(std::move(send)), m_paramTimeoutTimer(this, [this] {
           _onParameterTimeout();
       })

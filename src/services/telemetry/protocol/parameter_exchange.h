@@ -41,7 +41,7 @@ public:
     // A list this many names short of the count the aircraft announces is complete.
     static constexpr int kMissingNamesAllowed = 50;
 
-    ParameterExchange(TelemetryData *record, MavlinkCommandUtil::Send send, QObject *parent = nullptr);
+    ParameterExchange(TelemetryData *record, MavlinkCommandUtil::Outlet send, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     const Timings &timings() const { return m_timings; }
@@ -71,7 +71,7 @@ private:
     static QString _getParameterDescription(const QString &name);
 
     TelemetryData *const m_record;
-    const MavlinkCommandUtil::Send m_send;
+    const MavlinkCommandUtil::Outlet m_send;
     Timings m_timings;
     nimbrel::Clock *m_clock = &nimbrel::Clock::system();
 
