@@ -262,7 +262,7 @@ private slots:
             rig.service->startAccelerometerCalibration(keep);
             rig.service->sendAccelCalPosition(1, keep);
             rig.service->requestWaypoints();
-            QCOMPARE(log.messages(), QStringList{"未初始化协议适配器，无法请求航点列表"});
+            QCOMPARE(log.messages(), QStringList{"No MAVLink link: the mission cannot be requested"});
         }
         QCOMPARE(results.size(), std::size_t(3));
         QVERIFY(std::ranges::all_of(results, &nimbrel::Result<void>::ok));
@@ -282,7 +282,8 @@ private slots:
             rig.service->setArmed(false);
             rig.service->setFlightMode(QStringLiteral("RTL"));
             rig.service->requestWaypoints();
-            QCOMPARE(log.messages(), (QStringList{"CRSF 协议不支持设置锁定状态", "CRSF 协议不支持设置飞行模式"}));
+            QCOMPARE(log.messages(), (QStringList{"CRSF 协议不支持设置锁定状态", "CRSF 协议不支持设置飞行模式",
+                                                  "No MAVLink link: the mission cannot be requested"}));
         }
         rig.service->sendSetMessageInvertCommand(keep);
         rig.service->startAccelerometerCalibration(keep);

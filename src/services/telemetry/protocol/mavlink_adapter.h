@@ -67,7 +67,7 @@ public:
     void handleRawData(QByteArrayView chunk) override;
     void flush() override;
     // Ends the adapter's claims before the service drops it: the parameter watchdog, the
-    // RSSI source and a running upload (false).
+    // RSSI source, a running upload and a download (stopped).
     void dispose();
 
     // A SYS_STATUS has been handled (protocol detection counts from then on).
