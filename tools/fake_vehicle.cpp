@@ -141,6 +141,13 @@ int main(int argc, char *argv[])
     const QCommandLineOption itemDelay(QStringLiteral("item-delay"),
                                        QStringLiteral("Time before each item request of an upload."),
                                        QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption answerDelay(QStringLiteral("answer-delay"),
+                                         QStringLiteral("Time before each item of a download is answered."),
+                                         QStringLiteral("ms"), QStringLiteral("0"));
+    const QCommandLineOption missionAck(QStringLiteral("mission-ack"),
+                                        QStringLiteral("The MAV_MISSION_RESULT that ends every upload "
+                                                       "(0 accepted, 4 no space, 14 denied, ...)."),
+                                        QStringLiteral("result"), QStringLiteral("0"));
     const QCommandLineOption movingSticks(QStringLiteral("moving-sticks"),
                                           QStringLiteral("Move the radio's sticks and switches through their travel."));
     const QCommandLineOption floodKind(QStringLiteral("flood"),
@@ -151,7 +158,8 @@ int main(int argc, char *argv[])
                                          QStringLiteral("Each compass's calibration: ok, fail or stall."),
                                          QStringLiteral("list"), QStringLiteral("ok"));
     parser.addOptions(
-        {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, compassList, floodKind});
+        {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, answerDelay, missionAck, movingSticks,
+         compassList, floodKind});
     parser.addHelpOption();
     parser.process(app);
 
@@ -163,9 +171,13 @@ int main(int argc, char *argv[])
         storageKind == QLatin1StringView("as-sent") || storageKind == QLatin1StringView("arduplane");
     bool delayValid = false;
     const int itemDelayMs = parser.value(itemDelay).toInt(&delayValid);
+    bool answerDelayValid = false, ackValid = false;
+    const int answerDelayMs = parser.value(answerDelay).toInt(&answerDelayValid);
+    const uint ackType = parser.value(missionAck).toUInt(&ackValid);
     const auto compasses = compassesOf(parser.value(compassList));
     if (!options || !tcpPort || !udpPort || (*tcpPort == 0 && *udpPort == 0) || !knownStorage || !delayValid
-        || itemDelayMs < 0 || itemDelayMs > 60000 || !compasses) {
+        || itemDelayMs < 0 || itemDelayMs > 60000 || !answerDelayValid || answerDelayMs < 0 || answerDelayMs > 60000
+        || !ackValid || ackType > 255 || !compasses) {
         std::fprintf(stderr, "%s\n", qPrintable(parser.helpText()));
         return 2;
     }
@@ -183,6 +195,8 @@ int main(int argc, char *argv[])
     if (storageKind == QLatin1StringView("arduplane"))
         vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
     vehicle.setItemRequestDelay(itemDelayMs);
+    vehicle.setItemAnswerDelay(answerDelayMs);
+    vehicle.setMissionAckType(uint8_t(ackType));
     vehicle.calibration().compass().setCompasses(*compasses);
     if (*tcpPort != 0) {
         if (vehicle.listenTcp(*tcpPort) != *tcpPort) {

@@ -211,13 +211,31 @@ def enum_type(enum):
                       *entries, "};"])
 
 
+# Enums whose entries a station shows by name: a lookup from value to name is generated.
+NAMED_ENUMS = ("MAV_CMD",)
+
+
+def name_lookup(enum):
+    cases, seen = [], set()
+    for entry in enum["entries"]:
+        if entry["value"] in seen:
+            continue  # an alias: the first name stands for the value
+        seen.add(entry["value"])
+        cases.append(f'    case {entry["value"]}:\n        return "{entry["name"]}";')
+    return "\n".join([f"// The name of a {enum['name']} value, or null for one the set does not name.",
+                      f"constexpr const char *{camel(enum['name'])[0].lower()}{camel(enum['name'])[1:]}Name(uint64_t value)",
+                      "{", "    switch (value) {", *cases, "    default:", "        return nullptr;", "    }", "}"])
+
+
 def enum_header(enums):
+    named = [enum for enum in sorted(enums, key=lambda e: e["name"]) if enum["name"] in NAMED_ENUMS]
     return (HEADER + "// Every enum of the set as a type of its own, over the smallest integer that holds its\n"
             "// values; the entries keep the names of the message definitions, so a value reads as\n"
             "// the definitions write it and converts to the number a record's field carries.\n"
             "#pragma once\n\n#include <cstdint>\n\n"
             "namespace nimbrel::mavlink {\n\n"
             + "\n\n".join(enum_type(enum) for enum in sorted(enums, key=lambda e: e["name"]))
+            + "".join("\n\n" + name_lookup(enum) for enum in named)
             + "\n\n} // namespace nimbrel::mavlink\n")
 
 

@@ -12,6 +12,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     models/waypoint/waypoint.h models/waypoint/waypoint.cpp
     models/waypoint/base_waypoint.h models/waypoint/base_waypoint.cpp
     models/waypoint/waypoint_kind.h
+    models/waypoint/mission_command.h models/waypoint/mission_command.cpp
     models/waypoint/waypoint_factory.h models/waypoint/waypoint_factory.cpp
     models/waypoint/waypoint_adapter.h models/waypoint/waypoint_adapter.cpp
     models/waypoint/waypoint_types/normal_waypoint.h models/waypoint/waypoint_types/normal_waypoint.cpp

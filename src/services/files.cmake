@@ -15,6 +15,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection/serial_device.h
     services/connection/tcp_connection.h services/connection/tcp_connection.cpp
     services/connection/udp_connection.h services/connection/udp_connection.cpp
+    services/mission/mission_plan_service.h services/mission/mission_plan_service.cpp
     services/telemetry/telemetry_service.h services/telemetry/telemetry_service.cpp
     services/telemetry/flight_statistics.h services/telemetry/flight_statistics.cpp
     services/telemetry/command_exchange.h services/telemetry/command_exchange.cpp
@@ -24,6 +25,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp
     services/telemetry/protocol/mavlink_adapter.h services/telemetry/protocol/mavlink_adapter.cpp
     services/telemetry/protocol/mission_exchange.h services/telemetry/protocol/mission_exchange.cpp
+    services/telemetry/protocol/mission_transfer_result.h
     services/telemetry/protocol/parameter_exchange.h services/telemetry/protocol/parameter_exchange.cpp
     services/telemetry/protocol/protocol_adapter.h services/telemetry/protocol/protocol_adapter.cpp
 )

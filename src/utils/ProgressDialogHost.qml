@@ -25,6 +25,10 @@ Item {
 
             property int dialogId
             property string message
+            // Set once the work reports how far it is: a bar replaces the busy indicator.
+            property bool determinate: false
+            property real fraction: 0
+            property string detail
 
             parent: Overlay.overlay
             closePolicy: Popup.NoAutoClose
@@ -37,14 +41,30 @@ Item {
                     if (closedId === dialog.dialogId)
                         dialog.close()
                 }
+                function onProgressDialogProgressed(progressedId, fraction, detail) {
+                    if (progressedId !== dialog.dialogId)
+                        return
+                    dialog.determinate = true
+                    dialog.fraction = fraction
+                    dialog.detail = detail
+                }
             }
 
             contentItem: ColumnLayout {
                 spacing: 20
                 BusyIndicator {
                     objectName: "progressIndicator"
-                    running: true
+                    visible: !dialog.determinate
+                    running: visible
                     Layout.alignment: Qt.AlignHCenter
+                }
+                ProgressBar {
+                    objectName: "progressBar"
+                    visible: dialog.determinate
+                    from: 0
+                    to: 1
+                    value: dialog.fraction
+                    Layout.fillWidth: true
                 }
                 Text {
                     objectName: "progressMessage"
@@ -54,6 +74,16 @@ Item {
                     horizontalAlignment: Text.AlignHCenter
                     font.pixelSize: 15
                     color: AppTheme.current.text
+                    Layout.fillWidth: true
+                }
+                Text {
+                    objectName: "progressDetail"
+                    visible: dialog.detail.length > 0
+                    text: dialog.detail
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    font.pixelSize: 13
+                    color: AppTheme.current.textSecondary
                     Layout.fillWidth: true
                 }
             }

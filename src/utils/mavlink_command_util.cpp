@@ -26,7 +26,15 @@ Result<PositionE7> positionE7(const QGeoCoordinate &position)
 {
     if (!position.isValid())
         return Error{QStringLiteral("位置无效")};
-    return PositionE7{int32_t(std::trunc(position.latitude() * 1e7)), int32_t(std::trunc(position.longitude() * 1e7))};
+    // Degrees x 10^7 are cut towards zero, but degrees that came as an integer (a
+    // downloaded item: x / 10^7) go back as that integer, not one below it when the
+    // division rounded down.
+    const auto e7 = [](double degrees) {
+        const double scaled = degrees * 1e7;
+        const double nearest = std::round(scaled);
+        return int32_t(std::abs(scaled - nearest) < 1e-6 ? nearest : std::trunc(scaled));
+    };
+    return PositionE7{e7(position.latitude()), e7(position.longitude())};
 }
 
 Result<uint16_t> wireNumber(int value, const char *what)
@@ -47,7 +55,7 @@ Result<Item> missionItem(const Waypoint &waypoint, int seq, uint8_t targetSystem
     if (!command)
         return Error{command.error()};
     return Item{.target_system = targetSystem, .target_component = 0, .seq = *wireSeq,
-                .frame = mavlink::MAV_FRAME_GLOBAL_RELATIVE_ALT, .command = *command,
+                .frame = uint8_t(waypoint.frame()), .command = *command,
                 .current = uint8_t(waypoint.current() ? 1 : 0), .autocontinue = 1,
                 .param1 = float(waypoint.param1()), .param2 = float(waypoint.param2()),
                 .param3 = float(waypoint.param3()), .param4 = float(waypoint.param4()),

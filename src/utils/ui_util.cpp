@@ -4,6 +4,7 @@
 #include "translator.h"
 
 #include <QJSEngine>
+#include <algorithm>
 
 namespace {
 
@@ -95,6 +96,12 @@ void UiUtil::closeProgressDialog(int dialogId)
 {
     if (instance()->m_progressDialogs.remove(dialogId))
         emit instance()->progressDialogClosed(dialogId);
+}
+
+void UiUtil::setProgressDialogProgress(int dialogId, double fraction, const QString &detail)
+{
+    if (instance()->m_progressDialogs.contains(dialogId))
+        emit instance()->progressDialogProgressed(dialogId, std::clamp(fraction, 0.0, 1.0), detail);
 }
 
 bool UiUtil::isProgressDialogOpen(int dialogId)

@@ -50,6 +50,9 @@ public:
     static int showProgressDialog(const QString &message);
     static void closeProgressDialog(int dialogId);
     static bool isProgressDialogOpen(int dialogId);
+    // Turns the dialog's busy indicator into a bar filled to `fraction` (0 to 1), with
+    // `detail` (already translated, such as "item 3 of 10") under its message.
+    static void setProgressDialogProgress(int dialogId, double fraction, const QString &detail);
 
     Q_INVOKABLE void answerDialog(int dialogId, bool confirmed);
     Q_INVOKABLE void showToast(ToastKind kind, const QString &message);
@@ -63,6 +66,7 @@ signals:
                          const QString &cancelText);
     void progressDialogRequested(int dialogId, const QString &message);
     void progressDialogClosed(int dialogId);
+    void progressDialogProgressed(int dialogId, double fraction, const QString &detail);
 
 private:
     UiUtil() = default;

@@ -291,7 +291,7 @@ private slots:
             rig.service->startAccelerometerCalibration(keep);
             rig.service->sendAccelCalPosition(1, keep);
             rig.service->requestWaypoints();
-            QCOMPARE(log.messages(), QStringList{"未初始化协议适配器，无法请求航点列表"});
+            QCOMPARE(log.messages(), QStringList{"No MAVLink link: the mission cannot be requested"});
         }
         QVERIFY(endedAs(CommandOutcome::noLink));
         QCOMPARE(results.size(), std::size_t(2));
@@ -309,7 +309,11 @@ private slots:
         results.clear();
         sendCommands();
         QVERIFY(endedAs(CommandOutcome::notSupportedByProtocol));
-        rig.service->requestWaypoints();
+        {
+            MessageLog log("nimbrel.console");
+            rig.service->requestWaypoints();
+            QCOMPARE(log.messages(), QStringList{"No MAVLink link: the mission cannot be requested"});
+        }
         rig.service->startAccelerometerCalibration(keep);
         rig.service->sendAccelCalPosition(1, keep);
         rig.service->startAirspeedCalibration(keep);

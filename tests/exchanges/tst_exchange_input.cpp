@@ -20,6 +20,18 @@ Record randomRecord(QRandomGenerator &random)
     return Record::decode(payload);
 }
 
+// Mostly a frame of the station's own mission, which the station takes in; the rest goes
+// elsewhere (another system, the fence) and must be left alone.
+template <typename Record>
+void forStation(Record &record, QRandomGenerator &random)
+{
+    if (random.bounded(4) == 0)
+        return;
+    record.target_system = 255;
+    record.target_component = 0;
+    record.mission_type = MAV_MISSION_TYPE_MISSION;
+}
+
 } // namespace
 
 class TestExchangeInput : public QObject
@@ -61,18 +73,21 @@ private slots:
             case 2: {
                 auto count = randomRecord<MissionCount>(random);
                 count.count %= 5;
+                forStation(count, random);
                 rig.aircraft(count);
                 break;
             }
             case 3: {
                 auto item = randomRecord<MissionItem>(random);
                 item.seq %= 6;
+                forStation(item, random);
                 rig.aircraft(item);
                 break;
             }
             case 4: {
                 auto item = randomRecord<MissionItemInt>(random);
                 item.seq %= 6;
+                forStation(item, random);
                 rig.aircraft(item);
                 break;
             }

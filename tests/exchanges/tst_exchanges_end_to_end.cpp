@@ -213,7 +213,7 @@ private slots:
         QVERIFY(mavlinkSelected(station));
 
         std::optional<bool> accepted;
-        station.service->uploadMission(plan(), [&](bool value) { accepted = value; });
+        station.service->uploadMission(plan(), [&](const MissionUploadResult &result) { accepted = result.succeeded(); });
         QTRY_VERIFY(accepted);
         QVERIFY(*accepted);
         QCOMPARE(vehicle.uploadedMission().size(), 4);
@@ -253,7 +253,7 @@ private slots:
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
         std::optional<bool> accepted;
-        station.service->uploadMission(plan(), [&](bool value) { accepted = value; });
+        station.service->uploadMission(plan(), [&](const MissionUploadResult &result) { accepted = result.succeeded(); });
         QTRY_VERIFY(accepted);
         QVERIFY(!*accepted);
     }

@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 using namespace nimbrel::mavlink;
@@ -26,15 +27,20 @@ QList<Waypoint> plan()
     };
 }
 
-// An upload's result, kept as it arrives; `calls` shows it came once.
+using Outcome = MissionUploadResult::Outcome;
+using Reason = MissionDownloadFailure::Reason;
+
+// An upload's result, kept as it arrives; `accepted` is its success, `calls` shows it came once.
 struct UploadResult
 {
+    std::optional<MissionUploadResult> result;
     std::optional<bool> accepted;
     int calls = 0;
     MissionExchange::UploadDone done()
     {
-        return [this](bool value) {
-            accepted = value;
+        return [this](const MissionUploadResult &value) {
+            result = value;
+            accepted = value.succeeded();
             ++calls;
         };
     }
@@ -90,8 +96,15 @@ struct MissionRig
         else
             exchange->handleMissionRequest({.target_system = 255, .seq = uint16_t(seq)});
     }
-    void acknowledge(MavMissionResult type) { exchange->handleMissionAck({.target_system = 255, .type = type}); }
-    void count(int items) { exchange->handleMissionCount({.target_system = 255, .count = uint16_t(items)}); }
+    void acknowledge(MavMissionResult type, uint8_t missionType = MAV_MISSION_TYPE_MISSION, uint8_t target = 255)
+    {
+        exchange->handleMissionAck({.target_system = target, .type = type, .mission_type = missionType});
+    }
+    void count(int items, uint8_t missionType = MAV_MISSION_TYPE_MISSION, uint8_t target = 255)
+    {
+        exchange->handleMissionCount(
+            {.target_system = target, .count = uint16_t(items), .mission_type = missionType});
+    }
 };
 
 } // namespace
@@ -223,6 +236,309 @@ private slots:
         QCOMPARE(rig.sent.of<MissionItemInt>().size(), 4);
     }
 
+    // Only the aircraft's MISSION_ACK of the mission, after it asked for and got every
+    // item, is a success. An ACCEPTED before that is a failure of its own; an ACK of the
+    // fence or rally points, or one addressed to another station, does not end the upload;
+    // a refusal keeps the aircraft's reason.
+    void theUploadEndsInTheAircraftsAnswer_data()
+    {
+        QTest::addColumn<int>("requested"); // items asked for before the answer
+        QTest::addColumn<int>("ackType");
+        QTest::addColumn<int>("missionType");
+        QTest::addColumn<int>("target");
+        QTest::addColumn<int>("outcome"); // -1: the upload still runs
+        const int mission = MAV_MISSION_TYPE_MISSION;
+        QTest::newRow("accepted after every item") << 4 << int(MAV_MISSION_ACCEPTED) << mission << 255
+                                                   << int(Outcome::accepted);
+        QTest::newRow("accepted, broadcast") << 4 << int(MAV_MISSION_ACCEPTED) << mission << 0
+                                             << int(Outcome::accepted);
+        QTest::newRow("accepted after 2 of 4") << 2 << int(MAV_MISSION_ACCEPTED) << mission << 255
+                                               << int(Outcome::acceptedEarly);
+        QTest::newRow("accepted before any item") << 0 << int(MAV_MISSION_ACCEPTED) << mission << 255
+                                                  << int(Outcome::acceptedEarly);
+        QTest::newRow("fence accepted before any item")
+            << 0 << int(MAV_MISSION_ACCEPTED) << int(MAV_MISSION_TYPE_FENCE) << 255 << -1;
+        QTest::newRow("rally refused") << 4 << int(MAV_MISSION_ERROR) << int(MAV_MISSION_TYPE_RALLY) << 255 << -1;
+        QTest::newRow("accepted for another station") << 4 << int(MAV_MISSION_ACCEPTED) << mission << 254 << -1;
+        QTest::newRow("no space") << 1 << int(MAV_MISSION_NO_SPACE) << mission << 255 << int(Outcome::refused);
+        QTest::newRow("invalid sequence") << 3 << int(MAV_MISSION_INVALID_SEQUENCE) << mission << 255
+                                          << int(Outcome::refused);
+        QTest::newRow("denied after every item") << 4 << int(MAV_MISSION_DENIED) << mission << 255
+                                                 << int(Outcome::refused);
+    }
+
+    void theUploadEndsInTheAircraftsAnswer()
+    {
+        QFETCH(int, requested);
+        QFETCH(int, ackType);
+        QFETCH(int, missionType);
+        QFETCH(int, target);
+        QFETCH(int, outcome);
+        MissionRig rig;
+        UploadResult result;
+        rig.upload(plan(), result);
+        for (int seq = 0; seq < requested; ++seq)
+            rig.request(seq);
+        rig.acknowledge(MavMissionResult(ackType), uint8_t(missionType), uint8_t(target));
+        if (outcome < 0) {
+            QVERIFY(!result.result);
+            QVERIFY(rig.exchange->isUploading());
+            QVERIFY(rig.record.waypoints().isEmpty());
+            // The mission's own ACK still ends it.
+            for (int seq = requested; seq < 4; ++seq)
+                rig.request(seq);
+            rig.acknowledge(MAV_MISSION_ACCEPTED);
+            QCOMPARE(result.result->outcome, Outcome::accepted);
+            return;
+        }
+        QCOMPARE(result.calls, 1);
+        QCOMPARE(int(result.result->outcome), outcome);
+        QCOMPARE(result.result->itemCount, 4);
+        QCOMPARE(result.result->sentCount, requested);
+        if (Outcome(outcome) == Outcome::refused)
+            QCOMPARE(int(result.result->ackType), ackType);
+        // Only an accepted upload is the aircraft's mission.
+        QCOMPARE(rig.record.waypoints(), Outcome(outcome) == Outcome::accepted ? plan() : QList<Waypoint>{});
+    }
+
+    // Requests of the fence or rally points, or for another station, are not the
+    // mission's: nothing is sent for them.
+    void requestsOfAnotherTransferAreNotAnswered_data()
+    {
+        QTest::addColumn<int>("missionType");
+        QTest::addColumn<int>("target");
+        QTest::newRow("fence") << int(MAV_MISSION_TYPE_FENCE) << 255;
+        QTest::newRow("rally") << int(MAV_MISSION_TYPE_RALLY) << 255;
+        QTest::newRow("another station") << int(MAV_MISSION_TYPE_MISSION) << 1;
+    }
+
+    void requestsOfAnotherTransferAreNotAnswered()
+    {
+        QFETCH(int, missionType);
+        QFETCH(int, target);
+        MissionRig rig;
+        UploadResult result;
+        rig.upload(plan(), result);
+        rig.exchange->handleMissionRequestInt(
+            {.target_system = uint8_t(target), .seq = 0, .mission_type = uint8_t(missionType)});
+        rig.exchange->handleMissionRequest(
+            {.target_system = uint8_t(target), .seq = 9, .mission_type = uint8_t(missionType)});
+        QVERIFY(rig.sent.of<MissionItemInt>().isEmpty());
+        QVERIFY(rig.exchange->isUploading());
+    }
+
+    // Each unanswered request of a download (the list, then each item) is repeated after
+    // its wait, as often as the timings say; the aircraft's answer at any repeat goes on,
+    // and only a request unanswered after every repeat ends the download, with how far it came.
+    void aDownloadAsksAgainBeforeItGivesUp_data()
+    {
+        QTest::addColumn<int>("answeredItems"); // items answered at once; -1: not even the list
+        QTest::addColumn<int>("lateAnswerAfter"); // waits before the next item comes; -1: never
+        QTest::addColumn<int>("retries");
+        QTest::addColumn<QList<int>>("requests"); // the seqs asked for, in order
+        QTest::addColumn<int>("lists");           // MISSION_REQUEST_LIST sent
+        QTest::addColumn<int>("reason");          // -1: whole
+        QTest::newRow("the list is never answered") << -1 << -1 << 3 << QList<int>{} << 4 << int(Reason::noAnswer);
+        QTest::newRow("item 4 of 6 never comes")
+            << 4 << -1 << 3 << QList<int>{0, 1, 2, 3, 4, 4, 4, 4} << 1 << int(Reason::stoppedAnswering);
+        QTest::newRow("one repeat only") << 4 << -1 << 1 << QList<int>{0, 1, 2, 3, 4, 4} << 1
+                                         << int(Reason::stoppedAnswering);
+        QTest::newRow("item 4 comes after two repeats")
+            << 4 << 2 << 3 << QList<int>{0, 1, 2, 3, 4, 4, 4, 5} << 1 << -1;
+        QTest::newRow("item 0 never comes") << 0 << -1 << 3 << QList<int>{0, 0, 0, 0} << 1
+                                            << int(Reason::stoppedAnswering);
+    }
+
+    void aDownloadAsksAgainBeforeItGivesUp()
+    {
+        QFETCH(int, answeredItems);
+        QFETCH(int, lateAnswerAfter);
+        QFETCH(int, retries);
+        QFETCH(QList<int>, requests);
+        QFETCH(int, lists);
+        QFETCH(int, reason);
+        MissionRig rig;
+        constexpr auto wait = 200ms;
+        rig.exchange->setTimings({.downloadAnswer = wait, .downloadRetries = retries});
+        QSignalSpy completed(&*rig.exchange, &MissionExchange::downloadCompleted);
+        QSignalSpy failed(&*rig.exchange, &MissionExchange::downloadFailed);
+        QList<Waypoint> mission = plan();
+        mission << Waypoint(4, {47.401, 8.547}, 90, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)
+                << Waypoint(5, {47.402, 8.548}, 90, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true);
+        QVERIFY(rig.exchange->requestMission());
+        if (answeredItems >= 0) {
+            rig.clock.advance(wait - 1ms);
+            rig.count(int(mission.size()));
+            for (int seq = 0; seq < answeredItems; ++seq)
+                rig.exchange->handleMissionItemInt(itemInt(mission[seq]));
+        }
+        for (int waited = 0; waited < 10 && failed.isEmpty() && completed.isEmpty(); ++waited) {
+            if (waited == lateAnswerAfter)
+                for (int seq = answeredItems; seq < mission.size(); ++seq)
+                    rig.exchange->handleMissionItemInt(itemInt(mission[seq]));
+            rig.clock.advance(wait - 1ms);
+            QVERIFY(failed.isEmpty());
+            rig.clock.advance(1ms);
+        }
+        QCOMPARE(seqsOf(rig.sent.of<MissionRequestInt>()), requests);
+        QCOMPARE(rig.sent.of<MissionRequestList>().size(), lists);
+        if (reason < 0) {
+            QCOMPARE(completed.size(), 1);
+            QCOMPARE(rig.record.waypoints(), mission);
+            return;
+        }
+        QCOMPARE(failed.size(), 1);
+        const auto failure = failed[0][0].value<MissionDownloadFailure>();
+        QCOMPARE(int(failure.reason), reason);
+        QCOMPARE(failure.received, std::max(answeredItems, 0));
+        QCOMPARE(failure.count, answeredItems < 0 ? 0 : int(mission.size()));
+        QVERIFY(rig.record.waypoints().isEmpty());
+        // Over: a late item is not taken, nothing more is asked.
+        const qsizetype asked = rig.sent.written.size();
+        rig.exchange->handleMissionItemInt(itemInt(mission[std::max(answeredItems, 0)]));
+        rig.clock.advance(10s);
+        QCOMPARE(rig.sent.written.size(), asked);
+        QVERIFY(completed.isEmpty());
+    }
+
+    // An item whose kind has a position must have a sound one: finite, within ±90° and
+    // ±180°, at a finite altitude. Otherwise the download fails with its number and the
+    // record keeps what it held. A command without a position may carry anything there.
+    void anItemWithoutAValidPositionFailsTheDownload_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<double>("latitude");
+        QTest::addColumn<double>("longitude");
+        QTest::addColumn<float>("z");
+        QTest::addColumn<bool>("legacy"); // MISSION_ITEM (floats) rather than MISSION_ITEM_INT
+        QTest::addColumn<bool>("valid");
+        const double nan = std::nan("");
+        const double inf = std::numeric_limits<double>::infinity();
+        const int waypoint = MAV_CMD_NAV_WAYPOINT;
+        QTest::newRow("NaN latitude") << waypoint << nan << 8.5 << 100.0f << true << false;
+        QTest::newRow("infinite longitude") << waypoint << 47.4 << inf << 100.0f << true << false;
+        QTest::newRow("NaN altitude") << waypoint << 47.4 << 8.5 << float(nan) << true << false;
+        QTest::newRow("latitude 90.5") << waypoint << 90.5 << 8.5 << 100.0f << false << false;
+        QTest::newRow("longitude -180.5") << waypoint << 47.4 << -180.5 << 100.0f << false << false;
+        QTest::newRow("loiter at latitude 200") << int(MAV_CMD_NAV_LOITER_TIME) << 200.0 << 8.5 << 100.0f << false
+                                                << false;
+        QTest::newRow("landing NaN") << int(MAV_CMD_NAV_LAND) << nan << nan << 0.0f << true << false;
+        QTest::newRow("the poles and the antimeridian") << waypoint << -90.0 << 180.0 << 100.0f << false << true;
+        QTest::newRow("DO_JUMP with NaN") << int(MAV_CMD_DO_JUMP) << nan << nan << float(nan) << true << true;
+        QTest::newRow("DO_CHANGE_SPEED out of range") << int(MAV_CMD_DO_CHANGE_SPEED) << 100.0 << 200.0 << 0.0f
+                                                      << false << true;
+    }
+
+    void anItemWithoutAValidPositionFailsTheDownload()
+    {
+        QFETCH(int, command);
+        QFETCH(double, latitude);
+        QFETCH(double, longitude);
+        QFETCH(float, z);
+        QFETCH(bool, legacy);
+        QFETCH(bool, valid);
+        MissionRig rig;
+        QSignalSpy completed(&*rig.exchange, &MissionExchange::downloadCompleted);
+        QSignalSpy failed(&*rig.exchange, &MissionExchange::downloadFailed);
+        rig.count(3);
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
+        MissionItemInt odd = itemInt(plan()[1]);
+        odd.command = uint16_t(command);
+        odd.z = z;
+        if (legacy) {
+            MissionItem item = itemOf(plan()[1]);
+            item.command = odd.command;
+            item.z = z;
+            item.x = float(latitude);
+            item.y = float(longitude);
+            rig.exchange->handleMissionItem(item);
+        } else {
+            odd.x = int32_t(std::lround(latitude * 1e7));
+            odd.y = int32_t(std::lround(longitude * 1e7));
+            rig.exchange->handleMissionItemInt(odd);
+        }
+        rig.exchange->handleMissionItemInt(itemInt(plan()[2]));
+        if (valid) {
+            QCOMPARE(completed.size(), 1);
+            QCOMPARE(rig.record.waypoints().size(), 3);
+            return;
+        }
+        QCOMPARE(failed.size(), 1);
+        const auto failure = failed[0][0].value<MissionDownloadFailure>();
+        QCOMPARE(failure.reason, Reason::invalidPosition);
+        QCOMPARE(failure.seq, 1);
+        QVERIFY(completed.isEmpty());
+        QVERIFY(rig.record.waypoints().isEmpty());
+        QCOMPARE(seqsOf(rig.sent.of<MissionRequestInt>()), (QList<int>{0, 1}));
+    }
+
+    // Only the mission for this station is downloaded: a MISSION_COUNT or an item of the
+    // fence or rally points, or addressed to another system (a second ground station, a
+    // companion computer), starts or feeds nothing.
+    void onlyTheMissionForThisStationIsTaken_data()
+    {
+        QTest::addColumn<int>("missionType");
+        QTest::addColumn<int>("target");
+        QTest::newRow("fence") << int(MAV_MISSION_TYPE_FENCE) << 255;
+        QTest::newRow("rally") << int(MAV_MISSION_TYPE_RALLY) << 255;
+        QTest::newRow("another system") << int(MAV_MISSION_TYPE_MISSION) << 1;
+        QTest::newRow("another station") << int(MAV_MISSION_TYPE_MISSION) << 254;
+    }
+
+    void onlyTheMissionForThisStationIsTaken()
+    {
+        QFETCH(int, missionType);
+        QFETCH(int, target);
+        MissionRig rig;
+        QSignalSpy started(&*rig.exchange, &MissionExchange::downloadStarted);
+        rig.count(2, uint8_t(missionType), uint8_t(target));
+        QVERIFY(started.isEmpty());
+        QVERIFY(rig.sent.written.isEmpty());
+
+        // Stray items inside the station's own download are not its items.
+        rig.count(2);
+        const auto stray = [&](const Waypoint &waypoint) {
+            MissionItemInt item = itemInt(waypoint);
+            item.mission_type = uint8_t(missionType);
+            item.target_system = uint8_t(target);
+            item.x += 1000000;
+            rig.exchange->handleMissionItemInt(item);
+        };
+        stray(plan()[0]);
+        rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
+        stray(plan()[1]);
+        QVERIFY(rig.record.waypoints().isEmpty());
+        rig.exchange->handleMissionItemInt(itemInt(plan()[1]));
+        QCOMPARE(rig.record.waypoints(), plan().mid(0, 2));
+    }
+
+    // A count beyond what ArduPlane can store is refused before any item is asked for.
+    void aCountBeyondTheLimitIsRefused_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("the limit") << MissionExchange::kMaxMissionItems << false;
+        QTest::newRow("one above") << MissionExchange::kMaxMissionItems + 1 << true;
+        QTest::newRow("65535") << 65535 << true;
+    }
+
+    void aCountBeyondTheLimitIsRefused()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, refused);
+        MissionRig rig;
+        QSignalSpy failed(&*rig.exchange, &MissionExchange::downloadFailed);
+        rig.count(count);
+        QCOMPARE(rig.sent.of<MissionRequestInt>().size(), refused ? 0 : 1);
+        QCOMPARE(failed.size(), refused ? 1 : 0);
+        if (refused) {
+            const auto failure = failed[0][0].value<MissionDownloadFailure>();
+            QCOMPARE(failure.reason, Reason::tooManyItems);
+            QCOMPARE(failure.count, count);
+            QVERIFY(!rig.exchange->isDownloading());
+        }
+    }
+
     // An upload after one that ran out has its own time.
     void eachUploadHasItsOwnTime()
     {
@@ -273,25 +589,26 @@ private slots:
     }
 
     // Through the service: a second upload is refused before anything of the running one
-    // is touched, so the record and the items the aircraft asks for stay the first's.
+    // is touched, so the items the aircraft asks for stay the first's, and the record
+    // holds the first once the aircraft accepts it.
     void aSecondUploadIsRefusedByTheService()
     {
         LoopbackRig rig;
         MavlinkAdapter *adapter = rig.selectMavlink();
         UploadResult first;
         rig.service->uploadMission(plan(), first.done());
-        QCOMPARE(rig.record()->waypoints(), plan());
+        QVERIFY(rig.record()->waypoints().isEmpty());
         rig.aircraft(MissionRequest{.seq = 0});
 
         const QList<Waypoint> other{Waypoint(0, {-33.8688, 151.2093}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)};
         UploadResult second;
-        QTest::ignoreMessage(QtInfoMsg, "航点任务正在上传，请等待上传结束");
+        QTest::ignoreMessage(QtInfoMsg, "A mission upload runs already");
         rig.service->uploadMission(other, second.done());
-        QCOMPARE(second.accepted, std::optional<bool>(false));
+        QCOMPARE(second.result->outcome, Outcome::busy);
         UploadResult third;
         adapter->uploadMission(third.done());
-        QCOMPARE(third.accepted, std::optional<bool>(false));
-        QCOMPARE(rig.record()->waypoints(), plan());
+        QCOMPARE(third.result->outcome, Outcome::busy);
+        QVERIFY(rig.record()->waypoints().isEmpty());
         QCOMPARE(rig.link->sentOf<MissionCount>().size(), 1);
 
         for (int seq = 1; seq < 4; ++seq)
@@ -299,6 +616,7 @@ private slots:
         QCOMPARE(rig.link->sentOf<MissionItemInt>().at(3).x, 473980000);
         rig.aircraft(MissionAck{.type = MAV_MISSION_ACCEPTED});
         QCOMPARE(first.accepted, std::optional<bool>(true));
+        QCOMPARE(rig.record()->waypoints(), plan());
     }
 
     // The adapter the service drops ends its upload as refused.
@@ -310,7 +628,7 @@ private slots:
         rig.service->uploadMission(plan(), result.done());
         rig.aircraft(MissionRequest{.seq = 0});
         rig.selectMavlink();
-        QCOMPARE(result.accepted, std::optional<bool>(false));
+        QCOMPARE(result.result->outcome, Outcome::stopped);
         QCOMPARE(result.calls, 1);
     }
 
@@ -371,11 +689,9 @@ private slots:
         }
     }
 
-    // A plan's altitudes are above home. Items above sea level (frames 0 and 5) are made
-    // relative with the home item's altitude (ArduPilot sends its home in frame 0), or
-    // with the record's home altitude when the home item is not above sea level; a DO
-    // command in the mission frame stays as received; above terrain (10, 11) no plan can
-    // hold, and the whole mission is refused.
+    // Every item keeps the frame and altitude it came in: above home, above sea level
+    // (frames 0 and 5, never made relative), a DO command in the mission frame; above
+    // terrain (10, 11) no plan can hold, and the whole mission is refused.
     void downloadedAltitudes_data()
     {
         QTest::addColumn<int>("homeFrame");
@@ -386,9 +702,10 @@ private slots:
         const int waypoint = MAV_CMD_NAV_WAYPOINT;
         QTest::newRow("relative") << 0 << 3 << waypoint << 100.0f << 100.0;
         QTest::newRow("relative, int frame") << 0 << 6 << waypoint << 100.0f << 100.0;
-        QTest::newRow("above sea level") << 0 << 0 << waypoint << 684.5f << 100.5;
-        QTest::newRow("above sea level, int frame") << 0 << 5 << waypoint << 684.5f << 100.5;
-        QTest::newRow("home item relative: the record's home") << 3 << 0 << waypoint << 600.0f << 100.0;
+        QTest::newRow("above sea level") << 0 << 0 << waypoint << 684.5f << 684.5;
+        QTest::newRow("above sea level, int frame") << 0 << 5 << waypoint << 684.5f << 684.5;
+        QTest::newRow("home item relative") << 3 << 0 << waypoint << 600.0f << 600.0;
+        QTest::newRow("DO command, frame 0") << 0 << 0 << int(MAV_CMD_DO_JUMP) << 0.0f << 0.0;
         QTest::newRow("DO command, mission frame") << 0 << 2 << int(MAV_CMD_DO_CHANGE_SPEED) << 7.0f << 7.0;
         QTest::newRow("above terrain") << 0 << 10 << waypoint << 50.0f << std::nan("");
         QTest::newRow("above terrain, int frame") << 0 << 11 << waypoint << 50.0f << std::nan("");
@@ -406,7 +723,7 @@ private slots:
         const QList<Waypoint> before = plan();
         rig.record.updateWaypoints(before, int(before.size()));
         QSignalSpy completed(&*rig.exchange, &MissionExchange::downloadCompleted);
-        QSignalSpy refused(&*rig.exchange, &MissionExchange::downloadRefused);
+        QSignalSpy failed(&*rig.exchange, &MissionExchange::downloadFailed);
         MissionItemInt home = itemInt(plan()[0]);
         home.frame = uint8_t(homeFrame);
         home.z = homeFrame == MAV_FRAME_GLOBAL ? 584.0f : 0.0f;
@@ -420,8 +737,11 @@ private slots:
         rig.exchange->handleMissionItemInt(item);
         QCOMPARE(rig.sent.of<MissionAck>().size(), 1);
         if (std::isnan(altitude)) {
-            QCOMPARE(refused.size(), 1);
-            QCOMPARE(refused[0], (QVariantList{1, itemFrame}));
+            QCOMPARE(failed.size(), 1);
+            const auto failure = failed[0][0].value<MissionDownloadFailure>();
+            QCOMPARE(failure.reason, Reason::aboveTerrain);
+            QCOMPARE(failure.seq, 1);
+            QCOMPARE(failure.frame, itemFrame);
             QVERIFY(completed.isEmpty());
             QCOMPARE(rig.record.waypoints(), before);
             return;
@@ -433,6 +753,8 @@ private slots:
         QCOMPARE(mission[0].altitude(), double(home.z));
         QCOMPARE(mission[1].altitude(), altitude);
         QCOMPARE(mission[1].command(), command);
+        QCOMPARE(mission[1].frame(), itemFrame);
+        QCOMPARE(mission[0].frame(), homeFrame);
         QCOMPARE(mission[1].position(), plan()[2].position());
     }
 
@@ -522,20 +844,25 @@ private slots:
         QVERIFY(rig.sent.written.isEmpty());
     }
 
-    // The item the aircraft reports as current, from the mission last uploaded or
-    // downloaded; a downloaded item carries the flag when it is that one.
+    // The item the aircraft reports as current, from the mission last accepted or
+    // downloaded, never from an upload the aircraft has not accepted; a downloaded item
+    // carries the flag when it is that one.
     void theCurrentItem()
     {
         MissionRig rig;
         UploadResult result;
         rig.upload(plan(), result);
         rig.exchange->handleMissionCurrent({.seq = 2});
+        QVERIFY(!rig.record.currentWaypoint().isValid());
+        for (int seq = 0; seq < 4; ++seq)
+            rig.request(seq);
+        rig.acknowledge(MAV_MISSION_ACCEPTED);
+        rig.exchange->handleMissionCurrent({.seq = 2});
         QCOMPARE(rig.record.currentWaypoint().value<Waypoint>(), plan()[2]);
         rig.exchange->handleMissionCurrent({.seq = 9});
         QCOMPARE(rig.record.currentWaypoint().value<Waypoint>(), plan()[2]);
 
         rig.exchange->handleMissionCurrent({.seq = 1});
-        rig.acknowledge(MAV_MISSION_ACCEPTED);
         rig.count(2);
         rig.exchange->handleMissionItemInt(itemInt(plan()[0]));
         rig.exchange->handleMissionItemInt(itemInt(plan()[1]));
@@ -549,9 +876,10 @@ private slots:
         MissionRig rig;
         UploadResult result;
         rig.upload({Waypoint(0, {95, 8}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true)}, result);
-        QTest::ignoreMessage(QtInfoMsg, "上传航点任务失败: 位置无效");
+        QTest::ignoreMessage(QtInfoMsg, "Mission upload failed: 位置无效");
         rig.request(0, true);
         QCOMPARE(result.accepted, std::optional<bool>(false));
+        QCOMPARE(result.result->outcome, Outcome::notSent);
     }
 };
 

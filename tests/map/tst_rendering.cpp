@@ -290,6 +290,24 @@ private slots:
         QVERIFY_PIXEL(f.scene.grab(), 150, 400, background);
     }
 
+    // A part that comes in one piece across a tile's edge is painted on every tile it
+    // crosses, not only on the tile of its last point.
+    void aGrowingTrackCrossesTileEdges()
+    {
+        RenderFixture f;
+        TrackModel track;
+        auto *line = f.scene.find<MapPolyline>(QStringLiteral("line"));
+        line->setTrack(&track);
+        track.append(f.at(100, 300));
+        track.append(f.at(200, 300));
+        f.scene.grab();
+        track.append(f.at(450, 300)); // across the tiles' edge at x = 256
+        const QImage image = f.scene.grab();
+        const QRgb green = qRgb(0, 0xc0, 0);
+        for (int x : {150, 230, 250, 262, 300, 440})
+            QVERIFY_PIXEL(image, x, 300, green);
+    }
+
     void linesFollowPansAndZooms()
     {
         RenderFixture f;

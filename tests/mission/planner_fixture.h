@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 #include <memory>
 
 namespace fixtures {
@@ -50,9 +51,14 @@ struct Planner
     MissionPlanningController *controller = nullptr;
     std::unique_ptr<MapScene> scene;
 
-    explicit Planner(LocationUtil::SourceFactory location = ScriptedPositionSource::factory())
+    // `beforePage` runs on the fresh registry before the page's binding: the services the
+    // page finds there.
+    explicit Planner(LocationUtil::SourceFactory location = ScriptedPositionSource::factory(),
+                     const std::function<void()> &beforePage = {})
     {
         env.useLocale(QStringLiteral("en_US"));
+        if (beforePage)
+            beforePage();
         LocationUtil::setSourceFactory(std::move(location));
         nimbrel::Registry::setCurrentOwner(pageOwner);
         MissionPlanningBinding::dependencies();
@@ -62,6 +68,17 @@ struct Planner
         scene->map()->setController(controller->mapController());
     }
     ~Planner() { scene.reset(); }
+
+    // Leaves the page and opens it again, as the operator does with its back arrow.
+    void reopen()
+    {
+        nimbrel::Registry::releaseOwner(pageOwner);
+        nimbrel::Registry::setCurrentOwner(pageOwner);
+        MissionPlanningBinding::dependencies();
+        controller = nimbrel::Registry::find<MissionPlanningController>();
+        nimbrel::Registry::setCurrentOwner(0);
+        scene->map()->setController(controller->mapController());
+    }
 
     QWindow *window() { return &scene->view(); }
     MapCamera camera() const { return *controller->mapController()->camera(); }

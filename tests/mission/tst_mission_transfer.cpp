@@ -7,9 +7,12 @@
 #include "station.h"
 #include "telemetry_data.h"
 #include "test_suite.h"
+#include "transfer_progress.h"
 #include "translator.h"
 #include "ui_util.h"
 
+#include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <algorithm>
@@ -20,16 +23,19 @@ using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(QList<nimbrel::mavlink::MissionItemInt>)
 Q_DECLARE_METATYPE(FakeVehicle::ItemRequest)
+Q_DECLARE_METATYPE(FakeVehicle::MissionMisbehaviour)
 
 namespace {
 
 const QGeoCoordinate kHome(-35.3632621, 149.1652374);
 constexpr float kHomeAltitude = 584; // m above sea level
 
-// Degrees x 10^7 as the station puts them on the wire: truncated toward zero.
+// Degrees x 10^7 as the station puts them on the wire: truncated toward zero, but a
+// whole number of 10^-7 degrees (as every downloaded position is) stays that number.
 int32_t e7(double degrees)
 {
-    return int32_t(std::trunc(degrees * 1e7));
+    const double scaled = degrees * 1e7;
+    return int32_t(std::abs(scaled - std::round(scaled)) < 1e-6 ? std::round(scaled) : std::trunc(scaled));
 }
 
 // An item as the vehicle holds it: relative altitude unless told otherwise.
@@ -56,11 +62,11 @@ QGeoCoordinate onWire(const QGeoCoordinate &at)
     return QGeoCoordinate(e7(at.latitude()) / 1e7, e7(at.longitude()) / 1e7);
 }
 
-// A plan item as the planner holds it after a download: seq, the item, not current.
+// A plan item as the planner holds it after a download: seq, the item in its frame, not current.
 Waypoint planned(int seq, const MissionItemInt &from, double altitude)
 {
     return Waypoint(seq, QGeoCoordinate(from.x / 1e7, from.y / 1e7), altitude, from.command, from.param1,
-                    from.param2, from.param3, from.param4, false, from.autocontinue == 1);
+                    from.param2, from.param3, from.param4, false, from.autocontinue == 1, from.frame);
 }
 
 // Three plan items of the operator's, numbered as the planner numbers them.
@@ -85,7 +91,7 @@ struct Transfer
     qsizetype toastsRead = 0;
 
     explicit Transfer(std::chrono::milliseconds uploadLimit = 5s)
-        : station({.detection = 3s, .mavlink = {.missions = {.upload = uploadLimit}}})
+        : station({.detection = 3s, .mavlink = {.missions = {.upload = uploadLimit, .downloadAnswer = 100ms}}})
     {
         station.env.useLocale(QStringLiteral("en_US"));
         LocationUtil::setSourceFactory(ScriptedPositionSource::factory());
@@ -147,6 +153,18 @@ Toast toast(UiUtil::ToastKind kind, const char *key)
     return {kind, nimbrel::tr(QString::fromLatin1(key))};
 }
 
+// The failure toast of an upload, with the aircraft's reason.
+Toast uploadFailed(const QString &reason)
+{
+    return {UiUtil::ToastKind::error,
+            nimbrel::tr(QStringLiteral("mission.upload.failed.reason")).replace(QStringLiteral("{reason}"), reason)};
+}
+
+QString downloadFailed(const QString &reason)
+{
+    return nimbrel::tr(QStringLiteral("mission.download.failed")).replace(QStringLiteral("{reason}"), reason);
+}
+
 } // namespace
 
 class TestMissionTransfer : public QObject
@@ -203,26 +221,35 @@ private slots:
         QCOMPARE(t.controller->waypoints(), operatorPlan());
     }
 
-    // A refusal, a request beyond the mission and a silent aircraft are failures, never a
-    // success; the aircraft keeps its mission.
+    // A refusal, an ACCEPTED before every item, a request beyond the mission and a silent
+    // aircraft are failures, never a success, each with its reason; the aircraft and the
+    // record keep their mission.
     void aFailedUploadSaysSo_data()
     {
         QTest::addColumn<QString>("way");
-        QTest::newRow("refused") << "refused";
-        QTest::newRow("asked beyond the mission") << "beyond";
-        QTest::newRow("silent") << "silent";
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("refused") << "refused" << "the aircraft reported an error";
+        QTest::newRow("no space") << "no space" << "the aircraft has no room for 4 items";
+        QTest::newRow("accepted after 2 of 4 items") << "early" << "the aircraft accepted before receiving every item";
+        QTest::newRow("asked beyond the mission") << "beyond" << "the aircraft asked for item 4, but the mission has 4 items";
+        QTest::newRow("silent") << "silent" << "the aircraft stopped answering after 0 of 4 items";
     }
 
     void aFailedUploadSaysSo()
     {
         QFETCH(QString, way);
+        QFETCH(QString, reason);
         Transfer t(1s);
         const QList<MissionItemInt> own{homeItem(), item(MAV_CMD_NAV_WAYPOINT, east(400), 80)};
         t.vehicle.setMission(own);
         if (way == QLatin1String("refused"))
             t.vehicle.setMissionAckType(MAV_MISSION_ERROR);
+        if (way == QLatin1String("no space"))
+            t.vehicle.setMissionAckType(MAV_MISSION_NO_SPACE);
+        if (way == QLatin1String("early"))
+            t.vehicle.setMissionMisbehaviour({.acceptAfter = 2});
         t.vehicle.setHandler([&](const StoredFrame &frame) {
-            if (frame.msgid() != MissionCount::msgid || way == QLatin1String("refused"))
+            if (frame.msgid() != MissionCount::msgid || (way != QLatin1String("beyond") && way != QLatin1String("silent")))
                 return false;
             if (way == QLatin1String("beyond"))
                 t.vehicle.send(MissionRequest{.target_system = 255, .seq = frame.decode<MissionCount>().count});
@@ -232,10 +259,27 @@ private slots:
         t.controller->replaceWaypoints(operatorPlan());
 
         t.controller->uploadMission();
-        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+        QCOMPARE(t.nextToast(), uploadFailed(reason));
         QVERIFY(t.everyDialogClosed());
         QCOMPARE(t.vehicle.mission().size(), own.size());
         QCOMPARE(t.controller->waypoints(), operatorPlan());
+        QVERIFY(t.record()->waypoints().isEmpty());
+    }
+
+    // ArduPlane acknowledges a fence upload with the fence's mission type: such an ACK
+    // before the first item does not end the mission's upload, which succeeds on the
+    // mission's own ACK, item after item.
+    void anAckOfTheFenceDoesNotEndTheUpload()
+    {
+        Transfer t;
+        t.vehicle.setMissionMisbehaviour({.foreignAckType = MAV_MISSION_TYPE_FENCE});
+        QVERIFY(t.connect());
+        t.controller->replaceWaypoints(operatorPlan());
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        QCOMPARE(t.vehicle.receivedOf<MissionItemInt>().size(), 4);
+        QCOMPARE(t.vehicle.mission().size(), 4);
+        QCOMPARE(t.record()->waypoints().size(), 4);
     }
 
     // Over a slow radio the aircraft asks for an item every 300 ms: 40 items take 12 s,
@@ -257,6 +301,61 @@ private slots:
         QVERIFY(t.everyDialogClosed());
     }
 
+    // The dialog shows a bar from the start, not a spinner, then "item N of M" as the items
+    // go or come, the bar filled to match, at most ten times a second however fast the
+    // aircraft is; the counts only grow.
+    void theDialogCountsTheItems_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::newRow("upload") << true;
+        QTest::newRow("download") << false;
+    }
+
+    void theDialogCountsTheItems()
+    {
+        QFETCH(bool, upload);
+        Transfer t;
+        t.vehicle.setItemRequestDelay(10);
+        t.vehicle.setItemAnswerDelay(10);
+        QList<Waypoint> plan;
+        QList<MissionItemInt> mission{homeItem()};
+        for (int i = 0; i < 40; ++i) {
+            plan << Waypoint(i, east(100 + 20 * i), 100, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false);
+            mission << item(MAV_CMD_NAV_WAYPOINT, east(100 + 20 * i), 100);
+        }
+        t.vehicle.setMission(mission);
+        QVERIFY(t.connect());
+        t.controller->replaceWaypoints(plan);
+        QSignalSpy progressed(UiUtil::instance(), &UiUtil::progressDialogProgressed);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (upload)
+            t.controller->uploadMission();
+        else
+            t.controller->downloadMission();
+        QCOMPARE(t.nextToast(30000).first, UiUtil::ToastKind::success);
+        const qint64 ms = elapsed.elapsed();
+        QVERIFY(t.everyDialogClosed());
+
+        QVERIFY(progressed.size() >= 3);
+        QCOMPARE(progressed.first().at(1).toDouble(), 0.0);
+        QCOMPARE(progressed.first().at(2).toString(), QString());
+        const QRegularExpression count(QStringLiteral("^item (\\d+) of 41$"));
+        int last = -1;
+        for (qsizetype i = 1; i < progressed.size(); ++i) {
+            const QRegularExpressionMatch match = count.match(progressed.at(i).at(2).toString());
+            QVERIFY2(match.hasMatch(), qPrintable(progressed.at(i).at(2).toString()));
+            const int done = match.captured(1).toInt();
+            QVERIFY(done >= last);
+            QCOMPARE(progressed.at(i).at(1).toDouble(), done / 41.0);
+            last = done;
+        }
+        QVERIFY(last > 0);
+        // The first update and then one per 100 ms at most.
+        QVERIFY2(progressed.size() <= 2 + ms / TransferProgress::kRefreshMs + 1,
+                 qPrintable(QStringLiteral("%1 updates in %2 ms").arg(progressed.size()).arg(ms)));
+    }
+
     // Nothing to send, or no link that carries missions: the operator is told, and the
     // record's mission stays as it was for a later download to find.
     void anUploadWithoutAWayFails_data()
@@ -264,11 +363,12 @@ private slots:
         QTest::addColumn<QString>("way");
         QTest::addColumn<bool>("dialog");
         QTest::addColumn<UiUtil::ToastKind>("kind");
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("message");
         QTest::newRow("empty plan") << "empty" << false << UiUtil::ToastKind::warning
-                                    << "mission.upload.no_waypoints";
-        QTest::newRow("no adapter") << "none" << true << UiUtil::ToastKind::error << "mission.upload.failed";
-        QTest::newRow("CRSF") << "crsf" << true << UiUtil::ToastKind::error << "mission.upload.failed";
+                                    << nimbrel::tr(QStringLiteral("mission.upload.no_waypoints"));
+        const QString noLink = uploadFailed(nimbrel::tr(QStringLiteral("mission.transfer.no_link"))).second;
+        QTest::newRow("no adapter") << "none" << true << UiUtil::ToastKind::error << noLink;
+        QTest::newRow("CRSF") << "crsf" << true << UiUtil::ToastKind::error << noLink;
     }
 
     void anUploadWithoutAWayFails()
@@ -276,7 +376,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(bool, dialog);
         QFETCH(UiUtil::ToastKind, kind);
-        QFETCH(QString, key);
+        QFETCH(QString, message);
         Transfer t;
         if (way == QLatin1String("empty"))
             QVERIFY(t.connect());
@@ -286,7 +386,7 @@ private slots:
             QVERIFY(t.station.service->setAdapter(QStringLiteral("crsf")));
 
         t.controller->uploadMission();
-        QCOMPARE(t.nextToast(), Toast(kind, nimbrel::tr(key)));
+        QCOMPARE(t.nextToast(), Toast(kind, message));
         QCOMPARE(t.dialogs.size(), dialog ? 1 : 0);
         QVERIFY(t.everyDialogClosed());
         QVERIFY(t.record()->waypoints().isEmpty());
@@ -294,13 +394,16 @@ private slots:
     }
 
     // The plan becomes the aircraft's mission without its home item, numbered from 0, as
-    // received: DO commands and a return to launch without a position included, altitudes
-    // above home. A mission that is not whole, or that the plan cannot hold, leaves the
-    // plan as it was.
+    // received: DO commands and a return to launch without a position included, each
+    // altitude in its frame, whatever fence items or counts for others come with it. A mission that
+    // is not whole, that holds an item without a sound position, that is larger than
+    // ArduPlane can hold, or that the plan cannot hold, fails with its reason and leaves
+    // the plan as it was; so does a home item alone.
     void downloadShowsTheAircraftsMission_data()
     {
         QTest::addColumn<QList<MissionItemInt>>("mission");
-        QTest::addColumn<QString>("misstep"); // "", "reordered" or "lost"
+        QTest::addColumn<QString>("misstep"); // "", "reordered", "lost" or "foreign count"
+        QTest::addColumn<FakeVehicle::MissionMisbehaviour>("misbehaviour");
         QTest::addColumn<QList<Waypoint>>("plan"); // what the plan holds after
         QTest::addColumn<UiUtil::ToastKind>("kind");
         QTest::addColumn<QString>("message");
@@ -309,6 +412,8 @@ private slots:
         const QString success = nimbrel::tr(QStringLiteral("mission.download.success"));
         const QString none = nimbrel::tr(QStringLiteral("mission.download.no_waypoints"));
         const auto warning = UiUtil::ToastKind::warning;
+        const auto error = UiUtil::ToastKind::error;
+        const FakeVehicle::MissionMisbehaviour usual;
 
         const QList<MissionItemInt> four{homeItem(), item(MAV_CMD_NAV_TAKEOFF, east(100), 50, {15}),
                                          item(MAV_CMD_NAV_LOITER_TIME, east(300), 80, {30, 0, -60, 1}),
@@ -317,44 +422,62 @@ private slots:
         QList<Waypoint> fourPlanned;
         for (int seq = 1; seq < 5; ++seq)
             fourPlanned << planned(seq - 1, four[seq], four[seq].z);
-        QTest::newRow("home and four items") << four << "" << fourPlanned << UiUtil::ToastKind::success << success;
-        QTest::newRow("items out of order") << four << "reordered" << fourPlanned << UiUtil::ToastKind::success
-                                            << success;
-        QTest::newRow("one item lost") << four << "lost" << before << warning << none;
-        QTest::newRow("home only") << QList<MissionItemInt>{homeItem()} << "" << QList<Waypoint>{} << warning << none;
-        QTest::newRow("no mission") << QList<MissionItemInt>{} << "" << before << warning << none;
+        QTest::newRow("home and four items") << four << "" << usual << fourPlanned << UiUtil::ToastKind::success
+                                             << success;
+        QTest::newRow("items out of order") << four << "reordered" << usual << fourPlanned
+                                            << UiUtil::ToastKind::success << success;
+        QTest::newRow("fence items among them") << four << "" << FakeVehicle::MissionMisbehaviour{.fenceItems = true}
+                                                << fourPlanned << UiUtil::ToastKind::success << success;
+        QTest::newRow("a count for another system first") << four << "foreign count" << usual << fourPlanned
+                                                          << UiUtil::ToastKind::success << success;
+        QTest::newRow("one item lost")
+            << four << "lost" << usual << before << error
+            << downloadFailed(QStringLiteral("the aircraft stopped answering after item 2 of 5"));
+        QTest::newRow("broken off after item 3")
+            << four << "" << FakeVehicle::MissionMisbehaviour{.silentFrom = 3} << before << error
+            << downloadFailed(QStringLiteral("the aircraft stopped answering after item 3 of 5"));
+        QTest::newRow("NaN item") << four << "" << FakeVehicle::MissionMisbehaviour{.nonFiniteSeq = 2} << before
+                                  << error << downloadFailed(QStringLiteral("item 2 has no valid position"));
+        QTest::newRow("65535 items announced")
+            << four << "" << FakeVehicle::MissionMisbehaviour{.announcedCount = 65535} << before << error
+            << downloadFailed(QStringLiteral("the aircraft announced 65535 items, more than the 5000 ArduPlane can hold"));
+        QTest::newRow("home only") << QList<MissionItemInt>{homeItem()} << "" << usual << before << warning << none;
+        QTest::newRow("no mission") << QList<MissionItemInt>{} << "" << usual << before << warning << none;
 
         const MissionItemInt speed = item(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18, -1, 0}, MAV_FRAME_MISSION);
         const MissionItemInt rtl = item(MAV_CMD_NAV_RETURN_TO_LAUNCH, {0, 0}, 0);
         QTest::newRow("DO command and return to launch")
-            << QList<MissionItemInt>{homeItem(), four[1], speed, rtl} << ""
+            << QList<MissionItemInt>{homeItem(), four[1], speed, rtl} << "" << usual
             << QList<Waypoint>{planned(0, four[1], 50), planned(1, speed, 0), planned(2, rtl, 0)}
             << UiUtil::ToastKind::success << success;
 
         const MissionItemInt aboveSea =
             item(MAV_CMD_NAV_WAYPOINT, east(200), kHomeAltitude + 100.5f, {}, MAV_FRAME_GLOBAL);
-        QTest::newRow("above sea level") << QList<MissionItemInt>{homeItem(), aboveSea} << ""
-                                         << QList<Waypoint>{planned(0, aboveSea, 100.5)}
+        QTest::newRow("above sea level") << QList<MissionItemInt>{homeItem(), aboveSea} << "" << usual
+                                         << QList<Waypoint>{planned(0, aboveSea, aboveSea.z)}
                                          << UiUtil::ToastKind::success << success;
         const MissionItemInt terrain = item(MAV_CMD_NAV_WAYPOINT, east(200), 40, {}, MAV_FRAME_GLOBAL_TERRAIN_ALT_INT);
         QTest::newRow("above terrain")
-            << QList<MissionItemInt>{homeItem(), four[1], terrain} << "" << before << UiUtil::ToastKind::error
-            << nimbrel::tr(QStringLiteral("mission.download.error"))
-                   .replace(QStringLiteral("{error}"), QStringLiteral("item 2 has its altitude above terrain (frame "
-                                                                      "11), which a plan cannot hold"));
+            << QList<MissionItemInt>{homeItem(), four[1], terrain} << "" << usual << before << error
+            << downloadFailed(QStringLiteral("item 2 has its altitude above terrain (frame 11), which a plan cannot "
+                                             "hold"));
     }
 
     void downloadShowsTheAircraftsMission()
     {
         QFETCH(QList<MissionItemInt>, mission);
         QFETCH(QString, misstep);
+        QFETCH(FakeVehicle::MissionMisbehaviour, misbehaviour);
         QFETCH(QList<Waypoint>, plan);
         QFETCH(UiUtil::ToastKind, kind);
         QFETCH(QString, message);
         Transfer t;
         t.vehicle.setMission(mission);
+        t.vehicle.setMissionMisbehaviour(misbehaviour);
         bool reordered = false;
         t.vehicle.setHandler([&](const StoredFrame &frame) {
+            if (misstep == QLatin1String("foreign count") && frame.msgid() == MissionRequestList::msgid)
+                t.vehicle.send(MissionCount{.target_system = 7, .count = 2});
             if (frame.msgid() != MissionRequestInt::msgid)
                 return false;
             const uint16_t seq = frame.decode<MissionRequestInt>().seq;
@@ -380,18 +503,20 @@ private slots:
         QCOMPARE(t.controller->waypoints(), plan);
         QCOMPARE(t.dialogMessages(), QStringList{nimbrel::tr(QStringLiteral("mission.download.loading"))});
         QVERIFY(t.everyDialogClosed());
+        if (misbehaviour.announcedCount > 0)
+            QVERIFY(t.vehicle.receivedOf<MissionRequestInt>().isEmpty());
     }
 
-    // No link, or one that carries no missions: nothing comes, and the operator is told
-    // there is none once the wait is over; the plan stays.
-    void aDownloadWithoutAWayFindsNone_data()
+    // No link, or one that carries no missions: nothing is asked, and the operator is told
+    // why at once; the plan stays.
+    void aDownloadWithoutAWayFails_data()
     {
         QTest::addColumn<bool>("crsf");
         QTest::newRow("no adapter") << false;
         QTest::newRow("CRSF") << true;
     }
 
-    void aDownloadWithoutAWayFindsNone()
+    void aDownloadWithoutAWayFails()
     {
         QFETCH(bool, crsf);
         Transfer t;
@@ -399,13 +524,14 @@ private slots:
             QVERIFY(t.station.service->setAdapter(QStringLiteral("crsf")));
         t.controller->replaceWaypoints(operatorPlan());
         t.controller->downloadMission();
-        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::warning, "mission.download.no_waypoints"));
+        QCOMPARE(t.nextToast(),
+                 Toast(UiUtil::ToastKind::error, downloadFailed(nimbrel::tr(QStringLiteral("mission.transfer.no_link")))));
         QCOMPARE(t.controller->waypoints(), operatorPlan());
         QVERIFY(t.everyDialogClosed());
     }
 
-    // A refused upload leaves its list in the record; a download takes only what the
-    // aircraft sends it, so the refused list never comes back as the aircraft's mission.
+    // A refused upload never becomes the record's mission, and a download takes only what
+    // the aircraft sends it, so the refused list never comes back as the aircraft's.
     void aRefusedUploadDoesNotComeBack_data()
     {
         QTest::addColumn<bool>("answers");
@@ -426,17 +552,67 @@ private slots:
         QVERIFY(t.connect());
         t.controller->replaceWaypoints(operatorPlan());
         t.controller->uploadMission();
-        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+        QCOMPARE(t.nextToast(), uploadFailed(QStringLiteral("the aircraft denied the mission")));
+        QVERIFY(t.record()->waypoints().isEmpty());
 
         t.controller->downloadMission();
         if (answers) {
             QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.download.success"));
             QCOMPARE(t.controller->waypoints(), QList<Waypoint>{planned(0, own, 90)});
         } else {
-            QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::warning, "mission.download.no_waypoints"));
+            QCOMPARE(t.nextToast(),
+                     Toast(UiUtil::ToastKind::error,
+                           downloadFailed(QStringLiteral("the aircraft did not answer the request for its mission"))));
             QCOMPARE(t.controller->waypoints(), operatorPlan());
+            QCOMPARE(t.vehicle.receivedOf<MissionRequestList>().size(), 4);
         }
         QVERIFY(t.everyDialogClosed());
+    }
+
+    // What the planner has no kind for (ArduPlane's take-off, a jump, a speed change, an
+    // unlimited loiter) and what came above sea level goes back to the aircraft exactly as
+    // it came: command, frame, parameters, x, y and z, byte for byte, at positions that
+    // came as degrees x 10^7.
+    void itemsGoBackAsTheyCame()
+    {
+        Transfer t;
+        QList<MissionItemInt> mission{
+            homeItem(),
+            item(MAV_CMD_NAV_TAKEOFF, {0, 0}, 30, {15, 0, 0, std::nanf("")}),
+            item(MAV_CMD_DO_JUMP, {0, 0}, 0, {1, -1, 0, 0}, MAV_FRAME_GLOBAL),
+            item(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18.5f, -1, 0}, MAV_FRAME_MISSION),
+            item(MAV_CMD_NAV_LOITER_UNLIM, east(777.7), 95.5f, {0, 0, -120, 0}, MAV_FRAME_GLOBAL_RELATIVE_ALT_INT)};
+        for (int i = 0; i < 12; ++i)
+            mission << item(MAV_CMD_NAV_WAYPOINT, kHome.atDistanceAndAzimuth(150 + 37.3 * i, 13.7 * i),
+                            kHomeAltitude + 50.25f + float(i), {}, i % 2 ? MAV_FRAME_GLOBAL : MAV_FRAME_GLOBAL_INT);
+        t.vehicle.setMission(mission);
+        QVERIFY(t.connect());
+        t.controller->downloadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.download.success"));
+        QCOMPARE(t.controller->waypoints().size(), mission.size() - 1);
+
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        const QList<MissionItemInt> uploaded = t.vehicle.uploadedMission();
+        QCOMPARE(uploaded.size(), mission.size());
+        const auto wire = [](const MissionItemInt &item) {
+            QByteArray bytes;
+            const auto add = [&bytes](const auto &field) {
+                bytes.append(reinterpret_cast<const char *>(&field), sizeof field);
+            };
+            add(item.command);
+            add(item.frame);
+            add(item.param1);
+            add(item.param2);
+            add(item.param3);
+            add(item.param4);
+            add(item.x);
+            add(item.y);
+            add(item.z);
+            return bytes.toHex();
+        };
+        for (int seq = 1; seq < mission.size(); ++seq)
+            QCOMPARE(wire(uploaded[seq]), wire(mission[seq]));
     }
 
     // An aircraft that stores as ArduPlane does keeps less than it was sent: uploaded and
@@ -496,7 +672,7 @@ private slots:
         QCOMPARE(t.dialogs.size(), 1);
         nimbrel::Registry::releaseOwner(Transfer::pageOwner);
         if (upload)
-            QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::error, "mission.upload.failed"));
+            QCOMPARE(t.nextToast(), uploadFailed(QStringLiteral("the aircraft stopped answering after 0 of 4 items")));
         QTRY_VERIFY(t.everyDialogClosed());
     }
 };

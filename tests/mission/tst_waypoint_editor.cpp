@@ -33,14 +33,38 @@ class TestWaypointEditor : public QObject
 
 private slots:
     // From a row's edit button and back through Save without a change: the plan keeps its
-    // very item, also one of a command no kind carries (it would come back as a waypoint
-    // at 0°, 0°), and the toast tells of the update.
+    // very item, and the toast tells of the update.
     void savingUnchangedKeepsThePlansItem_data()
     {
         QTest::addColumn<Waypoint>("original");
         QTest::newRow("waypoint") << Waypoint(0, QGeoCoordinate(39.9, 116.4), 80, 16, 5, 2, 0, qQNaN(), false, true);
-        QTest::newRow("speed change") << Waypoint(0, QGeoCoordinate(0, 0), 0, 178, 1, 18, -1, 0, false, true);
+        QTest::newRow("waypoint above sea level")
+            << Waypoint(0, QGeoCoordinate(39.9, 116.4), 684.5, 16, 5, 2, 0, qQNaN(), false, true, 0);
         QTest::newRow("return to launch") << Waypoint(0, QGeoCoordinate(39.9, 116.4), 0, 20, 0, 0, 0, 0, false, false);
+    }
+
+    // A command the planner has no kind for (a speed change, a take-off) has no editor: its
+    // row offers no edit button, and asked anyway the planner opens nothing and keeps the
+    // item as it came.
+    void aCommandWithoutAKindOpensNoEditor_data()
+    {
+        QTest::addColumn<Waypoint>("original");
+        QTest::newRow("speed change") << Waypoint(0, QGeoCoordinate(0, 0), 0, 178, 1, 18, -1, 0, false, true, 2);
+        QTest::newRow("take-off") << Waypoint(0, QGeoCoordinate(39.9, 116.4), 30, 22, 15, 0, 0, 0, false, true);
+    }
+    void aCommandWithoutAKindOpensNoEditor()
+    {
+        QFETCH(Waypoint, original);
+        PlanningPage page;
+        page.controller->replaceWaypoints({original});
+        const QList<Waypoint> plan = page.controller->waypoints();
+        QQuickItem *edit =
+            PlanningPage::named(page.item(QStringLiteral("waypointRow_0")), QStringLiteral("editWaypoint")).value(0);
+        QTRY_VERIFY(edit);
+        QVERIFY(!edit->isVisible());
+        page.controller->editWaypoint(0);
+        QCOMPARE(Router::instance()->currentView(), QStringLiteral("pages/mission/views/MissionPlanningView.qml"));
+        QCOMPARE(page.controller->waypoints(), plan);
     }
     void savingUnchangedKeepsThePlansItem()
     {
@@ -78,6 +102,55 @@ private slots:
         QCOMPARE(page.controller->waypoints(), plan);
         QVERIFY(page.toastMessages().isEmpty());
         QVERIFY2(!Registry::isRegistered<BaseWaypointEditController>(), "the editor's controller closes with it");
+    }
+
+    // The back arrow drops an edit only once the operator agrees ("Discard changes to
+    // waypoint 2?"); with nothing changed it leaves at once. Either way the plan stays.
+    void theBackArrowAsksBeforeDroppingAnEdit_data()
+    {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("discard");
+        QTest::newRow("nothing changed") << false << false;
+        QTest::newRow("changed, kept") << true << false;
+        QTest::newRow("changed, discarded") << true << true;
+    }
+
+    void theBackArrowAsksBeforeDroppingAnEdit()
+    {
+        QFETCH(bool, edit);
+        QFETCH(bool, discard);
+        PlanningPage page;
+        QSignalSpy asked(UiUtil::instance(), &UiUtil::dialogRequested);
+        page.controller->replaceWaypoints({Waypoint(0, QGeoCoordinate(39.9, 116.4), 80, 16, 0, 0, 0, 0, false, false),
+                                           Waypoint(1, QGeoCoordinate(39.91, 116.4), 80, 21, 5, 1, 0, 0, false, false)});
+        const QList<Waypoint> plan = page.controller->waypoints();
+        page.controller->editWaypoint(1);
+        QVERIFY(page.settle());
+        if (edit)
+            WaypointEditor::instance()->controller()->updateAltitude(300);
+        const QString editorView = QStringLiteral("pages/mission/views/WaypointEditView.qml");
+        QQuickItem *back = nullptr;
+        for (QQuickItem *found : PlanningPage::named(page.item(QStringLiteral("waypointEditView")),
+                                                     QStringLiteral("appBarBack")))
+            back = found;
+        QVERIFY(back);
+        page.click(back);
+        if (!edit) {
+            QVERIFY(asked.isEmpty());
+            QTRY_VERIFY(Router::instance()->currentView() != editorView);
+            QCOMPARE(page.controller->waypoints(), plan);
+            return;
+        }
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().at(2).toString(), QStringLiteral("Discard changes to waypoint 2?"));
+        QCOMPARE(Router::instance()->currentView(), editorView);
+        UiUtil::instance()->answerDialog(asked.first().at(0).toInt(), discard);
+        if (discard)
+            QTRY_COMPARE(Router::instance()->currentView(),
+                         QStringLiteral("pages/mission/views/MissionPlanningView.qml"));
+        else
+            QCOMPARE(Router::instance()->currentView(), editorView);
+        QCOMPARE(page.controller->waypoints(), plan);
     }
 
     // An edited item comes back in place of the one edited, with its seq, and the plan's

@@ -273,11 +273,11 @@ private slots:
         QTest::newRow("waypoint, whole numbers and NaN")
             << Waypoint(0, QGeoCoordinate(22.5, 114), 120, 16, 0, 2, -3.5, kNaN, true, false).toString()
             << "Waypoint{seq: 0, position: (22.5, 114.0), altitude: 120.0, command: 16, param1: 0.0, param2: 2.0, "
-               "param3: -3.5, param4: NaN, current: true, autocontinue: false}";
+               "param3: -3.5, param4: NaN, current: true, autocontinue: false, frame: 3}";
         QTest::newRow("waypoint, shortest fractions")
             << Waypoint(12, QGeoCoordinate(-33.8688, 151.2093), 0.1, 21, 1e-7, 0, 0, 0, false, true).toString()
             << "Waypoint{seq: 12, position: (-33.8688, 151.2093), altitude: 0.1, command: 21, param1: 1e-7, "
-               "param2: 0.0, param3: 0.0, param4: 0.0, current: false, autocontinue: true}";
+               "param2: 0.0, param3: 0.0, param4: 0.0, current: false, autocontinue: true, frame: 3}";
         QTest::newRow("kind") << VTOLLandWaypoint(7, QGeoCoordinate(22.5, 114), 45, false, false, 1, 30, 0).toString()
                               << "BaseWaypoint{seq: 7, lat: 22.5, lon: 114.0, alt: 45.0, cmd: 85}";
     }

@@ -5,6 +5,7 @@
 #include "rtl_waypoint_list_item.h"
 #include "test_environment.h"
 #include "test_suite.h"
+#include "unknown_waypoint_list_item.h"
 #include "vtol_land_waypoint_list_item.h"
 #include "vtol_takeoff_waypoint_list_item.h"
 #include "waypoint_list_item_factory.h"
@@ -62,9 +63,22 @@ private slots:
         QTest::newRow("waypoint") << 16 << Params{5, 10, -25.46, kNaN} << 120.0 << normal << "location_on"
                                   << "Waypoint"
                                   << Lines{{altitude}, {"timelapse Hold: 5.0s", "route Pass Radius: -25.5m"}};
-        QTest::newRow("a command without a kind")
-            << 22 << Params{3, 0, 7, 0} << 120.0 << normal << "location_on" << "Unknown"
-            << Lines{{altitude}, {"timelapse Hold: 3.0s", "route Pass Radius: 7.0m"}};
+        // A command the planner has no kind for shows its own parameters, never a
+        // waypoint's hold or radius, and an altitude only where it has a position.
+        const QByteArray unknown = typeid(UnknownWaypointListItem).name();
+        QTest::newRow("NAV_TAKEOFF") << 22 << Params{15, 0, 0, kNaN} << 120.0 << unknown << "location_on"
+                                     << "Unknown · NAV_TAKEOFF"
+                                     << Lines{{altitude}, {"tune p1: 15.0", "tune p2: 0.0"},
+                                              {"tune p3: 0.0", "tune p4: —"}};
+        QTest::newRow("DO_JUMP") << 177 << Params{2, -1, 0, 0} << -50.1 << unknown << "location_on"
+                                 << "Unknown · DO_JUMP"
+                                 << Lines{{"tune p1: 2.0", "tune p2: -1.0"}, {"tune p3: 0.0", "tune p4: 0.0"}};
+        QTest::newRow("DO_CHANGE_SPEED") << 178 << Params{0, 18.5, -1, 0} << 0.0 << unknown << "location_on"
+                                         << "Unknown · DO_CHANGE_SPEED"
+                                         << Lines{{"tune p1: 0.0", "tune p2: 18.5"}, {"tune p3: -1.0", "tune p4: 0.0"}};
+        QTest::newRow("a number MAVLink does not name")
+            << 64999 << Params{1, 2, 3, 4} << 0.0 << unknown << "location_on" << "Unknown · 64999"
+            << Lines{{"tune p1: 1.0", "tune p2: 2.0"}, {"tune p3: 3.0", "tune p4: 4.0"}};
         QTest::newRow("timed loiter") << 19 << Params{30, 1, -80, 1} << 120.0
                                       << QByteArray(typeid(LoiterTimeWaypointListItem).name()) << "rotate_right"
                                       << "Loiter"
@@ -132,6 +146,43 @@ private slots:
         QCOMPARE(textsOf(shown.value(QStringLiteral("lines"))), lines);
         QCOMPARE(shown.value(QStringLiteral("latitude")).toString(), QStringLiteral("Latitude: -33.868800"));
         QCOMPARE(shown.value(QStringLiteral("longitude")).toString(), QStringLiteral("Longitude: 151.209350"));
+    }
+
+    // Each altitude in the frame it came in: above home as it is, above sea level marked
+    // AMSL and never turned into one above home; no altitude nor position for an item
+    // that has no position. Only the planner's kinds open the editor.
+    void rowsShowTheirFrameAndPosition_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("altitude"); // empty: no altitude line
+        QTest::addColumn<bool>("hasPosition");
+        QTest::addColumn<bool>("editable");
+        QTest::newRow("waypoint above home") << 16 << 3 << "height Altitude: 684.5m" << true << true;
+        QTest::newRow("waypoint above home, int frame") << 16 << 6 << "height Altitude: 684.5m" << true << true;
+        QTest::newRow("waypoint above sea level") << 16 << 0 << "height Altitude: 684.5 m AMSL" << true << true;
+        QTest::newRow("loiter above sea level, int frame") << 19 << 5 << "height Altitude: 684.5 m AMSL" << true
+                                                          << true;
+        QTest::newRow("NAV_TAKEOFF above sea level") << 22 << 0 << "height Altitude: 684.5 m AMSL" << true << false;
+        QTest::newRow("DO_JUMP in frame 0") << 177 << 0 << "" << false << false;
+        QTest::newRow("DO_CHANGE_SPEED in the mission frame") << 178 << 2 << "" << false << false;
+        QTest::newRow("return to launch") << 20 << 3 << "" << false << true;
+    }
+
+    void rowsShowTheirFrameAndPosition()
+    {
+        QFETCH(int, command);
+        QFETCH(int, frame);
+        QFETCH(QString, altitude);
+        QFETCH(bool, hasPosition);
+        QFETCH(bool, editable);
+        const Waypoint waypoint(1, QGeoCoordinate(-35.36, 149.16), 684.5, command, 1, 0, 0, 0, false, true, frame);
+        const QVariantMap shown = WaypointListItemFactory::createListItem(1, waypoint)->toVariant();
+        const Lines lines = textsOf(shown.value(QStringLiteral("lines")));
+        const bool altitudeShown = !lines.isEmpty() && lines.first().first().startsWith(QStringLiteral("height Altitude"));
+        QCOMPARE(altitudeShown ? lines.first().first() : QString(), altitude);
+        QCOMPARE(shown.value(QStringLiteral("hasPosition")).toBool(), hasPosition);
+        QCOMPARE(shown.value(QStringLiteral("editable")).toBool(), editable);
     }
 
     void rowsSpeakTheInterfaceLanguage()

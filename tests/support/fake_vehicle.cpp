@@ -10,6 +10,7 @@
 #include <QUdpSocket>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using namespace nimbrel::mavlink;
 
@@ -310,7 +311,8 @@ void FakeVehicle::answer(const StoredFrame &frame)
         break;
     case MissionRequestList::msgid:
         send(MissionCount{.target_system = m_stationSysid, .target_component = m_stationCompid,
-                          .count = uint16_t(m_mission.size())});
+                          .count = uint16_t(m_misbehaviour.announcedCount >= 0 ? m_misbehaviour.announcedCount
+                                                                               : m_mission.size())});
         break;
     case MissionRequestInt::msgid:
         answerItemRequest(frame.decode<MissionRequestInt>().seq, false);
@@ -480,7 +482,7 @@ void FakeVehicle::sendParameter(int index)
 
 void FakeVehicle::answerItemRequest(uint16_t seq, bool legacy)
 {
-    if (seq >= m_mission.size())
+    if (seq >= m_mission.size() || (m_misbehaviour.silentFrom >= 0 && seq >= m_misbehaviour.silentFrom))
         return;
     if (m_itemAnswerDelayMs > 0) {
         QTimer::singleShot(m_itemAnswerDelayMs, this, [this, seq, legacy] { sendItem(seq, legacy); });
@@ -497,6 +499,20 @@ void FakeVehicle::sendItem(uint16_t seq, bool legacy)
     item.seq = seq;
     item.target_system = m_stationSysid;
     item.target_component = m_stationCompid;
+    if (m_misbehaviour.fenceItems) {
+        MissionItemInt fence = item;
+        fence.command = MAV_CMD_NAV_FENCE_POLYGON_VERTEX_INCLUSION;
+        fence.x += 10000000;
+        fence.mission_type = MAV_MISSION_TYPE_FENCE;
+        send(fence);
+    }
+    if (seq == m_misbehaviour.nonFiniteSeq) {
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        send(MissionItem{.target_system = item.target_system, .target_component = item.target_component,
+                         .seq = item.seq, .frame = item.frame, .command = item.command,
+                         .autocontinue = item.autocontinue, .x = nan, .y = nan, .z = item.z});
+        return;
+    }
     if (!legacy) {
         send(item);
         return;
@@ -512,6 +528,9 @@ void FakeVehicle::acceptUploadCount(uint16_t count)
 {
     m_uploaded.clear();
     m_uploadCount = count;
+    if (m_misbehaviour.foreignAckType >= 0)
+        send(MissionAck{.target_system = m_stationSysid, .target_component = m_stationCompid,
+                        .type = kMissionAccepted, .mission_type = uint8_t(m_misbehaviour.foreignAckType)});
     continueUpload();
 }
 
@@ -528,7 +547,8 @@ void FakeVehicle::acceptUploadItem(const MissionItemInt &item)
 void FakeVehicle::continueUpload()
 {
     const auto seq = uint16_t(m_uploaded.size());
-    if (seq < m_uploadCount) {
+    const bool early = m_misbehaviour.acceptAfter >= 0 && seq >= m_misbehaviour.acceptAfter;
+    if (seq < m_uploadCount && !early) {
         if (m_itemRequestDelayMs > 0)
             QTimer::singleShot(m_itemRequestDelayMs, this, [this, seq] { requestUploadItem(seq); });
         else
@@ -536,6 +556,11 @@ void FakeVehicle::continueUpload()
         return;
     }
     m_uploadCount = -1;
+    if (early) {
+        send(MissionAck{.target_system = m_stationSysid, .target_component = m_stationCompid,
+                        .type = kMissionAccepted});
+        return;
+    }
     if (m_ackType == kMissionAccepted) {
         m_mission = m_uploaded;
         if (m_storage == Storage::ArduPlane)

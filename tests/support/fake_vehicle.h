@@ -167,6 +167,24 @@ public:
     void setItemRequestDelay(int delayMs) { m_itemRequestDelayMs = delayMs; }
     // The time the vehicle takes to answer each item request of a download.
     void setItemAnswerDelay(int delayMs) { m_itemAnswerDelayMs = delayMs; }
+    // A faulty or hostile aircraft's ways with the mission protocol.
+    struct MissionMisbehaviour
+    {
+        // An upload: ACCEPTED once this many items have come, before the rest (-1: never).
+        int acceptAfter = -1;
+        // An upload: first an ACK ACCEPTED of this MAV_MISSION_TYPE (1 fence, 2 rally),
+        // before any item is asked for (-1: none).
+        int foreignAckType = -1;
+        // A download: item requests from this seq on are never answered (-1: all are).
+        int silentFrom = -1;
+        // A download: the count announced instead of the mission's (-1: the mission's).
+        int announcedCount = -1;
+        // A download: each item is preceded by a fence item of the same seq elsewhere.
+        bool fenceItems = false;
+        // A download: this seq comes as MISSION_ITEM at NaN degrees (-1: none).
+        int nonFiniteSeq = -1;
+    };
+    void setMissionMisbehaviour(const MissionMisbehaviour &misbehaviour) { m_misbehaviour = misbehaviour; }
 
     // How the calibrations are answered.
     CalibrationResponder &calibration() { return *m_calibration; }
@@ -262,6 +280,7 @@ private:
     Storage m_storage = Storage::AsSent;
     int m_itemRequestDelayMs = 0;
     int m_itemAnswerDelayMs = 0;
+    MissionMisbehaviour m_misbehaviour;
 
     CalibrationResponder *m_calibration;
     Handler m_handler;

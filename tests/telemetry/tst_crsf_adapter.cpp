@@ -209,10 +209,10 @@ private slots:
         rig.adapter.goLocation(QGeoCoordinate(47, 8), keep);
         QVERIFY(result && !result->ok());
 
-        std::optional<bool> uploaded;
-        QTest::ignoreMessage(QtInfoMsg, "当前协议不支持上传航点任务");
-        rig.adapter.uploadMission([&](bool accepted) { uploaded = accepted; });
-        QCOMPARE(uploaded, std::optional<bool>(false));
+        std::optional<MissionUploadResult> uploaded;
+        QTest::ignoreMessage(QtInfoMsg, "The protocol carries no missions");
+        rig.adapter.uploadMission([&](const MissionUploadResult &result) { uploaded = result; });
+        QCOMPARE(uploaded->outcome, MissionUploadResult::Outcome::noLink);
     }
 };
 

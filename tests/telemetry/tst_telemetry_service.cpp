@@ -337,31 +337,34 @@ private slots:
         QVERIFY(result && result->outcome == CommandOutcome::noLink);
     }
 
+    // Refused before anything is sent: no items, or no link that carries missions. The
+    // record's mission stays as it was for a later download to find.
     void uploadMission()
     {
+        using Outcome = MissionUploadResult::Outcome;
         Rig rig;
         const QList<Waypoint> items{Waypoint(0, {47, 8}, 0, 16, 0, 0, 0, 0, false, true),
                                     Waypoint(1, {47.001, 8}, 100, 16, 0, 0, 0, 0, false, true)};
-        std::optional<bool> accepted;
-        const auto keep = [&](bool value) { accepted = value; };
+        std::optional<MissionUploadResult> result;
+        const auto keep = [&](const MissionUploadResult &value) { result = value; };
 
-        QTest::ignoreMessage(QtInfoMsg, "未初始化协议适配器");
+        QTest::ignoreMessage(QtInfoMsg, "No MAVLink link: the mission cannot be uploaded");
         rig.service.uploadMission(items, keep);
-        QCOMPARE(accepted, std::optional<bool>(false));
+        QCOMPARE(result->outcome, Outcome::noLink);
 
         QVERIFY(rig.service.setAdapter(QStringLiteral("crsf")));
-        accepted.reset();
-        QTest::ignoreMessage(QtInfoMsg, "航点列表为空");
+        result.reset();
+        QTest::ignoreMessage(QtInfoMsg, "No mission items to upload");
         rig.service.uploadMission({}, keep);
-        QCOMPARE(accepted, std::optional<bool>(false));
+        QCOMPARE(result->outcome, Outcome::empty);
         QVERIFY(rig.service.telemetryData()->waypoints().isEmpty());
 
         // A link that carries no missions leaves the record's mission alone: a later
         // download must not find this list and take it for the aircraft's.
-        accepted.reset();
-        QTest::ignoreMessage(QtInfoMsg, "当前协议不支持上传航点任务");
+        result.reset();
+        QTest::ignoreMessage(QtInfoMsg, "No MAVLink link: the mission cannot be uploaded");
         rig.service.uploadMission(items, keep);
-        QCOMPARE(accepted, std::optional<bool>(false));
+        QCOMPARE(result->outcome, Outcome::noLink);
         QVERIFY(rig.service.telemetryData()->waypoints().isEmpty());
         QCOMPARE(rig.service.telemetryData()->waypointCount(), 0);
     }

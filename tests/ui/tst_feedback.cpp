@@ -259,6 +259,38 @@ private slots:
         QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
     }
 
+    // Work that tells how far it is turns the dialog's spinner into a bar with the count
+    // under the message; a dialog that is told nothing keeps its spinner, and only the
+    // dialog told changes. No spinner runs beside a bar.
+    void theProgressDialogShowsHowFarTheWorkIs()
+    {
+        Window w;
+        const int counted = UiUtil::showProgressDialog(QStringLiteral("Downloading waypoint mission..."));
+        const int plain = UiUtil::showProgressDialog(QStringLiteral("Uploading waypoint mission..."));
+        QTRY_COMPARE(w.all(QStringLiteral("progressMessage")).size(), 2);
+        UiUtil::setProgressDialogProgress(counted, 0.25, QStringLiteral("item 3 of 12"));
+        UiUtil::setProgressDialogProgress(plain + 100, 0.5, QStringLiteral("no such dialog"));
+        const auto visible = [&w](const char *name) {
+            QList<QQuickItem *> shown;
+            for (QQuickItem *item : w.all(QString::fromLatin1(name)))
+                if (item->isVisible())
+                    shown << item;
+            return shown;
+        };
+        QTRY_COMPARE(visible("progressBar").size(), 1);
+        QCOMPARE(visible("progressBar").first()->property("value").toDouble(), 0.25);
+        QCOMPARE(visible("progressDetail").size(), 1);
+        QCOMPARE(visible("progressDetail").first()->property("text").toString(), QStringLiteral("item 3 of 12"));
+        QCOMPARE(visible("progressIndicator").size(), 1);
+        int running = 0;
+        for (QQuickItem *spinner : w.all(QStringLiteral("progressIndicator")))
+            running += spinner->property("running").toBool() ? 1 : 0;
+        QCOMPARE(running, 1);
+        UiUtil::closeProgressDialog(counted);
+        UiUtil::closeProgressDialog(plain);
+        QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
+    }
+
     void dateText_data()
     {
         QTest::addColumn<QDateTime>("time");

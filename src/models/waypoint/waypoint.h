@@ -22,15 +22,22 @@ class Waypoint
     Q_PROPERTY(double param4 READ param4 CONSTANT)
     Q_PROPERTY(bool current READ current CONSTANT)
     Q_PROPERTY(bool autocontinue READ autocontinue CONSTANT)
+    Q_PROPERTY(int frame READ frame CONSTANT)
 
 public:
+    // MAV_FRAME_GLOBAL_RELATIVE_ALT: altitudes above home, the planner's own.
+    static constexpr int relativeFrame = 3;
+    // MAV_FRAME_GLOBAL and MAV_FRAME_GLOBAL_INT: altitudes above mean sea level.
+    static constexpr int seaLevelFrame = 0;
+    static constexpr int seaLevelIntFrame = 5;
+
     Waypoint() = default;
     Waypoint(int seq, const QGeoCoordinate &position, double altitude, int command, double param1, double param2,
-             double param3, double param4, bool current, bool autocontinue);
+             double param3, double param4, bool current, bool autocontinue, int frame = relativeFrame);
 
     int seq() const { return m_seq; }                             // MAVLink seq
     const QGeoCoordinate &position() const { return m_position; } // degrees
-    double altitude() const { return m_altitude; }                // m above home
+    double altitude() const { return m_altitude; }                // m, in frame()
     int command() const { return m_command; }                     // MAV_CMD
     double param1() const { return m_param1; }
     double param2() const { return m_param2; }
@@ -38,6 +45,10 @@ public:
     double param4() const { return m_param4; } // may be NaN
     bool current() const { return m_current; }
     bool autocontinue() const { return m_autocontinue; }
+    // The MAV_FRAME the item came or goes in: its altitude is above home, above sea level
+    // or unused (a DO command), as the aircraft gave it.
+    int frame() const { return m_frame; }
+    bool isAboveSeaLevel() const { return m_frame == seaLevelFrame || m_frame == seaLevelIntFrame; }
 
     // What copyWith replaces; a field left empty keeps its value.
     struct Changes
@@ -46,6 +57,7 @@ public:
         std::optional<QGeoCoordinate> position = {};
         std::optional<bool> current = {};
         std::optional<bool> autocontinue = {};
+        std::optional<int> frame = {};
     };
     // A new record with the given fields replaced; altitude, command and parameters are kept.
     Waypoint copyWith(const Changes &changes) const;
@@ -68,4 +80,5 @@ private:
     double m_param4 = 0;
     bool m_current = false;
     bool m_autocontinue = false;
+    int m_frame = relativeFrame;
 };

@@ -6,6 +6,7 @@
 #include "database_service.h"
 #include "flight_record_service.h"
 #include "main_controller.h"
+#include "mission_plan_service.h"
 #include "registry.h"
 #include "telemetry_service.h"
 
@@ -30,6 +31,7 @@ void MainBinding::dependencies()
     auto *connectionState = permanent<ConnectionState>([] { return new ConnectionState; });
     permanent<DatabaseService>([] { return new DatabaseService; });
     permanent<TelemetryService>([] { return new TelemetryService; });
+    permanent<MissionPlanService>([] { return new MissionPlanService; });
     permanent<ConnectionService>([connectionState] { return new ConnectionService(connectionState); });
     // Last: it looks up the three services before it.
     permanent<FlightRecordService>([] { return new FlightRecordService; });

@@ -1,6 +1,8 @@
 list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/bindings/mission_planning_binding.h pages/mission/bindings/mission_planning_binding.cpp
     pages/mission/controllers/mission_download.h pages/mission/controllers/mission_download.cpp
+    pages/mission/controllers/mission_transfer_text.h pages/mission/controllers/mission_transfer_text.cpp
+    pages/mission/controllers/transfer_progress.h pages/mission/controllers/transfer_progress.cpp
     pages/mission/controllers/mission_plan_model.h pages/mission/controllers/mission_plan_model.cpp
     pages/mission/controllers/mission_planning_controller.h pages/mission/controllers/mission_planning_controller.cpp
     pages/mission/views/mission_map_geometry.h pages/mission/views/mission_map_geometry.cpp
@@ -23,6 +25,8 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/views/waypoint_list/vtol_takeoff_waypoint_list_item.cpp
     pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.h
     pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/unknown_waypoint_list_item.h
+    pages/mission/views/waypoint_list/unknown_waypoint_list_item.cpp
     pages/mission/views/waypoint_list/waypoint_list_item_factory.h
     pages/mission/views/waypoint_list/waypoint_list_item_factory.cpp
     pages/mission/views/waypoint_list/waypoint_list_model.h pages/mission/views/waypoint_list/waypoint_list_model.cpp

@@ -4,6 +4,7 @@
 #include "track_model.h"
 
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -94,9 +95,11 @@ void MapPolyline::onTrackAppended(int first, int count)
         invalidate();
         return;
     }
-    QRectF grown(added.front().x, added.front().y, 0, 0);
-    for (const auto &point : added)
-        grown = grown.united(QRectF(point.x, point.y, 0, 0));
+    // The points' bounding box, taken by hand: QRectF::united drops an empty rectangle, so
+    // uniting points would keep only the last and paint the new part on its tile alone.
+    const auto [left, right] = std::ranges::minmax(added, {}, &nimbrel::map::WorldPoint::x);
+    const auto [top, bottom] = std::ranges::minmax(added, {}, &nimbrel::map::WorldPoint::y);
+    const QRectF grown(QPointF(left.x, top.y), QPointF(right.x, bottom.y));
     // A new part is painted as it came; the next full painting simplifies it with the rest.
     extend(grown, [this, added](const TilePainter &painter, const Frame &frame) {
         QPainter &p = painter();

@@ -197,13 +197,14 @@ void TelemetryService::_select(std::unique_ptr<ProtocolAdapter> adapter)
 void TelemetryService::_followMissionDownloads(MissionExchange &exchange)
 {
     connect(&exchange, &MissionExchange::downloadStarted, this,
-            [this] { emit missionDownloadProgressed(++m_missionDownloads); });
+            [this](int count) { emit missionDownloadProgressed(++m_missionDownloads, 0, count); });
     connect(&exchange, &MissionExchange::downloadProgressed, this,
-            [this] { emit missionDownloadProgressed(m_missionDownloads); });
+            [this](int received, int count) { emit missionDownloadProgressed(m_missionDownloads, received, count); });
     connect(&exchange, &MissionExchange::downloadCompleted, this,
             [this](const QList<Waypoint> &mission) { emit missionDownloaded(m_missionDownloads, mission); });
-    connect(&exchange, &MissionExchange::downloadRefused, this,
-            [this](int seq, int frame) { emit missionDownloadRefused(m_missionDownloads, seq, frame); });
+    connect(&exchange, &MissionExchange::downloadFailed, this,
+            [this](const MissionDownloadFailure &failure) { emit missionDownloadFailed(m_missionDownloads, failure); });
+    connect(&exchange, &MissionExchange::uploadProgressed, this, &TelemetryService::missionUploadProgressed);
 }
 
 void TelemetryService::endLink()
@@ -363,15 +364,19 @@ void TelemetryService::setFlightMode(const QString &modeName, CommandDone done)
              {float(mavlink::MAV_MODE_FLAG_CUSTOM_MODE_ENABLED), float(number), 0, 0, 0, 0, 0}, std::move(done));
 }
 
-void TelemetryService::requestWaypoints()
+bool TelemetryService::requestWaypoints()
 {
-    if (!m_protocolAdapter) {
-        nimbrel::print(QStringLiteral("未初始化协议适配器，无法请求航点列表"));
-        return;
+    auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
+    if (!mavlink) {
+        nimbrel::print(QStringLiteral("No MAVLink link: the mission cannot be requested"));
+        return false;
     }
-    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
-        if (const auto sent = mavlink->requestWaypoints(); !sent)
-            nimbrel::print(sent.error());
+    ++m_missionDownloads;
+    if (const auto sent = mavlink->requestWaypoints(); !sent) {
+        nimbrel::print(sent.error());
+        return false;
+    }
+    return true;
 }
 
 void TelemetryService::goLocation(const QGeoCoordinate &target, CommandDone done)
@@ -382,23 +387,19 @@ void TelemetryService::goLocation(const QGeoCoordinate &target, CommandDone done
 
 void TelemetryService::uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done)
 {
-    const auto fail = [&done](const QString &reason) {
+    using Outcome = MissionUploadResult::Outcome;
+    const auto refuse = [&done, &items](Outcome outcome, const QString &reason) {
         nimbrel::print(reason);
         if (done)
-            done(false);
+            done({.outcome = outcome, .itemCount = int(items.size())});
     };
-    if (!m_protocolAdapter)
-        return fail(QStringLiteral("未初始化协议适配器"));
     if (items.isEmpty())
-        return fail(QStringLiteral("航点列表为空"));
+        return refuse(Outcome::empty, QStringLiteral("No mission items to upload"));
     auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
-    // Refused before the record is touched: it holds the aircraft's mission, which a link
-    // that carries none, or a running upload that sends its own items, leaves as it was.
     if (!mavlink)
-        return fail(QStringLiteral("当前协议不支持上传航点任务"));
+        return refuse(Outcome::noLink, QStringLiteral("No MAVLink link: the mission cannot be uploaded"));
     if (!mavlink->updateWaypoints(items))
-        return fail(QStringLiteral("航点任务正在上传，请等待上传结束"));
-    m_telemetryData->updateWaypoints(items, int(items.size()));
-    nimbrel::print(QStringLiteral("准备上传 %1 个航点").arg(items.size()));
+        return refuse(Outcome::busy, QStringLiteral("A mission upload runs already"));
+    nimbrel::print(QStringLiteral("Uploading %1 mission items").arg(items.size()));
     mavlink->uploadMission(std::move(done));
 }

@@ -131,23 +131,28 @@ public:
     void goLocation(const QGeoCoordinate &target, CommandDone done = {});
     // A command can go out: a transport and an adapter are there (of any protocol).
     bool hasVehicleLink() const { return m_link.hasTransport() && m_protocolAdapter; }
-    // Uploads `items`; the record's waypoints become them first. False on any failure,
-    // and at once while another upload runs (which goes on untouched).
+    // Uploads `items`; `done` tells how the aircraft answered, and only an accepted upload
+    // becomes the record's mission. Refused at once while another upload runs (which goes
+    // on untouched), with no items, or with no link that carries missions.
     void uploadMission(const QList<Waypoint> &items, ProtocolAdapter::UploadDone done);
     // Asks the aircraft for its mission; the adapter downloads it item by item and the
-    // record's waypoints become it once every item has come. Nothing with the CRSF adapter.
-    Q_INVOKABLE void requestWaypoints();
-    // The mission downloads begun so far (each announced count is one): a download begun
-    // after a request has a number above the count at the time of the request.
+    // record's waypoints become it once every item has come. False, and nothing sent,
+    // without a MAVLink link.
+    Q_INVOKABLE bool requestWaypoints();
+    // The mission downloads asked for or begun so far (each request and each count the
+    // aircraft announces is one): what follows a request has a number above the count at
+    // the time of the request.
     int missionDownloads() const { return m_missionDownloads; }
 
 signals:
-    // Of the download numbered `download`: it began or an item came; it is whole (the mission as the
-    // record holds it, empty when the aircraft holds none); it holds an item above
-    // terrain (`seq`, `frame`) and was not taken.
-    void missionDownloadProgressed(int download);
+    // Of the download numbered `download`: it began or an item came (`received` of
+    // `count`); it is whole (the mission as the record holds it, empty when the aircraft
+    // holds none); it ended without a mission the plan can take.
+    void missionDownloadProgressed(int download, int received, int count);
     void missionDownloaded(int download, const QList<Waypoint> &mission);
-    void missionDownloadRefused(int download, int seq, int frame);
+    void missionDownloadFailed(int download, const MissionDownloadFailure &failure);
+    // The running upload sent `sent` distinct items of `count`.
+    void missionUploadProgressed(int sent, int count);
 
 private:
     // One protocol detection: both decoders on throw-away records, counting chunks.

@@ -19,6 +19,7 @@ Rectangle {
 
     IconButton {
         id: backButton
+        objectName: "appBarBack"
         visible: bar.showBack
         iconName: "arrow_back"
         color: AppTheme.current.appBarForeground

@@ -11,6 +11,9 @@ Page {
     property string pageTitle
     property bool showAppBar: true
     property bool showBack: true
+    // Set by a page that asks before it is left: the back arrow then only emits backRequested.
+    property bool handlesBack: false
+    signal backRequested()
     property alias barActions: appBar.actions
 
     background: Rectangle { color: AppTheme.current.background }
@@ -21,6 +24,6 @@ Page {
         height: page.showAppBar ? implicitHeight : 0
         title: page.pageTitle
         showBack: page.showBack
-        onBackClicked: Router.closePage(page.pageId)
+        onBackClicked: page.handlesBack ? page.backRequested() : Router.closePage(page.pageId)
     }
 }

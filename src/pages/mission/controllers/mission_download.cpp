@@ -1,44 +1,42 @@
 #include "mission_download.h"
 
+#include "mission_transfer_text.h"
 #include "telemetry_service.h"
-#include "translator.h"
-#include "ui_util.h"
+#include "transfer_progress.h"
 
-MissionDownload::MissionDownload(TelemetryService *service, int progressDialog, std::chrono::milliseconds quietTime,
-                                 nimbrel::Clock *clock, QObject *parent)
-    : QObject(parent),
-      m_service(service),
-      m_progressDialog(progressDialog),
-      m_quietTime(quietTime),
-      m_quiet(this, [this] { _finish(QList<Waypoint>{}); })
+MissionDownload::MissionDownload(TelemetryService *service, TransferProgress *progress, QObject *parent)
+    : QObject(parent), m_service(service), m_progress(progress)
 {
-    m_quiet.setClock(clock);
+    m_progress->setParent(this);
 }
 
-MissionDownload::~MissionDownload()
-{
-    UiUtil::closeProgressDialog(m_progressDialog);
-}
+MissionDownload::~MissionDownload() = default;
 
 void MissionDownload::start(Done done)
 {
     m_done = std::move(done);
-    if (!m_service) {
-        _finish(QList<Waypoint>{});
-        return;
-    }
+    const auto noLink = [this] {
+        _finish(nimbrel::Error{MissionTransferText::downloadFailure(
+                                   {.reason = MissionDownloadFailure::Reason::noLink}),
+                               QStringLiteral("no_link")});
+    };
+    if (!m_service)
+        return noLink();
     m_requestedAfter = m_service->missionDownloads();
     connect(m_service, &TelemetryService::missionDownloadProgressed, this, &MissionDownload::_onProgress);
     connect(m_service, &TelemetryService::missionDownloaded, this, &MissionDownload::_onDownloaded);
-    connect(m_service, &TelemetryService::missionDownloadRefused, this, &MissionDownload::_onRefused);
-    m_quiet.start(m_quietTime);
-    m_service->requestWaypoints();
+    connect(m_service, &TelemetryService::missionDownloadFailed, this, &MissionDownload::_onFailed);
+    // A service that goes away mid-download ends its exchange, which says so; this is for
+    // the service itself.
+    connect(m_service, &QObject::destroyed, this, noLink);
+    if (!m_service->requestWaypoints())
+        noLink();
 }
 
-void MissionDownload::_onProgress(int download)
+void MissionDownload::_onProgress(int download, int received, int count)
 {
     if (download > m_requestedAfter)
-        m_quiet.start(m_quietTime);
+        m_progress->update(received, count);
 }
 
 void MissionDownload::_onDownloaded(int download, const QList<Waypoint> &mission)
@@ -47,23 +45,18 @@ void MissionDownload::_onDownloaded(int download, const QList<Waypoint> &mission
         _finish(mission);
 }
 
-void MissionDownload::_onRefused(int download, int seq, int frame)
+void MissionDownload::_onFailed(int download, const MissionDownloadFailure &failure)
 {
-    if (download <= m_requestedAfter)
-        return;
-    _finish(nimbrel::Error{nimbrel::tr(QStringLiteral("mission.download.terrain_frame"))
-                               .replace(QStringLiteral("{seq}"), QString::number(seq))
-                               .replace(QStringLiteral("{frame}"), QString::number(frame)),
-                           QStringLiteral("terrain_frame")});
+    if (download > m_requestedAfter)
+        _finish(nimbrel::Error{MissionTransferText::downloadFailure(failure), QStringLiteral("download_failed")});
 }
 
 void MissionDownload::_finish(const nimbrel::Result<QList<Waypoint>> &mission)
 {
     if (!m_done)
         return;
-    m_quiet.stop();
     if (m_service)
         disconnect(m_service, nullptr, this, nullptr);
-    UiUtil::closeProgressDialog(m_progressDialog);
+    m_progress->close();
     std::exchange(m_done, {})(mission);
 }

@@ -6,11 +6,15 @@
 #include "loiter_alt_waypoint.h"
 #include "loiter_time_waypoint.h"
 #include "map_util.h"
+#include "mission_command.h"
 #include "mission_download.h"
+#include "mission_plan_service.h"
+#include "mission_transfer_text.h"
 #include "normal_waypoint.h"
 #include "registry.h"
 #include "rtl_waypoint.h"
 #include "telemetry_data.h"
+#include "transfer_progress.h"
 #include "translator.h"
 #include "ui_util.h"
 #include "vtol_land_waypoint.h"
@@ -19,7 +23,10 @@
 #include "waypoint_editor.h"
 #include "waypoint_factory.h"
 
+#include <QLocale>
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 MissionPlanningController::MissionPlanningController(QObject *parent)
@@ -27,8 +34,16 @@ MissionPlanningController::MissionPlanningController(QObject *parent)
       m_mapController(MapUtil::createMapController(this)),
       m_plan(new MissionPlanModel(this)),
       m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_planService(nimbrel::Registry::find<MissionPlanService>()),
       m_waypointTypes(_buildWaypointTypes())
 {
+    if (!m_planService)
+        return;
+    m_plan->reset(m_planService->plan());
+    connect(this, &MissionPlanningController::waypointsChanged, this, [this] {
+        if (m_planService)
+            m_planService->setPlan(waypoints());
+    });
 }
 
 QVariantList MissionPlanningController::_buildWaypointTypes()
@@ -51,6 +66,7 @@ QVariantList MissionPlanningController::_buildWaypointTypes()
 
 void MissionPlanningController::onInit()
 {
+    _chooseFirstView();
     _initLocation();
     // The wheel zooms about the pointer and so moves the centre too: every camera change counts.
     m_mapListener = m_mapController->listen(this, [this](const MapEvent &event) {
@@ -61,6 +77,11 @@ void MissionPlanningController::onInit()
 
 void MissionPlanningController::onClose()
 {
+    if (m_planService) {
+        const std::optional<MapCamera> camera = m_mapController->camera();
+        m_planService->setLastView(camera ? MissionPlanService::View{camera->center(), camera->zoom}
+                                          : MissionPlanService::View{mapCenter(), zoom()});
+    }
     disconnect(m_mapListener);
     delete m_location;
     m_location = nullptr;
@@ -86,6 +107,8 @@ void MissionPlanningController::_onLocation(const QGeoCoordinate &position)
     if (hasCenteredOnLocation())
         return;
     setHasCenteredOnLocation(true);
+    if (m_keepFirstView)
+        return;
     // A late first fix must not carry the focused item off to the ground station.
     if (isEditingPosition())
         return;
@@ -177,13 +200,79 @@ void MissionPlanningController::toggleMapType()
     setIsVectorMap(!isVectorMap());
 }
 
+// A desktop has no location of its own: the aircraft's stands in for it.
 void MissionPlanningController::moveToCurrentPosition()
 {
-    if (!currentLocation().isValid()) {
+    const QGeoCoordinate where = currentLocation().isValid() ? currentLocation() : _aircraftPosition();
+    if (!where.isValid()) {
         UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.location.invalid")));
         return;
     }
-    _moveCamera(currentLocation(), locationZoom);
+    _moveCamera(where, locationZoom);
+}
+
+QGeoCoordinate MissionPlanningController::_aircraftPosition() const
+{
+    if (!m_telemetryService || !m_telemetryService->isPositionValid())
+        return {};
+    const TelemetryData *record = m_telemetryService->telemetryData();
+    return record->hasPosition() ? record->position() : QGeoCoordinate();
+}
+
+QGeoCoordinate MissionPlanningController::_aircraftOrHome() const
+{
+    if (const QGeoCoordinate position = _aircraftPosition(); position.isValid())
+        return position;
+    return m_telemetryService ? m_telemetryService->telemetryData()->home() : QGeoCoordinate();
+}
+
+// The plan first, then the aircraft, its home, the planner's last view, and only then
+// the default: a plan tapped on a map far from the aircraft is a plan flown there.
+void MissionPlanningController::_chooseFirstView()
+{
+    if (_framePlan()) {
+        m_keepFirstView = true;
+        return;
+    }
+    if (const QGeoCoordinate aircraft = _aircraftOrHome(); aircraft.isValid()) {
+        m_keepFirstView = true;
+        _moveCamera(aircraft, locationZoom);
+        return;
+    }
+    if (m_planService && m_planService->lastView())
+        _moveCamera(m_planService->lastView()->centre, m_planService->lastView()->zoom);
+}
+
+bool MissionPlanningController::_framePlan()
+{
+    double south = 90, north = -90, west = 180, east = -180;
+    bool any = false;
+    for (const Waypoint &item : waypoints()) {
+        if (!MissionCommand::hasPosition(item.command()) || !item.position().isValid())
+            continue;
+        any = true;
+        south = std::min(south, item.position().latitude());
+        north = std::max(north, item.position().latitude());
+        west = std::min(west, item.position().longitude());
+        east = std::max(east, item.position().longitude());
+    }
+    if (!any)
+        return false;
+    const std::optional<MapCamera> camera = m_mapController->camera();
+    const QSizeF view = camera ? camera->size : QSizeF(800, 600);
+    // Web Mercator: 256 px span 360° of longitude at zoom 0; latitudes by their projection.
+    const auto mercator = [](double latitude) {
+        const double radians = std::clamp(latitude, -maxLatitude, maxLatitude) * std::numbers::pi / 180;
+        return std::log(std::tan(std::numbers::pi / 4 + radians / 2)) / (2 * std::numbers::pi);
+    };
+    const double width = (east - west) / 360;
+    const double height = mercator(north) - mercator(south);
+    constexpr double margin = 0.7; // of the view the items take
+    const double fitX = width > 0 ? std::log2(view.width() * margin / (256 * width)) : focusZoom;
+    const double fitY = height > 0 ? std::log2(view.height() * margin / (256 * height)) : focusZoom;
+    const double fit = std::clamp(std::floor(std::min(fitX, fitY)), 2.0, focusZoom);
+    _moveCamera(QGeoCoordinate((south + north) / 2, (west + east) / 2), fit);
+    return true;
 }
 
 void MissionPlanningController::focusWaypoint(int index)
@@ -308,14 +397,16 @@ void MissionPlanningController::_removeAt(int index)
 // item of a command no kind carries would otherwise come back as a waypoint at 0°, 0°.
 void MissionPlanningController::editWaypoint(int index)
 {
-    if (!m_plan->contains(index))
+    if (!m_plan->contains(index) || !MissionCommand::isPlannerKind(m_plan->at(index).command()))
         return;
     const Waypoint original = m_plan->at(index);
     const auto passed = WaypointAdapter::fromLegacyWaypoint(original);
     WaypointEditor::openEditor(passed, [self = QPointer(this), index, original, passed](WaypointPtr edited) {
         if (!self || !edited)
             return;
-        self->replaceWaypoint(index, edited == passed ? original : WaypointAdapter::toLegacyWaypoint(*edited));
+        self->replaceWaypoint(index, edited == passed ? original
+                                                      : WaypointAdapter::toLegacyWaypoint(*edited).copyWith(
+                                                            {.frame = original.frame()}));
         UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.waypoint.updated")));
     });
 }
@@ -326,17 +417,42 @@ void MissionPlanningController::uploadMission()
         UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.upload.no_waypoints")));
         return;
     }
-    const int dialog = UiUtil::showProgressDialog(nimbrel::tr(QStringLiteral("mission.upload.loading")));
+    const QGeoCoordinate aircraft = _aircraftOrHome();
+    double nearest = std::numeric_limits<double>::infinity();
+    for (const Waypoint &item : waypoints())
+        if (MissionCommand::hasPosition(item.command()) && item.position().isValid() && aircraft.isValid())
+            nearest = std::min(nearest, aircraft.distanceTo(item.position()));
+    if (std::isfinite(nearest) && nearest > farFromAircraftMetres) {
+        const QString distance = QLocale(QLocale::English).toString(std::round(nearest / 1000), 'f', 0);
+        UiUtil::showConfirmDialog(
+            nimbrel::tr(QStringLiteral("mission.upload.far.title")),
+            nimbrel::tr(QStringLiteral("mission.upload.far.message")).replace(QStringLiteral("{distance}"), distance),
+            nimbrel::tr(QStringLiteral("mission.upload.far.confirm")), nimbrel::tr(QStringLiteral("cancel")), this,
+            [this](bool confirmed) {
+                if (confirmed)
+                    _startUpload();
+            });
+        return;
+    }
+    _startUpload();
+}
+
+void MissionPlanningController::_startUpload()
+{
+    auto *progress = new TransferProgress(nimbrel::tr(QStringLiteral("mission.upload.loading")));
     // The result needs nothing of the controller: it is told even after the page has closed.
-    const auto done = [dialog](bool accepted) {
-        UiUtil::closeProgressDialog(dialog);
-        if (accepted)
+    const auto done = [progress](const MissionUploadResult &result) {
+        delete progress;
+        if (result.succeeded())
             UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.upload.success")));
         else
-            UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.upload.failed")));
+            UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("mission.upload.failed.reason"))
+                                          .replace(QStringLiteral("{reason}"),
+                                                   MissionTransferText::uploadFailure(result)));
     };
     if (!m_telemetryService)
-        return done(false);
+        return done({.outcome = MissionUploadResult::Outcome::noLink});
+    connect(m_telemetryService, &TelemetryService::missionUploadProgressed, progress, &TransferProgress::update);
     m_telemetryService->uploadMission(_missionToUpload(), done);
 }
 
@@ -359,31 +475,29 @@ QList<Waypoint> MissionPlanningController::_missionToUpload() const
 
 void MissionPlanningController::downloadMission()
 {
-    const int dialog = UiUtil::showProgressDialog(nimbrel::tr(QStringLiteral("mission.download.loading")));
-    auto *download = new MissionDownload(m_telemetryService, dialog, m_timings.downloadQuiet, m_clock, this);
+    auto *progress = new TransferProgress(nimbrel::tr(QStringLiteral("mission.download.loading")));
+    auto *download = new MissionDownload(m_telemetryService, progress, this);
     download->start([this, download](const nimbrel::Result<QList<Waypoint>> &mission) {
         download->deleteLater();
         _takeDownload(mission);
     });
 }
 
-// The aircraft's home item is not part of the plan.
+// The aircraft's home item is not part of the plan; a mission of the home item alone
+// leaves the plan as an empty one does.
 void MissionPlanningController::_takeDownload(const nimbrel::Result<QList<Waypoint>> &mission)
 {
     if (!mission) {
-        UiUtil::showErrorSnackBar(
-            nimbrel::tr(QStringLiteral("mission.download.error")).replace(QStringLiteral("{error}"), mission.error()));
+        UiUtil::showErrorSnackBar(mission.error());
         return;
     }
-    if (mission->isEmpty()) {
+    if (mission->size() <= 1) {
         UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.download.no_waypoints")));
         return;
     }
     replaceWaypoints(mission->mid(1));
-    if (mission->size() == 1)
-        UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("mission.download.no_waypoints")));
-    else
-        UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.download.success")));
+    _framePlan();
+    UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.download.success")));
 }
 
 void MissionPlanningController::replaceWaypoint(int index, const Waypoint &waypoint)

@@ -18,14 +18,18 @@
 #include <QtQml/qqmlregistration.h>
 #include <chrono>
 
+class MissionPlanService;
+
 // The mission plan of the planning page and every action on it: items added where the map
 // is tapped, moved by dragging their marker or by focus mode (the focused item follows
 // the map's centre), deleted after a confirmation; the plan goes to the aircraft behind a
-// home item, and the aircraft's mission replaces it on download; the map starts on the
-// ground station's position. After every add, delete and download each item's seq is its
-// index. Registered by the
-// page's binding for as long as the page is open; its close step ends the position stream
-// and the map listener.
+// home item (asked first when it lies far from the aircraft), and the aircraft's mission
+// replaces it on download. The map opens on the plan, else on the aircraft, its home, the
+// last view, the ground station's position. The plan itself lives in MissionPlanService,
+// so that it outlives the page. After every add, delete and download each item's seq is
+// its index. Registered by the page's binding for as long as the page is open; its close
+// step keeps the view and ends the position stream and the map listener.
+
 class MissionPlanningController : public QObject
 {
     Q_OBJECT
@@ -59,17 +63,11 @@ public:
     static constexpr double landingAltitude = 0;   // a landing item touches down at its altitude
     static constexpr double metresPerDegree = 111111;
     static constexpr double maxLatitude = 85.0511287798; // the map's projection ends here
-
-    // The waits of the exchange with the aircraft; production values by default.
-    struct Timings
-    {
-        std::chrono::milliseconds downloadQuiet{2000}; // a download ends this long after its last item
-    };
+    // A plan whose nearest item lies farther than this from the aircraft is asked about
+    // before it is uploaded: most likely it was drawn where the map happened to be.
+    static constexpr double farFromAircraftMetres = 50000;
 
     explicit MissionPlanningController(QObject *parent = nullptr);
-
-    void setTimings(const Timings &timings) { m_timings = timings; }
-    void setClock(nimbrel::Clock *clock) { m_clock = clock; }
 
     void onInit();
     void onClose();
@@ -133,16 +131,25 @@ private:
     void _leaveFocusMode();
     QList<Waypoint> _missionToUpload() const;
     void _takeDownload(const nimbrel::Result<QList<Waypoint>> &mission);
+    void _chooseFirstView();
+    // Centres the map on the plan's items with a zoom that shows them all; false when no
+    // item has a position.
+    bool _framePlan();
+    // Where the aircraft is while that is known, else its home; invalid otherwise.
+    QGeoCoordinate _aircraftPosition() const;
+    QGeoCoordinate _aircraftOrHome() const;
+    void _startUpload();
 
     MapCameraController *const m_mapController;
     MissionPlanModel *const m_plan;
     QPointer<TelemetryService> m_telemetryService;
+    QPointer<MissionPlanService> m_planService;
+    // The first view came from the plan or the aircraft: the station's first fix leaves it.
+    bool m_keepFirstView = false;
     const QVariantList m_waypointTypes;
     QMetaObject::Connection m_mapListener;
     LocationStream *m_location = nullptr;
     bool m_locationFailureShown = false;
     // Where the focused item stood when focus mode began, for cancel.
     Waypoint m_beforeFocus;
-    Timings m_timings;
-    nimbrel::Clock *m_clock = &nimbrel::Clock::system();
 };

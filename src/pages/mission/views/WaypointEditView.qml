@@ -15,6 +15,8 @@ AppPage {
 
     objectName: "waypointEditView"
     pageTitle: qsTr("mission.waypoint.edit")
+    handlesBack: true
+    onBackRequested: WaypointEditor.leave()
 
     barActions: FlatTextButton {
         objectName: "saveWaypoint"

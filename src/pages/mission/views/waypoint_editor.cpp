@@ -1,6 +1,9 @@
 #include "waypoint_editor.h"
 
 #include "base_waypoint_list_item.h"
+#include "translator.h"
+#include "ui_util.h"
+#include "waypoint_adapter.h"
 #include "land_waypoint.h"
 #include "loiter_alt_waypoint.h"
 #include "loiter_time_waypoint.h"
@@ -39,12 +42,39 @@ void WaypointEditor::openEditor(WaypointPtr waypoint, std::function<void(Waypoin
         onClosed(nullptr);
         return;
     }
+    instance()->m_opened = waypoint;
     nimbrel::RouteEntry page;
     page.view = QStringLiteral("pages/mission/views/WaypointEditView.qml");
     page.binding = WaypointEditBinding::dependencies;
     router->push(page, QVariant::fromValue(waypoint), [onClosed = std::move(onClosed)](const QVariant &result) {
         onClosed(result.value<WaypointPtr>());
     });
+}
+
+bool WaypointEditor::hasChanges() const
+{
+    const BaseWaypointEditController *editing = controller();
+    return editing && m_opened
+           && WaypointAdapter::toLegacyWaypoint(*editing->waypoint()) != WaypointAdapter::toLegacyWaypoint(*m_opened);
+}
+
+void WaypointEditor::leave()
+{
+    const int page = nimbrel::Registry::ownerOf<BaseWaypointEditController>();
+    if (page == 0)
+        return;
+    if (!hasChanges()) {
+        nimbrel::Router::instance()->closePage(page);
+        return;
+    }
+    UiUtil::showConfirmDialog(nimbrel::tr(QStringLiteral("mission.waypoint.discard.title")),
+                              nimbrel::tr(QStringLiteral("mission.waypoint.discard.message"))
+                                  .replace(QStringLiteral("{number}"), QString::number(m_opened->seq() + 1)),
+                              nimbrel::tr(QStringLiteral("mission.waypoint.discard.confirm")),
+                              nimbrel::tr(QStringLiteral("cancel")), controller(), [page](bool confirmed) {
+                                  if (confirmed)
+                                      nimbrel::Router::instance()->closePage(page);
+                              });
 }
 
 BaseWaypointEditController *WaypointEditor::controller() const

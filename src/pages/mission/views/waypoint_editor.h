@@ -41,6 +41,11 @@ public:
     Q_INVOKABLE BaseWaypointSettings *createSettings(BaseWaypointEditController *controller) const;
     // A position read-out: degrees with six decimals and the degree sign.
     Q_INVOKABLE QString degrees(double value) const;
+    // The back arrow: leaves at once when nothing was changed, else only after the
+    // operator agrees to drop the changes.
+    Q_INVOKABLE void leave();
+    // The held item differs from the one the editor opened on.
+    bool hasChanges() const;
 
     // The new item of the kind `cmd`: the held item's seq, position, altitude and flags,
     // every field of the kind 0.
@@ -51,4 +56,6 @@ signals:
 
 private:
     explicit WaypointEditor(QObject *parent = nullptr);
+
+    WaypointPtr m_opened; // the item of the open editor, as it came
 };

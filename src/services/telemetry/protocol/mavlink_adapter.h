@@ -68,7 +68,7 @@ public:
     void handleRawData(QByteArrayView chunk) override;
     void flush() override;
     // Ends the adapter's claims before the service drops it: the parameter watchdog, the
-    // RSSI source, a running upload (false) and the commands under way (no link).
+    // RSSI source, a running upload and a download (stopped) and the commands under way (no link).
     void dispose();
 
     // A SYS_STATUS has been handled (protocol detection counts from then on).

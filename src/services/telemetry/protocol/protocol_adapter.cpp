@@ -9,9 +9,9 @@ ProtocolAdapter::ProtocolAdapter(TelemetryData *telemetryData, QObject *parent)
 
 void ProtocolAdapter::uploadMission(UploadDone done)
 {
-    nimbrel::print(QStringLiteral("当前协议不支持上传航点任务"));
+    nimbrel::print(QStringLiteral("The protocol carries no missions"));
     if (done)
-        done(false);
+        done({.outcome = MissionUploadResult::Outcome::noLink});
 }
 
 void ProtocolAdapter::finish(const Done &done, nimbrel::Result<void> result)

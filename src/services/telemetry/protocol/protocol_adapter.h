@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mission_transfer_result.h"
 #include "result.h"
 
 #include <QByteArrayView>
@@ -20,7 +21,7 @@ class ProtocolAdapter : public QObject
 
 public:
     using Done = std::function<void(nimbrel::Result<void>)>;
-    using UploadDone = std::function<void(bool accepted)>;
+    using UploadDone = std::function<void(const MissionUploadResult &result)>;
 
     explicit ProtocolAdapter(TelemetryData *telemetryData, QObject *parent = nullptr);
 
@@ -39,8 +40,8 @@ public:
     virtual void acceptMagCalibration(Done done) = 0;
     virtual void cancelMagCalibration(Done done) = 0;
     virtual void goLocation(const QGeoCoordinate &target, Done done) = 0;
-    // Uploads the mission the adapter holds; true when the aircraft accepted it. By
-    // default the protocol carries no missions: printed, false.
+    // Uploads the mission the adapter holds; ends in how the aircraft answered. By
+    // default the protocol carries no missions: printed, no link.
     virtual void uploadMission(UploadDone done);
 
 protected:

@@ -87,6 +87,7 @@ Item {
                 }
                 IconButton {
                     objectName: "editWaypoint"
+                    visible: row.listItem.editable
                     implicitWidth: 36
                     implicitHeight: 36
                     iconName: "edit"
@@ -143,6 +144,8 @@ Item {
                     }
 
                     RowLayout {
+                        objectName: "rowPosition"
+                        visible: row.listItem.hasPosition
                         Layout.fillWidth: true
                         spacing: 4
                         MdIcon {

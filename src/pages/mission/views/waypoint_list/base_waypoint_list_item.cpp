@@ -1,6 +1,7 @@
 #include "base_waypoint_list_item.h"
 
 #include "land_waypoint.h"
+#include "mission_command.h"
 #include "loiter_alt_waypoint.h"
 #include "loiter_time_waypoint.h"
 #include "normal_waypoint.h"
@@ -33,11 +34,14 @@ QVariantMap BaseWaypointListItem::toVariant() const
     for (const QVariantList &line : buildWaypointInfo())
         lines.append(QVariant(line));
     const QGeoCoordinate &position = m_waypoint.position();
+    const int command = m_waypoint.command();
     return {
         {QStringLiteral("number"), m_index + 1},
-        {QStringLiteral("icon"), kindIcon(m_waypoint.command())},
-        {QStringLiteral("name"), kindName(m_waypoint.command())},
+        {QStringLiteral("icon"), kindIcon(command)},
+        {QStringLiteral("name"), kindName(command)},
         {QStringLiteral("lines"), lines},
+        {QStringLiteral("hasPosition"), MissionCommand::hasPosition(command)},
+        {QStringLiteral("editable"), MissionCommand::isPlannerKind(command)},
         {QStringLiteral("latitude"), nimbrel::tr(QStringLiteral("waypoints.latitude")) + QStringLiteral(": ")
                                          + nimbrel::NumberText::fixed(position.latitude(), 6)},
         {QStringLiteral("longitude"), nimbrel::tr(QStringLiteral("waypoints.longitude")) + QStringLiteral(": ")
@@ -90,7 +94,10 @@ QString BaseWaypointListItem::kindName(int command)
         key = "mission.waypoint.type.vtol_land";
         break;
     }
-    return nimbrel::tr(QString::fromLatin1(key));
+    const QString name = nimbrel::tr(QString::fromLatin1(key));
+    if (MissionCommand::isPlannerKind(command))
+        return name;
+    return name + QStringLiteral(" · ") + MissionCommand::name(command);
 }
 
 QString BaseWaypointListItem::withUnit(double value, const QString &unit)
@@ -108,9 +115,11 @@ QString BaseWaypointListItem::whole(double value)
 
 QVariantMap BaseWaypointListItem::altitudeItem() const
 {
+    const QString unit = m_waypoint.isAboveSeaLevel() ? nimbrel::tr(QStringLiteral("mission.waypoint.altitude.amsl"))
+                                                      : metres();
     return buildInfoItemWithIcon(QStringLiteral("height"),
                                  nimbrel::tr(QStringLiteral("mission.waypoint.info.altitude")),
-                                 withUnit(m_waypoint.altitude(), metres()));
+                                 withUnit(m_waypoint.altitude(), unit));
 }
 
 QString BaseWaypointListItem::metres()

@@ -26,7 +26,8 @@ public:
     // One item: a small icon, then "label: value".
     static QVariantMap buildInfoItemWithIcon(const QString &icon, const QString &label, const QString &value);
 
-    // The row as its card reads it: "number", "icon", "name", "lines", "latitude", "longitude".
+    // The row as its card reads it: "number", "icon", "name", "lines", "hasPosition",
+    // "latitude", "longitude", and "editable" (the planner has an editor for its kind).
     QVariantMap toVariant() const;
 
     static QString kindIcon(int command);
@@ -38,6 +39,7 @@ public:
     static QString whole(double value);
 
 protected:
+    // The altitude in the item's frame: "120.0m" above home, "684.5 m AMSL" above sea level.
     QVariantMap altitudeItem() const;
     // The unit text of metres in the interface language.
     static QString metres();

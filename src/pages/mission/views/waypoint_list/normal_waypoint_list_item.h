@@ -2,7 +2,7 @@
 
 #include "base_waypoint_list_item.h"
 
-// A waypoint, and every command the station has no kind for: hold time and pass radius.
+// A waypoint: hold time and pass radius.
 class NormalWaypointListItem : public BaseWaypointListItem
 {
 public:

@@ -6,6 +6,7 @@
 #include "loiter_alt_waypoint_list_item.h"
 #include "loiter_time_waypoint.h"
 #include "loiter_time_waypoint_list_item.h"
+#include "normal_waypoint.h"
 #include "normal_waypoint_list_item.h"
 #include "rtl_waypoint.h"
 #include "rtl_waypoint_list_item.h"
@@ -13,6 +14,7 @@
 #include "vtol_land_waypoint_list_item.h"
 #include "vtol_takeoff_waypoint.h"
 #include "vtol_takeoff_waypoint_list_item.h"
+#include "unknown_waypoint_list_item.h"
 
 std::unique_ptr<BaseWaypointListItem> WaypointListItemFactory::createListItem(int index, const Waypoint &waypoint)
 {
@@ -29,7 +31,9 @@ std::unique_ptr<BaseWaypointListItem> WaypointListItemFactory::createListItem(in
         return std::make_unique<VTOLTakeoffWaypointListItem>(index, waypoint);
     case VTOLLandWaypoint::command:
         return std::make_unique<VTOLLandWaypointListItem>(index, waypoint);
-    default:
+    case NormalWaypoint::command:
         return std::make_unique<NormalWaypointListItem>(index, waypoint);
+    default:
+        return std::make_unique<UnknownWaypointListItem>(index, waypoint);
     }
 }

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-// Picks the kind of row for an item by its command; the normal row serves every command
-// the station has no kind for.
+// Picks the kind of row for an item by its command; the unknown row serves every command
+// the planner has no kind for.
 class WaypointListItemFactory
 {
 public:

@@ -1,0 +1,3 @@
+#include "mission_plan_service.h"
+
+MissionPlanService::MissionPlanService(QObject *parent) : QObject(parent) {}
