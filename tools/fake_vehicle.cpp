@@ -150,8 +150,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption compassList(QStringLiteral("compasses"),
                                          QStringLiteral("Each compass's calibration: ok, fail or stall."),
                                          QStringLiteral("list"), QStringLiteral("ok"));
+    const QCommandLineOption leaveOut(QStringLiteral("leave-out"),
+                                      QStringLiteral("A parameter counted but never sent (repeat for more)."),
+                                      QStringLiteral("name"));
     parser.addOptions(
-        {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, compassList, floodKind});
+        {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, movingSticks, compassList, floodKind, leaveOut});
     parser.addHelpOption();
     parser.process(app);
 
@@ -180,6 +183,8 @@ int main(int argc, char *argv[])
 
     FakeVehicle vehicle;
     vehicle.setParameters(arduPlaneParameters());
+    const QStringList leftOut = parser.values(leaveOut);
+    vehicle.setLeftOut(QSet<QString>(leftOut.begin(), leftOut.end()));
     if (storageKind == QLatin1StringView("arduplane"))
         vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
     vehicle.setItemRequestDelay(itemDelayMs);

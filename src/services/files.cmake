@@ -17,6 +17,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection/udp_connection.h services/connection/udp_connection.cpp
     services/telemetry/telemetry_service.h services/telemetry/telemetry_service.cpp
     services/telemetry/flight_statistics.h services/telemetry/flight_statistics.cpp
+    services/telemetry/parameter_write_result.h services/telemetry/parameter_write_result.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp
     services/telemetry/protocol/mavlink_adapter.h services/telemetry/protocol/mavlink_adapter.cpp

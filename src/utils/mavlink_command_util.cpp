@@ -194,6 +194,17 @@ void MavlinkCommandUtil::requestParameter(const QString &name, const Send &send)
         nimbrel::print(QStringLiteral("发送参数请求失败: ") + sent.error());
 }
 
+void MavlinkCommandUtil::requestParameterAt(int index, const Send &send)
+{
+    if (index < 0 || index > 0x7FFF)
+        return nimbrel::print(QStringLiteral("Parameter index out of range: %1").arg(index));
+    const auto sent = _send(mavlink::ParamRequestRead{.target_system = targetSystem(), .target_component = 0,
+                                                      .param_id = {}, .param_index = int16_t(index)},
+                            send);
+    if (!sent)
+        nimbrel::print(QStringLiteral("Sending a parameter read by index failed: ") + sent.error());
+}
+
 void MavlinkCommandUtil::setParameter(const QString &name, int type, double value, const Send &send)
 {
     const auto sent = [&]() -> Result<void> {

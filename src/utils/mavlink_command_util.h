@@ -60,6 +60,8 @@ public:
 
     static void requestParameterList(const Send &send = writeToLink);
     static void requestParameter(const QString &name, const Send &send = writeToLink);
+    // PARAM_REQUEST_READ by index (empty id): how a list's missing entries are asked for.
+    static void requestParameterAt(int index, const Send &send = writeToLink);
     // PARAM_SET; `type` is the MAV_PARAM_TYPE the aircraft announced for the parameter.
     static void setParameter(const QString &name, int type, double value, const Send &send = writeToLink);
 
