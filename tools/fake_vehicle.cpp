@@ -157,9 +157,12 @@ int main(int argc, char *argv[])
     const QCommandLineOption compassList(QStringLiteral("compasses"),
                                          QStringLiteral("Each compass's calibration: ok, fail or stall."),
                                          QStringLiteral("list"), QStringLiteral("ok"));
+    const QCommandLineOption leaveOut(QStringLiteral("leave-out"),
+                                      QStringLiteral("A parameter counted but never sent (repeat for more)."),
+                                      QStringLiteral("name"));
     parser.addOptions(
         {tcp, udp, home, ground, prearm, speedup, storage, itemDelay, answerDelay, missionAck, movingSticks,
-         compassList, floodKind});
+         compassList, floodKind, leaveOut});
     parser.addHelpOption();
     parser.process(app);
 
@@ -192,6 +195,8 @@ int main(int argc, char *argv[])
 
     FakeVehicle vehicle;
     vehicle.setParameters(arduPlaneParameters());
+    const QStringList leftOut = parser.values(leaveOut);
+    vehicle.setLeftOut(QSet<QString>(leftOut.begin(), leftOut.end()));
     if (storageKind == QLatin1StringView("arduplane"))
         vehicle.setStorage(FakeVehicle::Storage::ArduPlane);
     vehicle.setItemRequestDelay(itemDelayMs);

@@ -86,14 +86,24 @@ def labels_of(entry, key):
     return [(number, checked_text(label, f"{key} label {number}")) for number, label in labels.items()]
 
 
+def whole_number(key):
+    """The whole number a value key stands for, written as an integer ("1") or as a real
+    ("1.0"); None for a fraction ("0.15") or a key that is no number ("AU-Telstra")."""
+    if INTEGER.fullmatch(key):
+        return int(key)
+    if NUMBER.fullmatch(key) and math.isfinite(float(key)) and float(key).is_integer():
+        return int(float(key))
+    return None
+
+
 def values_of(entry):
-    """Whole-number value keys with their labels, in documented order. Keys written as
-    reals ("0.5", "1.0") and keys that are no number ("AU-Telstra") are left out."""
+    """Whole-number value keys with their labels, in documented order; fractions and keys
+    that are no number are left out."""
     values = []
     for key, label in labels_of(entry, "Values"):
-        if not INTEGER.fullmatch(key):
+        value = whole_number(key)
+        if value is None:
             continue
-        value = int(key)
         if value not in INT32:
             raise DocsError(f"value key {key} is outside 32 bits")
         if any(value == kept for kept, _ in values):

@@ -4,7 +4,7 @@
 //                      [--set key=json-value ...] [--link none|tcp|udp|serial]
 //                      [--scene file.qml] [--manifest file.json] [--telemetry file.json]
 //                      [--tiles] [--flight] [--menu] [--recorded N]
-//                      [--act name[:method|:drag:dx] ...] [--argument text|recorded:K|unsampled]
+//                      [--act name[:method|:drag:dx|:type:text] ...] [--argument text|recorded:K|unsampled]
 //                      [--parameters file.json] [--type objectName=text ...] [--connect tcp|udp:host:port]
 //                      [--plan] [--focus N]
 // The store and the data folder (the flight record store) are fresh temporary ones unless
@@ -28,7 +28,8 @@
 // --act calls `method` (a button's "clicked" when none is named) of the first visible item
 // named `name` ("outer/inner": one inside another), one act every 300 ms after the route
 // has opened; the wait starts after the last one. "name:drag:dx" drags the item from its
-// centre by dx px sideways, quickly; "name:click" clicks its centre with the mouse.
+// centre by dx px sideways, quickly; "name:click" clicks its centre with the mouse;
+// "name:type:text" types the text over what the field holds.
 // --parameters fills the parameter cache, as a download would, from a JSON list of
 // [name, value] pairs (tools/scenes/parameters/arduplane.json); a [name, value, min, max]
 // entry has a known range, as a parameter a page made. --type types the text into
@@ -196,6 +197,15 @@ bool actOn(QQuickWindow *window, const QString &what)
         return false;
     if (method == QLatin1String("drag")) {
         drag(window, item, what.section(QLatin1Char(':'), 2).toInt());
+        return true;
+    }
+    if (method == QLatin1String("type")) {
+        // What the field holds is replaced, as the operator selects it and types over it.
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        for (const QChar character : what.section(QLatin1Char(':'), 2))
+            QTest::keyClick(window, character.toLatin1());
         return true;
     }
     if (method == QLatin1String("click")) {

@@ -175,6 +175,19 @@ void TelemetryData::updateParameter(const Parameter &parameter)
     emit parametersChanged();
 }
 
+void TelemetryData::removeParameter(const QString &name)
+{
+    const qsizetype index = parameterIndex(name);
+    if (index < 0)
+        return;
+    m_parameters.edit().removeAt(index);
+    m_parameterIndex.remove(name);
+    for (auto it = m_parameterIndex.begin(); it != m_parameterIndex.end(); ++it)
+        if (*it > index)
+            --*it;
+    emit parametersChanged();
+}
+
 void TelemetryData::updateWaypoints(const QList<Waypoint> &waypoints, int count)
 {
     setWaypoints(waypoints);
@@ -248,6 +261,9 @@ void TelemetryData::clear()
     setStatusSeverity(0);
     setStatusMessages({});
     updateParameterListComplete(false);
+    updateParameterListIncomplete(false);
+    updateParametersAnnounced(0);
+    updateParametersReceived(0);
     m_trackPoints->clear();
     updateParamProgress(0);
 }

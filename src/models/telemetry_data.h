@@ -64,7 +64,8 @@ class TelemetryData : public QObject
     // The item the aircraft reports as current (a Waypoint), or null.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QVariant, currentWaypoint, setCurrentWaypoint)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, waypointCount, setWaypointCount, 0) // count given with the mission
-    // The parameter cache, in order of first arrival; written only by updateParameter.
+    // The parameter cache, in order of first arrival; written only by updateParameter and
+    // removeParameter.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QList<Parameter>, parameters, setParameters)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, paramProgress, updateParamProgress, 0) // percent downloaded
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, QList<int>, rcChannels, updateRcChannels) // channels 1..16, us
@@ -106,6 +107,11 @@ class TelemetryData : public QObject
     // The position (1 to 6) the accelerometer calibration asks for; kept by clear.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, accelCalPosition, setAccelCalPosition, 0)
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, parameterListComplete, updateParameterListComplete, false)
+    // The download gave up with indices still missing: the list is not the aircraft's whole list.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, parameterListIncomplete, updateParameterListIncomplete, false)
+    // The param_count the aircraft last announced, and how many of its indices are held.
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, parametersAnnounced, updateParametersAnnounced, 0)
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, parametersReceived, updateParametersReceived, 0)
 
 public:
     static constexpr int kStatusMessageLimit = 50;
@@ -143,6 +149,9 @@ public:
     // Replaces the entry of the same name in place, or appends; parameterStored names the
     // entry before parametersChanged tells of the whole list.
     void updateParameter(const Parameter &parameter);
+    // Drops the entry of that name (the aircraft listed another name at its index, or no
+    // longer counts that far); the entries after it move up.
+    void removeParameter(const QString &name);
     // The entry at `index` of `parameters` was just appended or replaced: listeners that
     // follow the list one entry at a time need not look at the rest.
     Q_SIGNAL void parameterStored(qsizetype index, bool appended);

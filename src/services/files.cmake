@@ -21,6 +21,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/telemetry/command_exchange.h services/telemetry/command_exchange.cpp
     services/telemetry/command_result.h
     services/telemetry/vehicle_link.h services/telemetry/vehicle_link.cpp
+    services/telemetry/parameter_write_result.h services/telemetry/parameter_write_result.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp
     services/telemetry/protocol/mavlink_adapter.h services/telemetry/protocol/mavlink_adapter.cpp

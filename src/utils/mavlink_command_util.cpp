@@ -133,6 +133,17 @@ void MavlinkCommandUtil::requestParameter(const QString &name, const Outlet &out
         nimbrel::print(QStringLiteral("发送参数请求失败: ") + sent.error());
 }
 
+void MavlinkCommandUtil::requestParameterAt(int index, const Outlet &outlet)
+{
+    if (index < 0 || index > 0x7FFF)
+        return nimbrel::print(QStringLiteral("Parameter index out of range: %1").arg(index));
+    const auto sent = _send(mavlink::ParamRequestRead{.target_system = outlet.target(), .target_component = 0,
+                                                      .param_id = {}, .param_index = int16_t(index)},
+                            outlet);
+    if (!sent)
+        nimbrel::print(QStringLiteral("Sending a parameter read by index failed: ") + sent.error());
+}
+
 void MavlinkCommandUtil::setParameter(const QString &name, int type, double value, const Outlet &outlet)
 {
     const auto sent = [&]() -> Result<void> {

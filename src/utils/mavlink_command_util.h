@@ -52,6 +52,8 @@ public:
 
     static void requestParameterList(const Outlet &outlet);
     static void requestParameter(const QString &name, const Outlet &outlet);
+    // PARAM_REQUEST_READ by index (empty id): how a list's missing entries are asked for.
+    static void requestParameterAt(int index, const Outlet &outlet);
     // PARAM_SET; `type` is the MAV_PARAM_TYPE the aircraft announced for the parameter.
     static void setParameter(const QString &name, int type, double value, const Outlet &outlet);
 

@@ -42,17 +42,15 @@ constexpr int kStart = MAV_CMD_DO_START_MAG_CAL;
 constexpr int kAccept = MAV_CMD_DO_ACCEPT_MAG_CAL;
 constexpr int kCancel = MAV_CMD_DO_CANCEL_MAG_CAL;
 
-// The compass page on the station, its parameter reads and writes paused 30 and 20 ms,
-// its load wait and time-out on the test's clock.
+// The compass page on the station, its load wait and time-out on the test's clock.
 struct CompassPage : CalibrationPage<CompassCalibrationController>
 {
-    static constexpr auto kReadPause = 30ms;
-
     CompassPage()
     {
         TelemetryService::Timings timings{.detection = 3s};
-        timings.mavlink.parameters.readPause = kReadPause;
-        timings.mavlink.parameters.writePause = 20ms;
+        // Long enough that no read is asked twice on a loaded machine: a second answer of
+        // the old value could land on a write that follows it.
+        timings.mavlink.parameters.answer = 2s;
         station.service->setTimings(timings);
     }
 
@@ -125,16 +123,14 @@ class TestCompassCalibration : public QObject
     Q_OBJECT
 
 private slots:
-    // The reads' pauses run on the test's clock too, so each read waits for the one before.
+    // The three settings are read in order, each once the aircraft has answered the one
+    // before; the page takes them after its wait, on the test's clock.
     void openingReadsTheThreeSettingsInOrder()
     {
         CompassPage page;
         FakeVehicle vehicle;
         vehicle.setParameters({{kEnable, 1, 2}, {kAutodec, 1, 2}, {kAutoRot, 2, 2}});
         QVERIFY(page.link(vehicle));
-        auto *adapter = qobject_cast<MavlinkAdapter *>(page.station.service->selectedAdapter());
-        QVERIFY(adapter);
-        adapter->parameterExchange().setClock(&page.clock);
         QTRY_COMPARE(page.record()->parameters().size(), 3);
         vehicle.clearReceived();
         const auto reads = [&vehicle] {
@@ -145,16 +141,8 @@ private slots:
         };
 
         page.open();
-        QTRY_COMPARE(reads(), QStringList{kEnable});
-        page.clock.advance(page.kReadPause - 1ms);
-        QVERIFY(nextStationHeartbeat(vehicle));
-        QCOMPARE(reads(), QStringList{kEnable});
-        page.clock.advance(1ms);
-        QTRY_COMPARE(reads(), (QStringList{kEnable, kAutodec}));
-        page.clock.advance(page.kReadPause);
         QTRY_COMPARE(reads(), (QStringList{kEnable, kAutodec, kAutoRot}));
-        page.clock.advance(page.kReadPause);
-
+        QVERIFY(page.readsDone());
         page.clock.advance(499ms);
         QCOMPARE(page.fields(), (QList<QVariant>{false, false, 0}));
         page.clock.advance(1ms);
@@ -246,29 +234,27 @@ private slots:
         FakeVehicle vehicle;
         vehicle.setParameters({{kEnable, 1, 2}, {kAutodec, 1, 2}, {kAutoRot, 2, 2}});
         QVERIFY(page.link(vehicle));
+        QTRY_VERIFY(page.record()->parameterListComplete()); // no list answer still on its way
         page.open();
         QVERIFY(page.loaded());
         vehicle.clearReceived();
 
         change(*page.controller);
         QCOMPARE(page.fields(), fields);
-        QTRY_COMPARE(vehicle.receivedOf<ParamRequestRead>().size(), 1);
-        QCOMPARE(nameOf(vehicle.receivedOf<ParamRequestRead>().at(0).param_id), name);
-        const QList<ParamSet> sets = vehicle.receivedOf<ParamSet>();
-        QCOMPARE(sets.size(), 1);
-        QCOMPARE(nameOf(sets.at(0).param_id), name);
-        QCOMPARE(sets.at(0).param_value, value);
-        QCOMPARE(sets.at(0).param_type, uint8_t(2));
-        const auto &received = vehicle.received();
-        QVERIFY(std::find_if(received.begin(), received.end(), [](const StoredFrame &f) { return f.msgid() == ParamSet::msgid; })
-                < std::find_if(received.begin(), received.end(),
-                               [](const StoredFrame &f) { return f.msgid() == ParamRequestRead::msgid; }));
+        QTRY_COMPARE(vehicle.receivedOf<ParamSet>().size(), 1);
+        const ParamSet set = vehicle.receivedOf<ParamSet>().first();
+        QCOMPARE(nameOf(set.param_id), name);
+        QCOMPARE(set.param_value, value);
+        QCOMPARE(set.param_type, uint8_t(2));
+        // The aircraft's echo confirms it: no toast, and the page shows what it holds.
         QTRY_COMPARE(page.record()->parameters().at(page.record()->parameterIndex(name)).value, double(value));
+        QVERIFY(nextStationHeartbeat(vehicle));
         QCOMPARE(page.fields(), fields);
+        QCOMPARE(page.toasts.count(), 0);
     }
 
     // An empty choice writes nothing; a write the protocol cannot carry (CRSF: nothing is
-    // sent) keeps the choice.
+    // sent) says so, and the controls go back to what the aircraft last reported.
     void writesThatDoNotGoOut()
     {
         CompassPage page;
@@ -285,7 +271,9 @@ private slots:
         QVERIFY(page.station.service->setAdapter(QStringLiteral("crsf")).ok());
         page.controller->setCompassEnabled(false);
         page.controller->setCompassAutoRot(1);
-        QCOMPARE(page.fields(), (QList<QVariant>{false, true, 1}));
+        QCOMPARE(page.fields(), (QList<QVariant>{true, true, 2}));
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error),
+                 QStringList(2, QStringLiteral("The current protocol does not support parameters")));
     }
 
     void runConfirmsOnlyWhenEveryCompassSucceeded_data()

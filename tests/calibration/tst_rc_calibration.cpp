@@ -260,16 +260,13 @@ private slots:
         QVERIFY(!page.controller->isCalibrating());
 
         const QStringList writes = QStringList{"RC1_MIN 1100", "RC1_MAX 1900"} + writes2;
-        QStringList sets, reads;
-        for (const QString &write : writes) {
+        QStringList sets;
+        for (const QString &write : writes)
             sets << QStringLiteral("SET ") + write;
-            reads << QStringLiteral("READ ") + write.section(QLatin1Char(' '), 0, 0);
-        }
-        QTRY_COMPARE(parameterTraffic(vehicle), sets);
-        QCOMPARE(page.dialogs->count(), 0);
-        page.clock.advance(500ms);
-        QTRY_COMPARE(parameterTraffic(vehicle), sets + reads);
+        // Each write ends on the aircraft's echo: the dialog comes once every one has, and
+        // nothing is read back.
         QTRY_COMPARE(page.dialogs->count(), 1);
+        QCOMPARE(parameterTraffic(vehicle), sets);
 
         for (const QString &write : writes) {
             const QString name = write.section(QLatin1Char(' '), 0, 0);
@@ -368,21 +365,27 @@ private slots:
     {
         QTest::addColumn<QString>("link");
         QTest::addColumn<QStringList>("errors");
+        QTest::addColumn<QString>("toast");
         QTest::newRow("CRSF adapter") << "crsf"
-                                      << QStringList{QStringLiteral("保存校准参数错误: "),
-                                                     QStringLiteral("保存遥控器校准参数失败: ")};
+                                      << QStringList{QStringLiteral("RC calibration limits not confirmed: "),
+                                                     QStringLiteral("保存遥控器校准参数失败: ")}
+                                      << "The aircraft did not confirm: RC1_MIN, RC1_MAX, RC2_MIN, RC2_MAX (The "
+                                         "current protocol does not support parameters)";
         QTest::newRow("no link") << "none"
                                  << QStringList{QStringLiteral(
-                                        "保存遥控器校准参数失败: Not connected to the flight controller")};
+                                        "保存遥控器校准参数失败: Not connected to the flight controller")}
+                                 << kSaveFailed;
         QTest::newRow("link lost") << "lost"
                                    << QStringList{QStringLiteral(
-                                          "保存遥控器校准参数失败: Not connected to the flight controller")};
+                                          "保存遥控器校准参数失败: Not connected to the flight controller")}
+                                   << kSaveFailed;
     }
     // Nothing is claimed when nothing left the station: no dialog, only the error toast.
     void aSaveThatCannotLeaveShowsOnlyTheToast()
     {
         QFETCH(QString, link);
         QFETCH(QStringList, errors);
+        QFETCH(QString, toast);
         RcPage page;
         FakeVehicle vehicle;
         if (link != QLatin1String("none"))
@@ -400,7 +403,7 @@ private slots:
         MessageLog log("Orvalith");
         page.controller->endCalibration();
 
-        QTRY_COMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{kSaveFailed});
+        QTRY_COMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{toast});
         QStringList logged;
         for (const QString &message : log.messages())
             for (const QString &error : errors)
@@ -454,9 +457,9 @@ private slots:
         page.close();
         QTRY_VERIFY(!page.controller);
         QVERIFY(RcPage::stream(vehicle, page.record(), {sixteen(1000), sixteen(2000)}));
-        page.clock.advance(500ms);
         QVERIFY(nextStationHeartbeat(vehicle));
-        QCOMPARE(parameterTraffic(vehicle).size(), ended ? 4 : 0);
+        QCOMPARE(parameterTraffic(vehicle).size(), ended ? 2 : 0); // the two writes, echoed
+
         QCOMPARE(page.dialogs->count(), 0);
         QCOMPARE(page.toasts.count(), 0);
     }

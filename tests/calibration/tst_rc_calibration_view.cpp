@@ -1,4 +1,5 @@
 #include "app_theme.h"
+#include "arduplane_parameters.h"
 #include "calibration_fixture.h"
 #include "test_suite.h"
 
@@ -74,6 +75,7 @@ private slots:
         RcWindow window;
         window.env.useLocale(locale);
         FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters()); // the RC limits the recording writes
         int stream = vehicle.sendEvery(20, sticks(1100, 1900));
         QVERIFY(window.connectTo(vehicle));
         QVERIFY(nimbrel::Router::instance()->push(kPage));

@@ -50,6 +50,14 @@ void startTelemetry(FakeVehicle &vehicle)
     vehicle.sendSysStatusEvery(5);
 }
 
+// The station with a short quiet before it asks for the indices that did not come.
+TelemetryService::Timings quickGaps()
+{
+    TelemetryService::Timings timings{.detection = 3s};
+    timings.mavlink.parameters.quiet = 100ms;
+    return timings;
+}
+
 bool mavlinkSelected(Station &station)
 {
     return QTest::qWaitFor([&] { return station.service->currentProtocol() == QStringLiteral("mavlink"); },
@@ -63,8 +71,9 @@ class TestExchangesEndToEnd : public QObject
     Q_OBJECT
 
 private slots:
-    // The detection's request brings the whole list: lost values are not asked for
-    // again, repeats count once, and the list is complete by the rule of 50.
+    // The detection's request brings the whole list: each lost index is asked for by
+    // index once the stream is quiet, repeats count once, and the list is complete when
+    // every index has come.
     void theParameterListArrives_data()
     {
         QTest::addColumn<QSet<int>>("lost");
@@ -85,18 +94,24 @@ private slots:
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
         vehicle.setParameterLoss(lost, duplicated);
-        Station station;
+        Station station(quickGaps());
         QVERIFY(station.connectTo(vehicle));
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
 
         TelemetryData *record = station.service->telemetryData();
-        const int expected = kArduPlaneCount - int(lost.size());
-        QTRY_COMPARE_WITH_TIMEOUT(record->parameters().size(), expected, nimbrel::test::kStateWaitMs);
-        QVERIFY(record->parameterListComplete());
+        QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), nimbrel::test::kStateWaitMs);
+        QCOMPARE(record->parameters().size(), kArduPlaneCount);
+        QCOMPARE(record->paramProgress(), 100);
+        QVERIFY(!record->parameterListIncomplete());
         QCOMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
-        QCOMPARE(record->parameters().last().name, QStringLiteral("THR_MAX"));
-        QCOMPARE(record->parameters().last().value, 75.0);
+        QSet<int> asked;
+        for (const ParamRequestRead &read : vehicle.receivedOf<ParamRequestRead>()) {
+            QCOMPARE(read.param_id[0], '\0');
+            asked << read.param_index;
+        }
+        QCOMPARE(asked, lost);
+        QCOMPARE(record->parameters().at(record->parameterIndex(QStringLiteral("THR_MAX"))).value, 75.0);
         QCOMPARE(record->parameters().at(5).value, 1.25);
     }
 
@@ -107,7 +122,7 @@ private slots:
     {
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters().mid(0, 300));
-        Station station;
+        Station station(quickGaps());
         const quint16 stationPort = station.connectUdpTo(vehicle);
         QVERIFY(stationPort != 0);
         QUdpSocket stranger;
@@ -123,9 +138,9 @@ private slots:
         QVERIFY(mavlinkSelected(station));
 
         TelemetryData *record = station.service->telemetryData();
-        // A burst of 300 datagrams may lose some on the way; the rule of 50 completes it.
+        // A burst of 300 datagrams may lose some on the way; they are asked for again.
         QTRY_VERIFY_WITH_TIMEOUT(record->parameterListComplete(), nimbrel::test::kStateWaitMs);
-        QVERIFY(record->parameters().size() >= 250);
+        QCOMPARE(record->parameters().size(), 300);
         station.service->setArmed(true);
         QVERIFY(vehicle.waitFor<CommandLong>());
         const CommandLong arm = vehicle.receivedOf<CommandLong>().constLast();
@@ -172,7 +187,7 @@ private slots:
     {
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
-        Station station({.detection = 3s, .mavlink = {.parameters = {.writePause = 50ms}}});
+        Station station({.detection = 3s, .mavlink = {.parameters = {.answer = 500ms}}});
         QVERIFY(station.connectTo(vehicle));
         startTelemetry(vehicle);
         QVERIFY(mavlinkSelected(station));
@@ -182,10 +197,12 @@ private slots:
         QCOMPARE(record->parameters().at(at).value, 75.0);
 
         vehicle.clearReceived();
-        bool written = false;
-        station.service->setParameter(QStringLiteral("THR_MAX"), 80, [&](nimbrel::Result<void> r) { written = r.ok(); });
+        std::optional<ParameterWriteResult> written;
+        station.service->writeParameter(QStringLiteral("THR_MAX"), 80, [&](const ParameterWriteResult &r) { written = r; });
         QTRY_VERIFY(written);
-        QTRY_COMPARE(vehicle.receivedOf<ParamRequestRead>().size(), 1);
+        QVERIFY(written->confirmed());
+        QCOMPARE(written->held.value_or(-1), 80.0);
+        QVERIFY(vehicle.receivedOf<ParamRequestRead>().isEmpty()); // the echo answered it
         QCOMPARE(vehicle.receivedOf<ParamSet>().size(), 1);
         QCOMPARE(vehicle.receivedOf<ParamSet>()[0].param_type, uint8_t(2));
         QCOMPARE(vehicle.parameters().last().value, 80.0f);

@@ -8,15 +8,15 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
-#include <limits>
 #include <optional>
 
 using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
+using Status = ParameterWriteResult::Status;
 
 namespace {
 
-constexpr int kArduPlaneCount = 1406;
+constexpr uint16_t kNoIndex = 0xFFFF; // ArduPilot's index of an answer by name
 
 // A name of the table by index, of varied lengths up to the 16 the field holds.
 QString nameOf(int index)
@@ -25,9 +25,10 @@ QString nameOf(int index)
     return QStringLiteral("%1_%2").arg(QLatin1StringView(stems[index % 4])).arg(index);
 }
 
-ParamValue paramValue(const QString &name, float value, uint8_t type, uint16_t count, uint16_t index = 0)
+ParamValue paramValue(const QString &name, float value, uint8_t type, int count, int index = 0)
 {
-    ParamValue message{.param_value = value, .param_type = type, .param_count = count, .param_index = index};
+    ParamValue message{.param_value = value, .param_type = type, .param_count = uint16_t(count),
+                       .param_index = uint16_t(index)};
     setText(message.param_id, name.toLatin1().toStdString());
     return message;
 }
@@ -47,6 +48,33 @@ QStringList namesOf(const QList<ParamRequestRead> &reads)
     return names;
 }
 
+// The indices asked for by index (empty id), in order.
+QList<int> indicesAskedFor(const QList<ParamRequestRead> &reads)
+{
+    QList<int> indices;
+    for (const ParamRequestRead &read : reads)
+        if (read.param_index >= 0 && read.param_id[0] == '\0')
+            indices << read.param_index;
+    return indices;
+}
+
+// One PARAM_VALUE of a scripted list: the name at an index, with the count it announces.
+struct Entry
+{
+    int index;
+    QString name;
+    int count;
+};
+using Stream = QList<Entry>;
+
+Stream listOf(int count, int from = 0, int to = -1)
+{
+    Stream stream;
+    for (int i = from; i < (to < 0 ? count : to); ++i)
+        stream << Entry{i, nameOf(i), count};
+    return stream;
+}
+
 // The exchange on its own: a record, a sender that keeps what is written, and a clock
 // that moves only when the test says. The waits are the station's own.
 struct ParameterRig
@@ -57,15 +85,36 @@ struct ParameterRig
     std::optional<ParameterExchange> exchange{std::in_place, &record, sent.sender()};
 
     ParameterRig() { exchange->setClock(&clock); }
+
+    void feed(const Stream &stream)
+    {
+        for (const Entry &entry : stream)
+            exchange->handleParamValue(paramValue(entry.name, float(entry.index), MAV_PARAM_TYPE_REAL32, entry.count,
+                                                  entry.index));
+    }
+    // Lets each quiet wait run out until the exchange stops asking; the aircraft stays silent.
+    void waitOutTheRounds()
+    {
+        for (int i = 0; i < 1000 && exchange->isLoading(); ++i)
+            clock.advance(exchange->timings().quiet);
+    }
+    int indicesAsked() const { return int(indicesAskedFor(sent.of<ParamRequestRead>()).size()); }
+    QStringList listed() const
+    {
+        QStringList names;
+        for (const Parameter &parameter : record.parameters())
+            names << parameter.name;
+        return names;
+    }
 };
 
-// What `done` was given, once it runs.
-struct Outcome
+// What a write ended in, once it has.
+struct Written
 {
-    std::optional<nimbrel::Result<void>> result;
-    ParameterExchange::Done done()
+    std::optional<ParameterWriteResult> result;
+    ParameterExchange::WriteDone done()
     {
-        return [this](nimbrel::Result<void> r) { result = std::move(r); };
+        return [this](const ParameterWriteResult &r) { result = r; };
     }
 };
 
@@ -76,136 +125,148 @@ class TestParameterExchange : public QObject
     Q_OBJECT
 
 private slots:
-    // The list is complete when the names held plus 50 reach the count announced; the
-    // completion is reported once and the progress stays where it was then.
-    void completion_data()
+    // Complete means every index below the latest count; whatever the aircraft sends
+    // beside it is neither listed nor counted, and a list with gaps the aircraft never
+    // fills ends incomplete after three rounds of requests by index.
+    void completeness_data()
     {
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QList<int>>("sent"); // indices of the names, in the order they come
-        QTest::addColumn<int>("completedBy"); // position in `sent` of the completing value; -1: never
-        QTest::addColumn<int>("progress");
+        QTest::addColumn<Stream>("stream");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("listed");   // names the record holds at the end
+        QTest::addColumn<int>("progress"); // percent at the end
+        QTest::addColumn<int>("askedPerRound"); // indices asked for by index in each round
 
-        QList<int> all;
-        for (int i = 0; i < kArduPlaneCount; ++i)
-            all << i;
-        QTest::newRow("ArduPlane's 1406") << kArduPlaneCount << all << 1355 << 96;
-        QTest::newRow("1000: the 950th name completes") << 1000 << all.mid(0, 1000) << 949 << 95;
-        QTest::newRow("40: the first name completes") << 40 << all.mid(0, 40) << 0 << 3;
+        QTest::newRow("all 300") << listOf(300) << true << 300 << 100 << 0;
+        QTest::newRow("299 of 300") << listOf(300, 0, 299) << false << 299 << 99 << 1;
+        QTest::newRow("260 of 300") << listOf(300, 0, 260) << false << 260 << 86 << 40;
 
-        QList<int> twice;
-        for (int i = 0; i < 1000; ++i)
-            twice << i << i;
-        QTest::newRow("repeats do not count") << 1000 << twice << 2 * 949 << 95;
+        Stream beyond = listOf(300, 0, 240);
+        for (int i = 300; i < 360; ++i)
+            beyond << Entry{i, nameOf(i), 300};
+        QTest::newRow("60 beyond the count") << beyond << false << 240 << 80 << 60;
 
-        QList<int> lossy;
-        for (int i = 0; i < kArduPlaneCount; ++i)
-            if (i >= 1400 || i % 14 != 3) // 100 lost
-                lossy << i;
-        QTest::newRow("100 of 1406 lost") << kArduPlaneCount << lossy << -1 << 93;
+        Stream renamed = listOf(300, 0, 150);
+        for (int i = 0; i < 150; ++i)
+            renamed << Entry{i, QStringLiteral("OTHER_%1").arg(i), 300};
+        QTest::newRow("150 indices under two names") << renamed << false << 150 << 50 << 150;
+
+        Stream shrinking = listOf(300, 0, 150);
+        for (int i = 150; i < 300; ++i)
+            shrinking << Entry{i, nameOf(i), 120};
+        QTest::newRow("count 300 drops to 120") << shrinking << true << 120 << 100 << 0;
+
+        Stream grown = listOf(120);
+        grown << listOf(300, 120, 300);
+        QTest::newRow("count 120 grows to 300") << grown << true << 300 << 100 << 0;
     }
 
-    void completion()
+    void completeness()
     {
-        QFETCH(int, count);
-        QFETCH(QList<int>, sent);
-        QFETCH(int, completedBy);
+        QFETCH(Stream, stream);
+        QFETCH(bool, complete);
+        QFETCH(int, listed);
         QFETCH(int, progress);
+        QFETCH(int, askedPerRound);
 
         ParameterRig rig;
+        rig.exchange->setTimings({.watchdog = 10min}); // the rounds end it, not the watchdog
         rig.exchange->requestParameters({});
-        QCOMPARE(rig.sent.of<ParamRequestList>().size(), 1);
-        QSignalSpy completes(&rig.record, &TelemetryData::parameterListCompleteChanged);
-        MessageLog log("nimbrel.console");
-        int completedAt = -1;
-        for (int position = 0; position < sent.size(); ++position) {
-            const int index = sent[position];
-            rig.exchange->handleParamValue(paramValue(nameOf(index), float(index), 9, uint16_t(count), uint16_t(index)));
-            if (completedAt < 0 && rig.record.parameterListComplete())
-                completedAt = position;
-        }
-        QCOMPARE(completedAt, completedBy);
+        rig.feed(stream);
+        rig.waitOutTheRounds();
+        QCOMPARE(rig.record.parameterListComplete(), complete);
+        QCOMPARE(rig.record.parameterListIncomplete(), !complete);
+        QCOMPARE(rig.record.parameters().size(), listed);
         QCOMPARE(rig.record.paramProgress(), progress);
-        QCOMPARE(completes.count(), completedBy < 0 ? 0 : 1);
-        QCOMPARE(rig.exchange->isLoading(), completedBy < 0);
-        const int distinct = int(QSet<int>(sent.begin(), sent.end()).size());
-        QCOMPARE(rig.record.parameters().size(), distinct);
-        QCOMPARE(log.startingWith(QStringLiteral("参数加载完成")).size(), completedBy < 0 ? 0 : 1);
-        if (completedBy >= 0)
-            QCOMPARE(log.startingWith(QStringLiteral("参数加载完成")).first(),
-                     QStringLiteral("参数加载完成，总参数=%1,已加载=%2").arg(count).arg(count - 50 > 0 ? count - 50 : 1));
-        // In order of first arrival, each value as the aircraft sent it, no description yet.
-        const Parameter &last = rig.record.parameters().last();
-        QCOMPARE(last.name, nameOf(sent.last()));
-        QCOMPARE(last.value, double(sent.last()));
-        QCOMPARE(last.description, QString());
-    }
-
-    // The watchdog ends a download that stalls, 60 s after it started: complete with
-    // names held.
-    void theWatchdogEndsAStalledDownload()
-    {
-        ParameterRig rig;
-        rig.exchange->requestParameters({});
-        for (int i = 0; i < 10; ++i)
-            rig.exchange->handleParamValue(paramValue(nameOf(i), 1, 9, kArduPlaneCount, uint16_t(i)));
-        MessageLog log("nimbrel.console");
-        rig.clock.advance(59999ms);
-        QVERIFY(!rig.record.parameterListComplete());
-        QVERIFY(log.messages().isEmpty());
-        rig.clock.advance(1ms);
-        QCOMPARE(log.messages(), QStringList{"参数加载超时，强制完成加载"});
-        QVERIFY(rig.record.parameterListComplete());
+        QCOMPARE(rig.record.parametersReceived(), listed);
+        QCOMPARE(rig.indicesAsked(), askedPerRound * ParameterExchange::kMissingRounds);
         QVERIFY(!rig.exchange->isLoading());
-        QCOMPARE(rig.record.paramProgress(), 1);
     }
 
-    void aWatchdogWithNothingHeldLeavesTheListIncomplete()
+    // Once the stream is quiet the missing indices are asked for a few at a time, the next
+    // few as soon as those have come; answered, they complete the list.
+    void missingIndicesAreAskedForAFewAtATime()
     {
+        constexpr int kCount = 1406;
+        ParameterRig rig;
+        rig.exchange->requestParameters({});
+        QList<int> lost;
+        for (int i = 0; i < kCount; ++i)
+            if (i % 28 == 5)
+                lost << i;
+        Stream stream;
+        for (int i = 0; i < kCount; ++i)
+            if (!lost.contains(i))
+                stream << Entry{i, nameOf(i), kCount};
+        rig.feed(stream);
+        rig.clock.advance(rig.exchange->timings().quiet - 1ms);
+        QCOMPARE(rig.indicesAsked(), 0);
+        rig.clock.advance(1ms);
+        QList<int> asked = indicesAskedFor(rig.sent.of<ParamRequestRead>());
+        QCOMPARE(asked, lost.mid(0, ParameterExchange::kMissingAskedAtOnce));
+        QCOMPARE(rig.record.paramProgress(), (kCount - int(lost.size())) * 100 / kCount);
+        // The aircraft answers each request as it comes; no wait runs out meanwhile.
+        for (qsizetype answered = 0; answered < asked.size();) {
+            const int index = asked[answered++];
+            rig.feed({Entry{index, nameOf(index), kCount}});
+            asked = indicesAskedFor(rig.sent.of<ParamRequestRead>());
+        }
+        QCOMPARE(asked, lost);
+        QVERIFY(rig.record.parameterListComplete());
+        QCOMPARE(rig.record.paramProgress(), 100);
+        QCOMPARE(rig.record.parameters().size(), kCount);
+        QVERIFY(!rig.exchange->isLoading());
+    }
+
+    // A refresh asks again: the list is open, and the indices still missing are asked for
+    // in three new rounds.
+    void aRefreshAsksAgain()
+    {
+        ParameterRig rig;
+        rig.exchange->setTimings({.watchdog = 10min});
+        rig.exchange->requestParameters({});
+        rig.feed(listOf(40, 0, 39));
+        rig.waitOutTheRounds();
+        QVERIFY(rig.record.parameterListIncomplete());
+        QCOMPARE(rig.indicesAsked(), 3);
+
+        rig.exchange->requestParameters({});
+        QCOMPARE(rig.sent.of<ParamRequestList>().size(), 2);
+        QVERIFY(!rig.record.parameterListIncomplete());
+        QVERIFY(!rig.record.parameterListComplete());
+        rig.clock.advance(rig.exchange->timings().quiet);
+        QCOMPARE(rig.indicesAsked(), 4);
+        rig.feed({Entry{39, nameOf(39), 40}});
+        QVERIFY(rig.record.parameterListComplete());
+        QVERIFY(!rig.record.parameterListIncomplete());
+    }
+
+    // The watchdog ends a download that trickles on without ever going quiet: the list is
+    // incomplete, never complete, and says so in the log.
+    void theWatchdogNeverCompletesAPartialList_data()
+    {
+        QTest::addColumn<int>("sent"); // of 300, one every 500 ms
+        QTest::newRow("nothing") << 0;
+        QTest::newRow("a third") << 100;
+    }
+
+    void theWatchdogNeverCompletesAPartialList()
+    {
+        QFETCH(int, sent);
         ParameterRig rig;
         MessageLog log("nimbrel.console");
         rig.exchange->requestParameters({});
-        rig.clock.advance(60s);
-        QCOMPARE(log.messages(), QStringList{"参数加载超时，强制完成加载"});
+        for (int i = 0; i < sent; ++i) {
+            rig.feed({Entry{i, nameOf(i), 300}});
+            rig.clock.advance(500ms);
+        }
+        QVERIFY(rig.exchange->isLoading());
+        rig.clock.advance(rig.exchange->timings().watchdog - std::chrono::milliseconds(500 * sent));
+        QVERIFY(!rig.exchange->isLoading());
         QVERIFY(!rig.record.parameterListComplete());
-        // A later value that meets the rule still completes it.
-        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, 2, 40));
-        QVERIFY(rig.record.parameterListComplete());
-    }
-
-    // A new download restarts the watchdog: it fires 60 s after the last request.
-    void aNewRequestRestartsTheWatchdog()
-    {
-        ParameterRig rig;
-        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, 2, kArduPlaneCount));
-        rig.exchange->requestParameters({});
-        rig.clock.advance(50s);
-        rig.exchange->requestParameters({});
-        rig.clock.advance(50s);
-        QVERIFY(!rig.record.parameterListComplete());
-        rig.clock.advance(10s);
-        QVERIFY(rig.record.parameterListComplete());
-    }
-
-    // Once the list is complete, or the exchange is stopped, the watchdog says nothing.
-    void theWatchdogIsCancelled_data()
-    {
-        QTest::addColumn<bool>("byCompletion");
-        QTest::newRow("by completion") << true;
-        QTest::newRow("by stop") << false;
-    }
-
-    void theWatchdogIsCancelled()
-    {
-        QFETCH(bool, byCompletion);
-        ParameterRig rig;
-        MessageLog log("nimbrel.console");
-        rig.exchange->requestParameters({});
-        if (byCompletion)
-            rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, 2, 40));
-        else
-            rig.exchange->stop();
-        rig.clock.advance(2min);
-        QVERIFY(log.startingWith(QStringLiteral("参数加载超时")).isEmpty());
+        QVERIFY(rig.record.parameterListIncomplete());
+        QCOMPARE(rig.record.parameters().size(), sent);
+        QCOMPARE(log.startingWith(QStringLiteral("Parameter list incomplete")),
+                 QStringList{QStringLiteral("Parameter list incomplete: %1 of %2 received").arg(sent).arg(sent ? 300 : 0)});
     }
 
     // The adapter the service drops stops its exchange: its watchdog says nothing.
@@ -217,108 +278,186 @@ private slots:
         rig.service->requestParameters();
         rig.selectMavlink(); // a new adapter: the old one is disposed
         QTest::qWait(80);
-        QVERIFY(log.startingWith(QStringLiteral("参数加载超时")).isEmpty());
+        QVERIFY(log.startingWith(QStringLiteral("Parameter list")).isEmpty());
     }
 
-    // A second download: the list is incomplete again, the names held count at once.
-    void aSecondDownload()
+    // A name is the bytes up to the first NUL, as they are; a name with a byte outside
+    // printable ASCII, or none at all, is dropped with a line in the log.
+    void names_data()
     {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QString>("kept"); // empty: dropped
+        QTest::addColumn<QString>("logged");
+
+        QTest::newRow("junk after NUL") << QByteArray("THR_MAX\0GARBAGE1", 16) << "THR_MAX" << "";
+        QTest::newRow("all 16 characters") << QByteArray("Q_A_RAT_RLL_FLTD") << "Q_A_RAT_RLL_FLTD" << "";
+        QTest::newRow("leading space") << QByteArray(" THR_MAX") << " THR_MAX" << "";
+        QTest::newRow("trailing space") << QByteArray("THR_MAX ") << "THR_MAX " << "";
+        QTest::newRow("escape sequence") << QByteArray("\x1b[31mTHR_MAX") << ""
+                                         << "Parameter value dropped: a name with byte 0x1b";
+        QTest::newRow("delete") << QByteArray("THR\x7f") << "" << "Parameter value dropped: a name with byte 0x7f";
+        QTest::newRow("byte 0x80 and above") << QByteArray("THR_M\xc3\x84X") << ""
+                                             << "Parameter value dropped: a name with byte 0xc3";
+        QTest::newRow("only NUL") << QByteArray(16, '\0') << "" << "Parameter value dropped: an empty name";
+    }
+
+    void names()
+    {
+        QFETCH(QByteArray, id);
+        QFETCH(QString, kept);
+        QFETCH(QString, logged);
+
         ParameterRig rig;
         rig.exchange->requestParameters({});
-        for (int i = 0; i < 1000; ++i)
-            rig.exchange->handleParamValue(paramValue(nameOf(i), float(i), 4, 1000, uint16_t(i)));
-        QVERIFY(rig.record.parameterListComplete());
-
-        Outcome requested;
-        rig.exchange->requestParameters(requested.done());
-        QVERIFY(requested.result && requested.result->ok());
-        QVERIFY(!rig.record.parameterListComplete());
-        QCOMPARE(rig.record.parameters().size(), 1000); // the list stays
-        QCOMPARE(rig.sent.of<ParamRequestList>().size(), 2);
-        QTest::ignoreMessage(QtInfoMsg, "参数加载完成，总参数=1000,已加载=1000");
-        rig.exchange->handleParamValue(paramValue(nameOf(0), 5, 4, 1000));
-        QVERIFY(rig.record.parameterListComplete());
-        QCOMPARE(rig.record.paramProgress(), 100); // all 1000 names are held
+        ParamValue message{.param_value = 1, .param_type = 9, .param_count = 1, .param_index = 0};
+        std::copy_n(id.constData(), std::min<qsizetype>(id.size(), 16), message.param_id.begin());
+        MessageLog log("nimbrel.console");
+        rig.exchange->handleParamValue(message);
+        QCOMPARE(log.startingWith(QStringLiteral("Parameter value dropped")),
+                 logged.isEmpty() ? QStringList() : QStringList{logged});
+        QCOMPARE(rig.listed(), kept.isEmpty() ? QStringList() : QStringList{kept});
+        QCOMPARE(rig.record.parameterListComplete(), !kept.isEmpty());
     }
 
-    // A write goes out with the type the aircraft announced for the name since the last
-    // download started, REAL32 before that.
+    // A write ends in the aircraft's PARAM_VALUE for the name, compared as its type keeps
+    // the value; a silent aircraft gets the re-read, then the whole write once more.
+    void writes_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("silentFrames"); // frames the aircraft leaves unanswered
+        QTest::addColumn<float>("answer");     // what it answers then
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("frames"); // what went out: S = PARAM_SET, R = PARAM_REQUEST_READ
+
+        const QStringList once{"S"};
+        QTest::newRow("confirmed") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 0 << 80.0f << int(Status::confirmed) << once;
+        QTest::newRow("a real as a float") << int(MAV_PARAM_TYPE_REAL32) << 0.1 << 0 << 0.1f << int(Status::confirmed)
+                                           << once;
+        QTest::newRow("2.999 kept as 3") << int(MAV_PARAM_TYPE_INT16) << 2.999 << 0 << 3.0f << int(Status::confirmed)
+                                         << once;
+        QTest::newRow("clamped by INT8") << int(MAV_PARAM_TYPE_INT8) << 150.0 << 0 << 127.0f << int(Status::differs)
+                                         << once;
+        QTest::newRow("another value") << int(MAV_PARAM_TYPE_REAL32) << 12.5 << 0 << 12.0f << int(Status::differs)
+                                       << once;
+        QTest::newRow("answered on the re-read") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 1 << 80.0f
+                                                 << int(Status::confirmed) << QStringList{"S", "R"};
+        QTest::newRow("answered on the retry") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 2 << 80.0f
+                                               << int(Status::confirmed) << QStringList{"S", "R", "S"};
+        QTest::newRow("silent") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 4 << 0.0f << int(Status::timedOut)
+                                << QStringList{"S", "R", "S", "R"};
+    }
+
+    void writes()
+    {
+        QFETCH(int, type);
+        QFETCH(double, value);
+        QFETCH(int, silentFrames);
+        QFETCH(float, answer);
+        QFETCH(int, status);
+        QFETCH(QStringList, frames);
+
+        ParameterRig rig;
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, uint8_t(type), 1));
+        Written written;
+        rig.exchange->writeParameter(QStringLiteral("THR_MAX"), value, written.done());
+        const auto answerWait = rig.exchange->timings().answer;
+        for (int i = 0; i < silentFrames; ++i) {
+            QVERIFY(!written.result);
+            rig.clock.advance(answerWait);
+        }
+        if (silentFrames < 4)
+            rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), answer, uint8_t(type), 1, kNoIndex));
+        QVERIFY(written.result);
+        QCOMPARE(int(written.result->status), status);
+        QCOMPARE(written.result->name, QStringLiteral("THR_MAX"));
+        QCOMPARE(written.result->sent, value);
+        QCOMPARE(written.result->held.has_value(), silentFrames < 4);
+        if (written.result->held)
+            QCOMPARE(*written.result->held, double(answer));
+        // The record holds the aircraft's value in every case.
+        QCOMPARE(rig.record.parameters().at(0).value, silentFrames < 4 ? double(answer) : 75.0);
+
+        QStringList sent;
+        for (const QByteArray &block : rig.sent.written)
+            sent << (messagesOf<ParamSet>({block}).isEmpty() ? "R" : "S");
+        QCOMPARE(sent, frames);
+        for (const ParamSet &set : rig.sent.of<ParamSet>()) {
+            QCOMPARE(set.param_type, uint8_t(type));
+            QCOMPARE(set.param_value, float(value));
+        }
+        rig.clock.advance(10s); // nothing more goes out, and the result stays
+        QCOMPARE(rig.sent.written.size(), frames.size());
+    }
+
+    // Two writes of one name end on one answer each, in order; a read ends on any.
+    void writesOfOneNameEndInTurn()
+    {
+        ParameterRig rig;
+        Written first, second;
+        QList<std::optional<double>> read;
+        rig.exchange->writeParameter(QStringLiteral("THR_MAX"), 80, first.done());
+        rig.exchange->writeParameter(QStringLiteral("THR_MAX"), 90, second.done());
+        rig.exchange->readParameter(QStringLiteral("THR_MAX"), [&](std::optional<double> v) { read << v; });
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 80, 2, 1, kNoIndex));
+        QVERIFY(first.result && first.result->confirmed());
+        QVERIFY(!second.result);
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.first().value_or(-1), 80.0);
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 90, 2, 1, kNoIndex));
+        QVERIFY(second.result && second.result->confirmed());
+    }
+
+    // A read asks twice, then ends with no value; stop() ends what waits as noLink.
+    void readsAndStop()
+    {
+        ParameterRig rig;
+        QList<std::optional<double>> read;
+        rig.exchange->readParameter(QStringLiteral("RTL_ALTITUDE"), [&](std::optional<double> v) { read << v; });
+        rig.clock.advance(rig.exchange->timings().answer);
+        QVERIFY(read.isEmpty());
+        rig.clock.advance(rig.exchange->timings().answer);
+        QCOMPARE(read.size(), 1);
+        QVERIFY(!read.first().has_value());
+        QCOMPARE(namesOf(rig.sent.of<ParamRequestRead>()), (QStringList{"RTL_ALTITUDE", "RTL_ALTITUDE"}));
+
+        Written written;
+        rig.exchange->writeParameter(QStringLiteral("THR_MAX"), 80, written.done());
+        rig.exchange->stop();
+        QVERIFY(written.result);
+        QVERIFY(written.result->status == Status::noLink);
+        rig.clock.advance(10s);
+        QCOMPARE(rig.sent.of<ParamSet>().size(), 1);
+    }
+
+    // A write goes out with the type the aircraft last announced for the name, REAL32
+    // before that.
     void writesKeepTheAnnouncedType()
     {
         ParameterRig rig;
-        const auto typesSent = [&] {
-            QList<int> types;
-            for (const ParamSet &set : rig.sent.of<ParamSet>())
-                types << set.param_type;
-            return types;
-        };
-        QTest::ignoreMessage(QtInfoMsg, "paramType=9");
-        rig.exchange->setParameter(QStringLiteral("SERIAL1_BAUD"), 57, {});
-        rig.exchange->handleParamValue(paramValue(QStringLiteral("SERIAL1_BAUD"), 57, MAV_PARAM_TYPE_INT32, 40));
-        QTest::ignoreMessage(QtInfoMsg, "paramType=6");
-        rig.exchange->setParameter(QStringLiteral("SERIAL1_BAUD"), 115, {});
-        rig.exchange->requestParameters({});
-        rig.exchange->setParameter(QStringLiteral("SERIAL1_BAUD"), 921, {});
-        QCOMPARE(typesSent(), (QList<int>{MAV_PARAM_TYPE_REAL32, MAV_PARAM_TYPE_INT32, MAV_PARAM_TYPE_REAL32}));
-        QCOMPARE(rig.sent.of<ParamSet>().at(1).param_value, 115.0f);
+        rig.exchange->writeParameter(QStringLiteral("SERIAL1_BAUD"), 57, {});
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("SERIAL1_BAUD"), 57, MAV_PARAM_TYPE_INT32, 40, 3));
+        rig.exchange->writeParameter(QStringLiteral("SERIAL1_BAUD"), 115, {});
+        QList<int> types;
+        for (const ParamSet &set : rig.sent.of<ParamSet>())
+            types << set.param_type;
+        QCOMPARE(types, (QList<int>{MAV_PARAM_TYPE_REAL32, MAV_PARAM_TYPE_INT32}));
     }
 
-    // PARAM_SET, 500 ms, then PARAM_REQUEST_READ and `done`; the answer replaces the
-    // cached value in its place.
-    void aWriteIsReadBack()
+    // An answer by name (no index) updates a name held or awaited, and lists nothing new.
+    void answersByNameListNothingNew()
     {
         ParameterRig rig;
-        for (int i = 0; i < 3; ++i)
-            rig.exchange->handleParamValue(paramValue(nameOf(i), 1, 9, 3, uint16_t(i)));
-        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, 2, 4, 3));
-
-        Outcome written;
-        rig.exchange->setParameter(QStringLiteral("THR_MAX"), 80, written.done());
-        QCOMPARE(rig.sent.written.size(), 1);
-        QCOMPARE(rig.sent.of<ParamSet>().size(), 1);
-        rig.clock.advance(499ms);
-        QVERIFY(!written.result);
-        QCOMPARE(rig.sent.written.size(), 1);
-        rig.clock.advance(1ms);
-        QVERIFY(written.result && written.result->ok());
-        const QList<ParamRequestRead> reads = rig.sent.of<ParamRequestRead>();
-        QCOMPARE(namesOf(reads), QStringList{"THR_MAX"});
-        QCOMPARE(reads[0].param_index, int16_t(-1));
-        QCOMPARE(rig.sent.written.size(), 2);
-
-        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 80, 2, 4, 3));
-        QCOMPARE(rig.record.parameters().size(), 4);
-        QCOMPARE(rig.record.parameters().at(3).name, QStringLiteral("THR_MAX"));
-        QCOMPARE(rig.record.parameters().at(3).value, 80.0);
-    }
-
-    // The pause runs on the record: a write and a read finish, and the write is read
-    // back, even when the exchange is gone meanwhile (a new connect replaced the adapter).
-    void thePausesOutliveTheExchange()
-    {
-        ParameterRig rig;
-        Outcome written;
-        Outcome read;
-        rig.exchange->setParameter(QStringLiteral("THR_MAX"), 80, written.done());
-        rig.exchange->requestParameter(QStringLiteral("ARSPD_FBW_MIN"), read.done());
-        rig.exchange.reset();
-        rig.clock.advance(500ms);
-        QVERIFY(written.result && written.result->ok());
-        QVERIFY(read.result && read.result->ok());
-        QCOMPARE(namesOf(rig.sent.of<ParamRequestRead>()), (QStringList{"ARSPD_FBW_MIN", "THR_MAX"}));
-    }
-
-    // PARAM_REQUEST_READ at once, `done` 100 ms later.
-    void aSingleReadIsPaced()
-    {
-        ParameterRig rig;
-        Outcome read;
-        rig.exchange->requestParameter(QStringLiteral("FS_LONG_ACTN"), read.done());
-        QCOMPARE(namesOf(rig.sent.of<ParamRequestRead>()), QStringList{"FS_LONG_ACTN"});
-        rig.clock.advance(99ms);
-        QVERIFY(!read.result);
-        rig.clock.advance(1ms);
-        QVERIFY(read.result && read.result->ok());
+        MessageLog log("nimbrel.console");
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("STRANGER"), 1, 9, 10, kNoIndex));
+        QVERIFY(rig.listed().isEmpty());
+        QCOMPARE(log.startingWith(QStringLiteral("Parameter value dropped")),
+                 QStringList{"Parameter value dropped: STRANGER without an index"});
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, 2, 10, 4));
+        rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 80, 2, 10, kNoIndex));
+        QCOMPARE(rig.listed(), QStringList{"THR_MAX"});
+        QCOMPARE(rig.record.parameters().at(0).value, 80.0);
+        QCOMPARE(rig.record.parametersReceived(), 1);
     }
 
     // The autopilot asking for a serial port's baud rate or protocol is answered by a
@@ -334,53 +473,28 @@ private slots:
         QCOMPARE(namesOf(rig.sent.of<ParamRequestRead>()), (QStringList{"SERIAL2_PROTOCOL", "SERIAL5_BAUD"}));
     }
 
-    // What the aircraft sends never crashes the station; a name it cannot be is dropped,
-    // anything else is kept as sent.
-    void oddValues_data()
+    // Quick reconnects: every connection that is recognised as MAVLink requests the list
+    // once, whether the connection before it was too short to be recognised or not; one
+    // that is not recognised while it lasts requests nothing.
+    void everyRecognisedConnectionRequestsTheListOnce()
     {
-        QTest::addColumn<QByteArray>("id");
-        QTest::addColumn<float>("value");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<QString>("printed");
-        QTest::addColumn<QString>("kept"); // the name held afterwards; empty: dropped
-
-        const float nan = std::numeric_limits<float>::quiet_NaN();
-        const float inf = std::numeric_limits<float>::infinity();
-        QTest::newRow("count 0") << QByteArray("THR_MAX") << 75.0f << 0
-                                 << "Error handling parameter value: param_count 为 0，无法计算进度" << "THR_MAX";
-        QTest::newRow("NaN") << QByteArray("SIM_WIND_DIR") << nan << 40 << "" << "SIM_WIND_DIR";
-        QTest::newRow("infinite") << QByteArray("SIM_RATE_HZ") << -inf << 40 << "" << "SIM_RATE_HZ";
-        QTest::newRow("all 16 characters") << QByteArray("Q_A_RAT_RLL_FLTD") << 1.0f << 40 << "" << "Q_A_RAT_RLL_FLTD";
-        QTest::newRow("byte 0x80 and above") << QByteArray("THR_M\xc3\x84X") << 1.0f << 40
-                                             << "Error handling parameter value: 参数名含非 ASCII 字节 0xc3" << "";
-        QTest::newRow("only NUL") << QByteArray(16, '\0') << 1.0f << 40
-                                  << "Error handling parameter value: 参数名为空" << "";
-    }
-
-    void oddValues()
-    {
-        QFETCH(QByteArray, id);
-        QFETCH(float, value);
-        QFETCH(int, count);
-        QFETCH(QString, printed);
-        QFETCH(QString, kept);
-
-        ParameterRig rig;
-        rig.exchange->requestParameters({});
-        ParamValue message{.param_value = value, .param_type = 9, .param_count = uint16_t(count)};
-        std::copy_n(id.constData(), std::min<qsizetype>(id.size(), 16), message.param_id.begin());
-        MessageLog log("nimbrel.console");
-        rig.exchange->handleParamValue(message);
-        QCOMPARE(log.startingWith(QStringLiteral("Error handling parameter value")),
-                 printed.isEmpty() ? QStringList() : QStringList{printed});
-        const QList<Parameter> &held = rig.record.parameters();
-        QCOMPARE(held.isEmpty(), kept.isEmpty());
-        if (kept.isEmpty())
-            return;
-        QCOMPARE(held[0].name, kept);
-        QVERIFY(nimbrel::sameValue(held[0].value, double(value)));
-        QCOMPARE(rig.record.parameterListComplete(), count > 0);
-        QCOMPARE(rig.record.paramProgress(), count > 0 ? 3 : 0);
+        LoopbackRig rig;
+        const QByteArray sysStatus = LoopbackRig::frameOf(SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
+        const QByteArray heartbeat = LoopbackRig::frameOf(Heartbeat{.type = 1, .autopilot = 3, .system_status = 4});
+        QList<int> requests;
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            // Every third connection ends before the detection can decide.
+            const int chunks = cycle % 3 == 1 ? 3 : 7;
+            const qsizetype before = rig.link->sentOf<ParamRequestList>().size();
+            rig.link->setIsConnected(true);
+            rig.link->deliver(sysStatus);
+            for (int chunk = 1; chunk < chunks; ++chunk)
+                rig.link->deliver(heartbeat);
+            requests << int(rig.link->sentOf<ParamRequestList>().size() - before);
+            rig.link->setIsConnected(false);
+        }
+        for (int cycle = 0; cycle < 100; ++cycle)
+            QCOMPARE(requests[cycle], cycle % 3 == 1 ? 0 : 1);
     }
 
     // After every detection that picks MAVLink, the download starts by itself; after
@@ -411,26 +525,9 @@ private slots:
         QCOMPARE(rig.link->sentOf<ParamRequestList>().size(), requests);
         if (requests) {
             QVERIFY(!rig.record()->parameterListComplete());
-            rig.aircraft(paramValue(QStringLiteral("THR_MAX"), 75, 2, 40));
+            rig.aircraft(paramValue(QStringLiteral("THR_MAX"), 75, 2, 1));
             QVERIFY(rig.record()->parameterListComplete());
         }
-    }
-
-    // Through the service and the adapter: the write goes out, is read back after the
-    // pause, and the answer lands in the record.
-    void theServiceWritesThroughTheAdapter()
-    {
-        LoopbackRig rig({.parameters = {.writePause = 20ms}});
-        rig.selectMavlink();
-        rig.aircraft(paramValue(QStringLiteral("THR_MAX"), 75, 2, 1));
-        Outcome written;
-        rig.service->setParameter(QStringLiteral("THR_MAX"), 80, written.done());
-        QCOMPARE(rig.link->sentOf<ParamSet>().size(), 1);
-        QCOMPARE(rig.link->sentOf<ParamSet>()[0].param_type, uint8_t(2));
-        QTRY_VERIFY(written.result && written.result->ok());
-        QCOMPARE(namesOf(rig.link->sentOf<ParamRequestRead>()), QStringList{"THR_MAX"});
-        rig.aircraft(paramValue(QStringLiteral("THR_MAX"), 80, 2, 1));
-        QCOMPARE(rig.record()->parameters().at(0).value, 80.0);
     }
 };
 

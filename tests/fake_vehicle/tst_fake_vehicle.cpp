@@ -204,6 +204,79 @@ private slots:
         QCOMPARE(station.receivedOf<ParamValue>().size(), 3);
     }
 
+    // The hostile habits a test can give the vehicle's parameters, each seen from the
+    // station's side: what comes back to a list request, writes and reads.
+    void scriptedParameterHabits_data()
+    {
+        QTest::addColumn<QString>("habit");
+        QTest::addColumn<QStringList>("answers"); // "name value index/count", in order
+
+        // The station asks for the list, writes THR_MAX 80 and reads WP_RADIUS and index 1.
+        QTest::newRow("as ArduPilot") << "" << QStringList{
+            "THR_MAX 75 0/5", "ARSPD_FBW_MIN 9 1/5", "SERIAL2_PROTOCOL 2 2/5", "RLL2SRV_P 0.8 3/5", "WP_RADIUS 90 4/5",
+            "THR_MAX 80 65535/5", "WP_RADIUS 90 4/5", "ARSPD_FBW_MIN 9 1/5"};
+        QTest::newRow("left out") << "leftOut" << QStringList{
+            "THR_MAX 75 0/5", "SERIAL2_PROTOCOL 2 2/5", "RLL2SRV_P 0.8 3/5", "WP_RADIUS 90 4/5",
+            "THR_MAX 80 65535/5", "WP_RADIUS 90 4/5"};
+        QTest::newRow("write not echoed") << "unechoed" << QStringList{
+            "THR_MAX 75 0/5", "ARSPD_FBW_MIN 9 1/5", "SERIAL2_PROTOCOL 2 2/5", "RLL2SRV_P 0.8 3/5", "WP_RADIUS 90 4/5",
+            "WP_RADIUS 90 4/5", "ARSPD_FBW_MIN 9 1/5"};
+        QTest::newRow("silent about a name") << "silent" << QStringList{
+            "THR_MAX 75 0/5", "ARSPD_FBW_MIN 9 1/5", "SERIAL2_PROTOCOL 2 2/5", "RLL2SRV_P 0.8 3/5",
+            "THR_MAX 80 65535/5", "ARSPD_FBW_MIN 9 1/5"};
+        QTest::newRow("another value held") << "answer" << QStringList{
+            "THR_MAX 75 0/5", "ARSPD_FBW_MIN 9 1/5", "SERIAL2_PROTOCOL 2 2/5", "RLL2SRV_P 0.8 3/5", "WP_RADIUS 90 4/5",
+            "THR_MAX 60 65535/5", "WP_RADIUS 90 4/5", "ARSPD_FBW_MIN 9 1/5"};
+        QTest::newRow("count drops mid-stream") << "count" << QStringList{
+            "THR_MAX 75 0/5", "ARSPD_FBW_MIN 9 1/5", "SERIAL2_PROTOCOL 2 2/3",
+            "THR_MAX 80 65535/3", "WP_RADIUS 90 4/3", "ARSPD_FBW_MIN 9 1/3"};
+    }
+
+    void scriptedParameterHabits()
+    {
+        QFETCH(QString, habit);
+        QFETCH(QStringList, answers);
+        FakeVehicle vehicle;
+        vehicle.setParameters(kParameters);
+        if (habit == "leftOut")
+            vehicle.setLeftOut({"ARSPD_FBW_MIN"});
+        else if (habit == "unechoed")
+            vehicle.setUnechoedWrites({"THR_MAX"});
+        else if (habit == "silent")
+            vehicle.setSilentAbout({"WP_RADIUS"});
+        else if (habit == "answer")
+            vehicle.setWriteAnswer("THR_MAX", 60);
+        else if (habit == "count")
+            vehicle.setCountChange(2, 3);
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+
+        station.send(ParamRequestList{.target_system = 1, .target_component = 1});
+        station.send(paramSet("THR_MAX", 80));
+        station.send(paramRead("WP_RADIUS"));
+        station.send(paramRead("", 1));
+        station.waitFor<ParamValue>(int(answers.size()));
+        QStringList got;
+        for (const ParamValue &value : station.receivedOf<ParamValue>())
+            got << QStringLiteral("%1 %2 %3/%4").arg(nameOf(value), QString::number(value.param_value))
+                       .arg(value.param_index).arg(value.param_count);
+        QCOMPARE(got, answers);
+        QCOMPARE(vehicle.parameters()[0].value, habit == "answer" ? 60.0f : 80.0f);
+    }
+
+    // The bytes after a name's NUL carry what the test gives, as a sloppy autopilot's do.
+    void junkAfterTheNul()
+    {
+        FakeVehicle vehicle;
+        vehicle.setParameters(kParameters);
+        vehicle.setNameJunk("THR_MAX", "GARBAGE1");
+        Station station(vehicle, "tcp");
+        QVERIFY(station.ready());
+        station.send(paramRead("THR_MAX"));
+        const ParamValue value = station.waitFor<ParamValue>(1);
+        QCOMPARE(QByteArray(value.param_id.data(), 16), QByteArray("THR_MAX\0GARBAGE1", 16));
+    }
+
     // A write is kept as the parameter's own type holds it: integers truncated after a
     // small rounding and clamped to the type, reals as they are; a value that is not finite
     // is ignored. The answer carries what is kept.

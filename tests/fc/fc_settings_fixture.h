@@ -27,12 +27,11 @@ namespace fixtures {
 using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
 
-// The adapter's pauses, scaled down from 100 ms (after a read) and 500 ms (after a write).
+// The wait for an answer to a read or a write, scaled down from 1 s.
 inline TelemetryService::Timings scaledTimings()
 {
     TelemetryService::Timings timings{.detection = 3s};
-    timings.mavlink.parameters.readPause = 10ms;
-    timings.mavlink.parameters.writePause = 20ms;
+    timings.mavlink.parameters.answer = 100ms;
     return timings;
 }
 
@@ -50,15 +49,33 @@ inline QString nameOf(const std::array<char, 16> &id)
     return QString::fromLatin1(id.data(), qsizetype(qstrnlen(id.data(), id.size())));
 }
 
-// The names of the reads and writes that reached the vehicle, in order; only those of
-// `among` when it is given.
+// The names of the reads by name that reached the vehicle, in order (the list's reads by
+// index are left out); only those of `among` when it is given.
 inline QStringList readNames(const FakeVehicle &vehicle, const QStringList &among = {})
 {
     QStringList names;
     for (const ParamRequestRead &read : vehicle.receivedOf<ParamRequestRead>())
-        if (among.isEmpty() || among.contains(nameOf(read.param_id)))
+        if (read.param_id[0] != '\0' && (among.isEmpty() || among.contains(nameOf(read.param_id))))
             names << nameOf(read.param_id);
     return names;
+}
+
+// The reads a tab sends for `names`: those `cached` lacks, in order, a name the vehicle
+// does not hold twice (the read and its retry).
+inline QStringList expectedReads(const QStringList &names, const FakeVehicle &vehicle, const QStringList &cached = {})
+{
+    QStringList held;
+    for (const FakeVehicle::Parameter &parameter : vehicle.parameters())
+        held << parameter.name;
+    QStringList reads;
+    for (const QString &name : names) {
+        if (cached.contains(name))
+            continue;
+        reads << name;
+        if (!held.contains(name))
+            reads << name;
+    }
+    return reads;
 }
 
 inline QList<QPair<QString, float>> writes(const FakeVehicle &vehicle)

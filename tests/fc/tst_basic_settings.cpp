@@ -69,36 +69,48 @@ private slots:
         QCOMPARE(fc.field(QStringLiteral("PTCH_LIM_MIN_DEG"))->value(), -25.0);
     }
 
-    // Any basic name in the cache: nothing is asked for; the cached values show, and a
-    // field the aircraft has not reported shows no number, not its initial value.
-    void sendsNothingWhenAnyBasicNameIsCached_data()
+    // A name the cache lacks is asked for even when others are cached: the cached values
+    // show at once, the missing ones once the aircraft answers, and a name it never
+    // answers reads as not reported only after its read has ended.
+    void asksForTheNamesTheCacheLacks_data()
     {
         QTest::addColumn<QStringList>("cached");
-        QTest::newRow("one") << QStringList{QStringLiteral("THR_MAX")};
-        QTest::newRow("all nine") << basicNames;
+        QTest::addColumn<QStringList>("silent"); // names the aircraft never answers
+        QTest::newRow("one cached") << QStringList{QStringLiteral("THR_MAX")} << QStringList();
+        QTest::newRow("all nine cached") << basicNames << QStringList();
+        QTest::newRow("RTL_ALTITUDE missing and unanswered")
+            << basicNames.mid(1) << QStringList{QStringLiteral("RTL_ALTITUDE")};
     }
-    void sendsNothingWhenAnyBasicNameIsCached()
+    void asksForTheNamesTheCacheLacks()
     {
         QFETCH(QStringList, cached);
+        QFETCH(QStringList, silent);
         FcScreen fc;
         FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters());
+        vehicle.setSilentAbout(QSet<QString>(silent.begin(), silent.end()));
         withholdTheList(vehicle);
         QVERIFY(fc.connectTo(vehicle, false));
         for (int i = 0; i < cached.size(); ++i)
             fc.record()->updateParameter({.name = cached[i], .value = 80.0 + i});
         fc.basic = fc.openTab<BasicSettingsController>();
-        fc.runLoadSequences();
-        QTest::qWait(50);
-        QCOMPARE(readNames(vehicle), QStringList());
-        QVERIFY(!fc.basic->isLoading());
         QVERIFY(fc.basic->parametersLoaded());
-        for (const QString &name : basicNames) {
-            const qsizetype position = cached.indexOf(name);
-            QCOMPARE(fc.field(name)->reported(), position >= 0);
-            if (position >= 0)
-                QCOMPARE(fc.field(name)->value(), 80.0 + position);
-        }
-        QCOMPARE(fc.field(cached.first())->text(), QStringLiteral("80.0"));
+        for (int i = 0; i < cached.size(); ++i)
+            QCOMPARE(fc.field(cached[i])->value(), 80.0 + i);
+        QStringList missing = basicNames;
+        missing.removeIf([&cached](const QString &name) { return cached.contains(name); });
+        QCOMPARE(fc.basic->isLoading(), !missing.isEmpty());
+        for (const QString &name : silent)
+            QVERIFY(!fc.field(name)->reported());
+        fc.runLoadSequences();
+        QTRY_VERIFY(!fc.basic->isLoading());
+        // A silent name is asked for twice: the read and its retry.
+        QStringList asked = missing;
+        for (const QString &name : silent)
+            asked.insert(asked.indexOf(name) + 1, name);
+        QCOMPARE(readNames(vehicle), asked);
+        for (const QString &name : basicNames)
+            QTRY_COMPARE(fc.field(name)->reported(), !silent.contains(name));
     }
 
     // What each field writes for a submitted text: the value once, or nothing at all.
@@ -153,9 +165,10 @@ private slots:
         QCOMPARE(writes(vehicle), expected);
     }
 
-    // After a write the field shows the value written; the aircraft's answer to the read
-    // that follows the write then replaces it with the value it holds.
-    void showsTheWrittenValueThenTheAircraftsAnswer()
+    // A write ends in the aircraft's answer: a value it keeps clamped, and only gives back
+    // to the re-read, ends the write as another value, which the field then shows; the
+    // written value is never shown as the aircraft's.
+    void showsWhatTheAircraftHoldsAfterAWrite()
     {
         FcScreen fc;
         FakeVehicle vehicle;
@@ -168,15 +181,12 @@ private slots:
 
         QStringList shown;
         connect(field, &ParameterField::valueChanged, this, [&] { shown << field->text(); });
-        // What it shows the moment the write finishes; the answer may follow within the same wait.
-        std::optional<QStringList> shownWhenWritten;
-        fc.basic->setThrMax(150, [&](nimbrel::Result<void> result) {
-            if (result.ok())
-                shownWhenWritten = shown;
-        });
-        QTRY_VERIFY(shownWhenWritten.has_value());
-        QCOMPARE(*shownWhenWritten, QStringList{QStringLiteral("150.0")});
-        QTRY_COMPARE(shown, (QStringList{QStringLiteral("150.0"), QStringLiteral("100.0")}));
+        std::optional<nimbrel::Result<void>> outcome;
+        QTest::ignoreMessage(QtInfoMsg, "设置最大油门错误: THR_MAX is 100 on the aircraft, not 150");
+        fc.basic->setThrMax(150, [&](nimbrel::Result<void> result) { outcome = result; });
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(outcome->code(), QStringLiteral("differs"));
+        QCOMPARE(shown, QStringList{QStringLiteral("100.0")});
         QCOMPARE(readNames(vehicle).last(), QStringLiteral("THR_MAX"));
     }
 
@@ -200,7 +210,7 @@ private slots:
         QVERIFY(field->reported());
 
         vehicle.clearReceived();
-        QTest::ignoreMessage(QtInfoMsg, "设置返航高度错误: 未连接飞控，参数未发送");
+        QTest::ignoreMessage(QtInfoMsg, "设置返航高度错误: RTL_ALTITUDE was not written: no link to the aircraft");
         QString outcome;
         fc.basic->setRtlAltitude(120, [&outcome](nimbrel::Result<void> result) { outcome = result.code(); });
         QCOMPARE(outcome, QStringLiteral("not_connected"));
@@ -238,8 +248,8 @@ private slots:
         FcScreen fc;
         fc.station.state->setIsConnected(true);
         QVERIFY(fc.station.service->setAdapter(QStringLiteral("crsf")).ok());
-        for (int i = 0; i < basicNames.size(); ++i)
-            QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
+        for (const QString &name : basicNames)
+            QTest::ignoreMessage(QtInfoMsg, qPrintable(QStringLiteral("加载基本设置错误: no answer for ") + name));
         fc.basic = fc.openTab<BasicSettingsController>();
         fc.runLoadSequences();
         QVERIFY(!fc.basic->isLoading());
@@ -247,8 +257,7 @@ private slots:
         fc.record()->updateParameter({.name = QStringLiteral("THR_MIN"), .value = 5});
         ParameterField *field = fc.field(QStringLiteral("THR_MIN"));
         QCOMPARE(field->value(), 5.0);
-        QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
-        QTest::ignoreMessage(QtInfoMsg, "设置最小油门错误: setParameter: 当前协议未实现该操作");
+        QTest::ignoreMessage(QtInfoMsg, "设置最小油门错误: The current protocol does not support parameters");
         QString outcome;
         fc.basic->setThrMin(10, [&outcome](nimbrel::Result<void> result) { outcome = result.code(); });
         QCOMPARE(outcome, QStringLiteral("not_implemented"));
@@ -276,12 +285,13 @@ private slots:
         fc.runLoadSequences();
         const QStringList &failsafeNames = FailsafeSettingsController::failsafeParameterNames;
         const QStringList &throwNames = ThrowSettingsController::throwParameterNames;
-        QTRY_COMPARE(readNames(vehicle).size(), basicNames.size() + 1 + failsafeNames.size() + throwNames.size());
-        QStringList sequence = readNames(vehicle, basicNames);
-        sequence.removeOne(QStringLiteral("THR_MAX")); // the write's own read, early among them
-        QCOMPARE(sequence, basicNames);
-        QCOMPARE(readNames(vehicle, failsafeNames), failsafeNames);
-        QCOMPARE(readNames(vehicle, throwNames), throwNames);
+        const QStringList basicReads = expectedReads(basicNames, vehicle);
+        const QStringList failsafeReads = expectedReads(failsafeNames, vehicle);
+        const QStringList throwReads = expectedReads(throwNames, vehicle);
+        QTRY_COMPARE(readNames(vehicle).size(), basicReads.size() + failsafeReads.size() + throwReads.size());
+        QCOMPARE(readNames(vehicle, basicNames), basicReads); // the write is echoed: no read of its own
+        QCOMPARE(readNames(vehicle, failsafeNames), failsafeReads);
+        QCOMPARE(readNames(vehicle, throwNames), throwReads);
         QCOMPARE(writes(vehicle), (QList<Write>{Write{QStringLiteral("THR_MAX"), 80.0f}}));
     }
 };

@@ -1,4 +1,6 @@
 #include "fc_settings_fixture.h"
+#include "parameter_metadata.h"
+#include "translator.h"
 #include "test_suite.h"
 
 using namespace fixtures;
@@ -60,25 +62,21 @@ class TestFailsafeThrowSettings : public QObject
     Q_OBJECT
 
 private slots:
-    // A tab reads its names, in list order and one after the other's pause and gap, only
-    // when the cache holds none of them (the throw tab: no take-off parameter at all).
-    // The answers fill its fields; a name the aircraft lacks stays not reported.
+    // A tab asks for the names the cache lacks, in list order, one after the other's end;
+    // a name the aircraft does not answer is asked once more, then stays not reported.
     void readsOnlyWhatTheCacheLacks_data()
     {
         QTest::addColumn<QString>("tab");
         QTest::addColumn<QStringList>("cached");
-        QTest::addColumn<QStringList>("reads");
-        QTest::newRow("failsafe, nothing cached") << "failsafe" << QStringList() << failsafeNames();
-        QTest::newRow("failsafe, one name cached") << "failsafe" << QStringList{"FS_LONG_ACTN"} << QStringList();
-        QTest::newRow("throw, nothing cached") << "throw" << QStringList() << throwNames();
-        QTest::newRow("throw, a take-off name it does not show") << "throw" << QStringList{"TKOFF_THR_MAX"}
-                                                                << QStringList();
+        QTest::newRow("failsafe, nothing cached") << "failsafe" << QStringList();
+        QTest::newRow("failsafe, one name cached") << "failsafe" << QStringList{"FS_LONG_ACTN"};
+        QTest::newRow("throw, nothing cached") << "throw" << QStringList();
+        QTest::newRow("throw, a take-off name it does not show") << "throw" << QStringList{"TKOFF_THR_MAX"};
     }
     void readsOnlyWhatTheCacheLacks()
     {
         QFETCH(QString, tab);
         QFETCH(QStringList, cached);
-        QFETCH(QStringList, reads);
         FcScreen fc;
         FakeVehicle vehicle;
         vehicle.setParameters(arduPlaneParameters());
@@ -87,28 +85,16 @@ private slots:
         for (const QString &name : cached)
             fc.record()->updateParameter({.name = name, .value = 1});
         SettingsTabController *controller = openTab(fc, tab);
-
-        for (int sent = 1; sent <= reads.size(); ++sent) {
-            QTRY_COMPARE(readNames(vehicle).size(), sent);
-            QTRY_COMPARE(fc.clock.pending(), std::size_t(1)); // the gap, once the pause is over
-            QTest::qWait(20);
-            QCOMPARE(readNames(vehicle).size(), sent);
-            QVERIFY(controller->isLoading());
-            fc.clock.advance(50ms);
-        }
-        QTest::qWait(30);
-        QCOMPARE(readNames(vehicle), reads);
+        const QStringList names = tab == "failsafe" ? failsafeNames() : throwNames();
+        QVERIFY(controller->isLoading());
+        fc.runLoadSequences();
         QTRY_VERIFY(!controller->isLoading());
-        if (reads.isEmpty()) {
-            for (ParameterField *field : controller->fields())
-                QCOMPARE(field->reported(), cached.contains(field->name()));
-            return;
-        }
-        // ArduPlane answers for the names it has, up to the last one it has.
-        QTRY_VERIFY(controller->field(tab == "failsafe" ? "FS_SHORT_TIMEOUT" : "TKOFF_TIMEOUT")->reported());
-        QCOMPARE(controller->field(tab == "failsafe" ? "FS_LONG_TIMEOUT" : "TKOFF_ALT")->text(),
-                 tab == "failsafe" ? QStringLiteral("5.0") : QStringLiteral("50.0"));
-        QVERIFY(!controller->field(tab == "failsafe" ? "FS_GCS_TIMEOUT" : "TKOFF_THR_ENABLE")->reported());
+        QCOMPARE(readNames(vehicle), expectedReads(names, vehicle, cached));
+        QStringList held;
+        for (const FakeVehicle::Parameter &parameter : vehicle.parameters())
+            held << parameter.name;
+        for (ParameterField *field : controller->fields())
+            QTRY_COMPARE(field->reported(), cached.contains(field->name()) || held.contains(field->name()));
     }
 
     // The whole screen opened on an empty cache sends the three tabs' reads side by side,
@@ -122,23 +108,105 @@ private slots:
         vehicle.clearReceived();
         fc.open();
         fc.runLoadSequences();
-        QTest::qWait(50);
-        QCOMPARE(readNames(vehicle), QStringList());
+        // On ArduPlane's whole list only the names it does not have are asked for.
+        QStringList lacking = expectedReads(BasicSettingsController::basicParameterNames + failsafeNames() + throwNames(),
+                                            vehicle);
+        lacking.removeIf([&vehicle](const QString &name) {
+            return std::ranges::any_of(vehicle.parameters(), [&name](const auto &p) { return p.name == name; });
+        });
+        QStringList sent = readNames(vehicle);
+        std::ranges::sort(sent);
+        std::ranges::sort(lacking);
+        QCOMPARE(sent, lacking);
         fc.close();
 
         fc.station.service->clearData();
         withholdTheList(vehicle);
+        vehicle.clearReceived();
         fc.open();
         fc.runLoadSequences();
         const QStringList &basic = BasicSettingsController::basicParameterNames;
-        QTRY_COMPARE(readNames(vehicle).size(), basic.size() + failsafeNames().size() + throwNames().size());
-        QCOMPARE(readNames(vehicle, basic), basic);
-        QCOMPARE(readNames(vehicle, failsafeNames()), failsafeNames());
-        QCOMPARE(readNames(vehicle, throwNames()), throwNames());
+        const QStringList basicReads = expectedReads(basic, vehicle);
+        const QStringList failsafeReads = expectedReads(failsafeNames(), vehicle);
+        const QStringList throwReads = expectedReads(throwNames(), vehicle);
+        QTRY_COMPARE(readNames(vehicle).size(), basicReads.size() + failsafeReads.size() + throwReads.size());
+        QCOMPARE(readNames(vehicle, basic), basicReads);
+        QCOMPARE(readNames(vehicle, failsafeNames()), failsafeReads);
+        QCOMPARE(readNames(vehicle, throwNames()), throwReads);
         // Side by side: the first read of each tab goes out before the second of any.
-        const QStringList sent = readNames(vehicle);
-        QCOMPARE(QSet<QString>(sent.cbegin(), sent.cbegin() + 3),
+        const QStringList second = readNames(vehicle);
+        QCOMPARE(QSet<QString>(second.cbegin(), second.cbegin() + 3),
                  (QSet<QString>{basic.first(), failsafeNames().first(), throwNames().first()}));
+    }
+
+    // The failsafe actions are ArduPlane's, as its documentation lists them: short action 4
+    // is FBWB, and the long actions end with AUTOLAND.
+    void theFailsafeActionsAreArduPlanes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QList<int>>("values");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("short") << "FS_SHORT_ACTN" << QList<int>{0, 1, 2, 3, 4}
+                               << QStringList{"Circle/Hold", "Circle", "Zero Throttle", "Disabled", "FBWB"};
+        QTest::newRow("long") << "FS_LONG_ACTN" << QList<int>{0, 1, 2, 3, 4, 5}
+                              << QStringList{"Continue", "RTL", "Glide", "Release Parachute", "Auto", "AUTOLAND"};
+    }
+
+    void theFailsafeActionsAreArduPlanes()
+    {
+        QFETCH(QString, name);
+        QFETCH(QList<int>, values);
+        QFETCH(QStringList, labels);
+        FcScreen fc;
+        fc.open();
+        const ParameterField *field = fc.failsafe->field(name);
+        QList<int> offered;
+        QStringList shown;
+        for (int i = 0; i < field->choiceLabels().size(); ++i) {
+            offered << int(*field->choice(i));
+            shown << nimbrel::tr(field->choiceLabels().at(i));
+        }
+        QCOMPARE(offered, values);
+        QCOMPARE(shown, labels);
+    }
+
+    // Every fixed choice of the other tabs is a value the documentation lists for its
+    // parameter, so that no entry writes what the aircraft does not know.
+    void theFixedChoicesAreDocumented_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("name");
+        for (const char *name : {"FS_GCS_ENABL", "FS_GCS_ENABLE"})
+            QTest::newRow(name) << "failsafe" << name;
+        for (const char *name : {"FLTMODE1", "FLTMODE6"})
+            QTest::newRow(name) << "modes" << name;
+        for (const char *name : {"SERIAL1_BAUD", "SERIAL1_PROTOCOL"})
+            QTest::newRow(name) << "serial" << name;
+        for (const char *name : {"SERVO1_FUNCTION", "SERVO1_REVERSED"})
+            QTest::newRow(name) << "servo" << name;
+    }
+
+    void theFixedChoicesAreDocumented()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, name);
+        FcScreen fc;
+        fc.open();
+        const QHash<QString, SettingsTabController *> tabs{
+            {"failsafe", fc.failsafe}, {"modes", fc.modes}, {"serial", fc.serial}, {"servo", fc.servo}};
+        const ParameterField *field = tabs.value(tab)->field(name);
+        QVERIFY(field && !field->choiceLabels().isEmpty());
+        const ParameterMetadataEntry *entry = ParameterMetadata::getMetadata(name);
+        QVERIFY(entry && entry->values());
+        const auto labels = *entry->values();
+        QSet<int> documented;
+        for (const ParameterMetadataEntry::Label &label : labels)
+            documented << label.key();
+        QList<int> undocumented;
+        for (int i = 0; i < field->choiceLabels().size(); ++i)
+            if (!documented.contains(int(*field->choice(i))))
+                undocumented << int(*field->choice(i));
+        QCOMPARE(undocumented, QList<int>());
     }
 
     // Which entry a selector shows for the value the aircraft holds: its integer part's,
@@ -194,8 +262,8 @@ private slots:
         QCOMPARE(loaded.writesBeforeAMarker(), (QList<Write>{{name, value}}));
     }
 
-    // The selector shows the old entry while the write runs, the new one once it has
-    // finished, and then the aircraft's own value when its answer differs.
+    // The selector shows the old entry while the write runs, and the aircraft's own value
+    // once its answer differs.
     void aSelectorShowsTheWriteThenTheAircraftsAnswer()
     {
         Loaded loaded;
@@ -205,16 +273,13 @@ private slots:
         QCOMPARE(field->choiceIndex(), 0);
         QList<int> shown;
         connect(field, &ParameterField::valueChanged, this, [&] { shown << field->choiceIndex(); });
-        // What it shows the moment the write finishes; the answer may follow within the same wait.
-        std::optional<QList<int>> shownWhenWritten;
-        loaded.fc.failsafe->setLongAction(1, [&](nimbrel::Result<void> result) {
-            if (result.ok())
-                shownWhenWritten = shown;
-        });
+        // The write ends on the aircraft's answer to the re-read: another value, shown at once.
+        std::optional<nimbrel::Result<void>> outcome;
+        loaded.fc.failsafe->setLongAction(1, [&](nimbrel::Result<void> result) { outcome = result; });
         QCOMPARE(field->choiceIndex(), 0);
-        QTRY_VERIFY(shownWhenWritten.has_value());
-        QCOMPARE(*shownWhenWritten, QList<int>{1});
-        QTRY_COMPARE(shown, (QList<int>{1, 0}));
+        QTRY_VERIFY(outcome.has_value());
+        QCOMPARE(outcome->code(), QStringLiteral("differs"));
+        QCOMPARE(shown, QList<int>{0});
     }
 
     // What a number field writes for a submitted text, and what it shows once written.
@@ -327,17 +392,14 @@ private slots:
         FcScreen fc;
         fc.station.state->setIsConnected(true);
         QVERIFY(fc.station.service->setAdapter(QStringLiteral("crsf")).ok());
-        const qsizetype reads = (tab == "failsafe" ? failsafeNames() : throwNames()).size();
-        for (qsizetype i = 0; i < reads; ++i)
-            QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
+        // Over CRSF no read reaches an aircraft: each ends at once, unanswered.
         SettingsTabController *controller = openTab(fc, tab);
         fc.runLoadSequences();
         QVERIFY(!controller->isLoading());
 
         fc.record()->updateParameter({.name = name, .value = 5});
         ParameterField *field = controller->field(name);
-        QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
-        QTest::ignoreMessage(QtInfoMsg, qPrintable(prefix + "setParameter: 当前协议未实现该操作"));
+        QTest::ignoreMessage(QtInfoMsg, qPrintable(prefix + "The current protocol does not support parameters"));
         QString outcome;
         controller->updateParameter(name, 8, [&outcome](nimbrel::Result<void> result) { outcome = result.code(); });
         QCOMPARE(outcome, QStringLiteral("not_implemented"));
@@ -362,7 +424,7 @@ private slots:
             after << QStringLiteral("%1 %2 %3").arg(field->name()).arg(field->reported()).arg(field->text());
         QCOMPARE(after, before);
 
-        QTest::ignoreMessage(QtInfoMsg, "设置短失控动作错误: 未连接飞控，参数未发送");
+        QTest::ignoreMessage(QtInfoMsg, "设置短失控动作错误: FS_SHORT_ACTN was not written: no link to the aircraft");
         QString outcome;
         loaded.fc.failsafe->setShortAction(2, [&outcome](nimbrel::Result<void> result) { outcome = result.code(); });
         QCOMPARE(outcome, QStringLiteral("not_connected"));

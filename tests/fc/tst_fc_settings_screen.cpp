@@ -334,6 +334,8 @@ private slots:
         QVERIFY(!window.item(QStringLiteral("fcChoice_FS_GCS_ENABLE")));
         QCOMPARE(gcs->property("count").toInt(), 4);
         QCOMPARE(gcs->property("displayText").toString(), QStringLiteral("Disabled"));
+        // The tab asks for the timeout the list lacks; it reads as unavailable once unanswered.
+        QTRY_VERIFY_WITH_TIMEOUT(window.item(QStringLiteral("fcFieldInput_FS_GCS_TIMEOUT")), nimbrel::test::kStateWaitMs);
         QQuickItem *gcsTimeout = window.item(QStringLiteral("fcFieldInput_FS_GCS_TIMEOUT"));
         QVERIFY(!gcsTimeout->isEnabled());
         QCOMPARE(gcsTimeout->property("placeholderText").toString(), QStringLiteral("Not available on this aircraft"));

@@ -247,12 +247,12 @@ private slots:
                                    : name.startsWith("SERIAL")  ? static_cast<SettingsTabController *>(fc.serial)
                                                                 : static_cast<SettingsTabController *>(fc.servo);
         QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
-        const QString message = QStringLiteral("Failed to update parameter: 所选协议适配器不是 MavlinkAdapter");
+        const QString message = QStringLiteral("Failed to update parameter: The current protocol does not support parameters");
         if (!toast)
             QTest::ignoreMessage(QtInfoMsg, qPrintable(message));
         QString outcome;
         tab->updateParameter(name, 9, [&outcome](nimbrel::Result<void> result) { outcome = result.code(); });
-        QCOMPARE(outcome, QStringLiteral("wrong_adapter"));
+        QCOMPARE(outcome, QStringLiteral("not_implemented"));
         QCOMPARE(toasts.size(), toast ? 1 : 0);
         if (toast)
             QCOMPARE(toasts.first().at(2).toString(), message);
@@ -282,17 +282,18 @@ private slots:
         QCOMPARE(loaded.fc.servo->getParameter(QStringLiteral("SERVO3_TRIM"))->value, 1100.0);
 
         QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
-        QTest::ignoreMessage(QtInfoMsg, "Failed to update parameter: 未连接飞控，参数未发送");
+        QTest::ignoreMessage(QtInfoMsg, "Failed to update parameter: FLTMODE1 was not written: no link to the aircraft");
         loaded.fc.modes->updateParameter(QStringLiteral("FLTMODE1"), 5);
         loaded.fc.serial->updateParameter(QStringLiteral("SERIAL1_BAUD"), 57);
         QCOMPARE(toasts.size(), 1);
-        QCOMPARE(toasts.first().at(2).toString(), QStringLiteral("Failed to update parameter: 未连接飞控，参数未发送"));
+        QCOMPARE(toasts.first().at(2).toString(),
+                 QStringLiteral("Failed to update parameter: SERIAL1_BAUD was not written: no link to the aircraft"));
         QCOMPARE(shown(), before);
     }
 
-    // Writes are not serialised: two quick ones send both PARAM_SETs before either read,
-    // and each shows its value when its own write has finished; one still running when
-    // the screen closes ends without the released tab.
+    // Writes are not serialised: two quick ones send both PARAM_SETs at once, and each
+    // shows its value when the aircraft has confirmed it; one still running when the
+    // screen closes ends without the released tab.
     void writesRunSideBySide()
     {
         Loaded loaded;
@@ -305,21 +306,15 @@ private slots:
         QTRY_VERIFY(firstDone && secondDone);
         QCOMPARE(loaded.field(function)->value(), 77.0);
         QCOMPARE(loaded.field(mode)->value(), 12.0);
-        QList<QPair<uint32_t, QString>> order;
-        for (const StoredFrame &frame : loaded.vehicle.received())
-            if (frame.msgid() == ParamSet::msgid)
-                order << qMakePair(frame.msgid(), nameOf(frame.decode<ParamSet>().param_id));
-            else if (frame.msgid() == ParamRequestRead::msgid)
-                order << qMakePair(frame.msgid(), nameOf(frame.decode<ParamRequestRead>().param_id));
-        QCOMPARE(order, (QList<QPair<uint32_t, QString>>{{ParamSet::msgid, function}, {ParamSet::msgid, mode},
-                                                         {ParamRequestRead::msgid, function},
-                                                         {ParamRequestRead::msgid, mode}}));
+        // Both PARAM_SETs went out before either answer was needed; the echoes end them.
+        QCOMPARE(writes(loaded.vehicle), (QList<QPair<QString, float>>{{function, 77.0f}, {mode, 12.0f}}));
+        QCOMPARE(readNames(loaded.vehicle, {function, mode}), QStringList());
 
         loaded.vehicle.clearReceived();
         loaded.fc.serial->updateParameter(QStringLiteral("SERIAL4_BAUD"), 115);
         loaded.fc.close();
         QVERIFY(loaded.fc.serial.isNull());
-        QTRY_COMPARE(readNames(loaded.vehicle), QStringList{"SERIAL4_BAUD"});
+        QTRY_COMPARE(writes(loaded.vehicle), (QList<QPair<QString, float>>{{QStringLiteral("SERIAL4_BAUD"), 115.0f}}));
     }
 };
 

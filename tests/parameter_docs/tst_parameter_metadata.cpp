@@ -63,8 +63,8 @@ private slots:
             << "min -256 | max 0 | values 0 None, -1 All, -256 External only";
         QTest::newRow("fractional labels dropped, range unused")
             << "Q_PLT_Y_EXPO" << "Yaw stick curve." << "min 0 | max 0 | values 0 Disabled";
-        QTest::newRow("only real labels: no values, the range")
-            << "Q_M_SPIN_MIN" << "Lowest motor output in flight." << "min 0.0 | max 0.3";
+        QTest::newRow("a whole key written as a real is kept, fractions dropped")
+            << "Q_M_SPIN_MIN" << "Lowest motor output in flight." << "min 0 | max 0 | values 0 Low";
         QTest::newRow("labels over the documented range")
             << "Q_A_ACCEL_P_MAX" << "Largest pitch acceleration."
             << "min 0 | max 162000 | units centidegrees per square second | values 0 Disabled, 30000 VerySlow, 162000 Fast";

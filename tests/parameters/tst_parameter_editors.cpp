@@ -8,8 +8,6 @@ using namespace fixtures;
 
 namespace {
 
-constexpr auto kWritePause = ParameterExchange::Timings{}.writePause;
-
 bool documented()
 {
     return ParameterMetadata::getMetadata(u"FLTMODE1") != nullptr;
@@ -44,6 +42,8 @@ struct Editing
     int rowOf(const QString &name) const { return int(list.names().indexOf(name)); }
     void edit(const QString &name) const { list.controller->editParameter(rowOf(name)); }
     QList<ParamSet> writes() const { return vehicle.receivedOf<ParamSet>(); }
+    // The writes and reads that reached the vehicle.
+    qsizetype parameterFrames() const { return writes().size() + vehicle.receivedOf<ParamRequestRead>().size(); }
     QList<float> writtenValues() const
     {
         QList<float> values;
@@ -56,6 +56,14 @@ struct Editing
         QStringList messages;
         for (const QList<QVariant> &toast : toasts)
             messages << toast.at(2).toString();
+        return messages;
+    }
+    QStringList errorToastMessages() const
+    {
+        QStringList messages;
+        for (const QList<QVariant> &toast : toasts)
+            if (toast.at(0).value<UiUtil::ToastKind>() == UiUtil::ToastKind::error)
+                messages << toast.at(2).toString();
         return messages;
     }
     // The value the row shows once the aircraft has answered.
@@ -232,21 +240,21 @@ private slots:
         editing.edit(name);
         BitmaskSelection *selection = editing.list.controller->bitmaskSelection();
         QVERIFY(selection);
-        // Writes pause on the list's clock, which stands still: the only toasts are refusals.
+        // The aircraft confirms every write it gets: the only error toasts are refusals.
         QStringList refused;
         for (const int bit : taps) {
             const qsizetype writesBefore = editing.writes().size();
             const int index = cellOf(selection->cells(), "bit", bit);
             const bool wasSet = selection->states().at(index);
+            editing.toasts.clear();
             editing.list.controller->toggleBit(index);
             QCOMPARE(editing.list.controller->bitmaskSelection(), selection);
-            if (editing.toasts.isEmpty()) {
+            if (editing.errorToastMessages().isEmpty()) {
                 QCOMPARE(selection->states().at(index), !wasSet);
                 QTRY_COMPARE(editing.writes().size(), writesBefore + 1);
             } else {
                 QCOMPARE(selection->states().at(index), wasSet);
-                refused << editing.toastMessages();
-                editing.toasts.clear();
+                refused << editing.errorToastMessages();
             }
         }
         QVERIFY(editing.sendsNothingMore(written.size()));
@@ -373,9 +381,54 @@ private slots:
         QVERIFY(!list.controller->numericEdit());
     }
 
-    // The success toast follows the finished write: the 500 ms pause after PARAM_SET and
-    // the re-read. Writes are not serialised: two confirms send two PARAM_SETs at once and
-    // bring two toasts. Cancel writes nothing.
+    // The toast follows the aircraft's answer: success only when it holds the value
+    // written, else what happened in words; the row shows what the aircraft holds.
+    void aWriteEndsInTheAircraftsAnswer_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("aircraft"); // "", "unechoed" or "silent"
+        QTest::addColumn<int>("waits");        // answer waits that run out before the end
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<QString>("shown");
+
+        const QString saved = QStringLiteral("Parameters saved successfully");
+        QTest::newRow("confirmed") << "80" << "" << 0 << saved << "80";
+        QTest::newRow("clamped to INT8") << "150" << "" << 0 << "THR_MAX is 127 on the aircraft, not 150" << "127";
+        QTest::newRow("no echo, the re-read confirms") << "80" << "unechoed" << 1 << saved << "80";
+        QTest::newRow("silent") << "80" << "silent" << 4 << "The aircraft did not confirm THR_MAX" << "100";
+    }
+
+    void aWriteEndsInTheAircraftsAnswer()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, aircraft);
+        QFETCH(int, waits);
+        QFETCH(QString, toast);
+        QFETCH(QString, shown);
+
+        Editing editing({{QStringLiteral("THR_MAX"), 100, kInt8}});
+        QVERIFY(editing.open());
+        if (aircraft == QLatin1String("unechoed"))
+            editing.vehicle.setUnechoedWrites({QStringLiteral("THR_MAX")});
+        if (aircraft == QLatin1String("silent"))
+            editing.vehicle.setSilentAbout({QStringLiteral("THR_MAX")});
+        editing.vehicle.clearReceived();
+        editing.edit(QStringLiteral("THR_MAX"));
+        editing.list.controller->updateNumberText(text);
+        QVERIFY(editing.list.controller->confirmNumber());
+        const auto answerWait = ParameterExchange::Timings{}.answer;
+        for (int wait = 1; wait <= waits; ++wait) {
+            QTRY_COMPARE(editing.parameterFrames(), qsizetype(wait));
+            QCOMPARE(editing.toasts.count(), 0);
+            editing.list.clock.advance(answerWait);
+        }
+        QTRY_COMPARE(editing.toastMessages(), QStringList{toast});
+        QTRY_COMPARE(editing.shown(QStringLiteral("THR_MAX")), shown);
+        QCOMPARE(editing.list.controller->contentState(), ParametersController::ContentState::list);
+    }
+
+    // Writes are not serialised: two confirms send two PARAM_SETs at once, and each ends in
+    // its own toast once the aircraft has answered it. Cancel writes nothing.
     void eachWriteEndsInItsOwnToast()
     {
         Editing editing({{QStringLiteral("THR_MAX"), 100, kInt8}});
@@ -390,36 +443,25 @@ private slots:
             QVERIFY(editing.list.controller->confirmNumber());
         }
         QTRY_COMPARE(editing.writtenValues(), (QList<float>{80, 70}));
-        QCOMPARE(editing.toasts.count(), 0);
-        editing.list.clock.advance(kWritePause - 1ms);
-        QCOMPARE(editing.toasts.count(), 0);
+        QTRY_COMPARE(editing.toastMessages(),
+                     (QStringList{"Parameters saved successfully", "Parameters saved successfully"}));
         QCOMPARE(editing.vehicle.receivedOf<ParamRequestRead>().size(), 0);
-        editing.list.clock.advance(1ms);
-        QCOMPARE(editing.toastMessages(),
-                 (QStringList{"Parameters saved successfully", "Parameters saved successfully"}));
-        QTRY_COMPARE(editing.vehicle.receivedOf<ParamRequestRead>().size(), 2);
         QTRY_COMPARE(editing.shown(QStringLiteral("THR_MAX")), QStringLiteral("70"));
     }
 
-    // With the CRSF adapter selected the write fails: its toast, and the failure's text in
-    // place of the list until a refresh over MAVLink.
-    void aFailedWriteReplacesTheList()
+    // With the CRSF adapter selected nothing is sent: the toast says why, and the list
+    // stays as the aircraft last reported it.
+    void aWriteOverCrsfIsNotSupported()
     {
         Editing editing({{QStringLiteral("THR_MAX"), 100, kInt8}});
         QVERIFY(editing.open());
         QVERIFY(editing.list.station.service->setAdapter(QStringLiteral("crsf")).ok());
-        QString failure;
-        editing.list.station.service->setParameter(QStringLiteral("THR_MAX"), 1,
-                                                    [&failure](const nimbrel::Result<void> &result) {
-                                                        failure = result ? QString() : result.error();
-                                                    });
-        QVERIFY(!failure.isEmpty());
         editing.edit(QStringLiteral("THR_MAX"));
         editing.list.controller->updateNumberText(QStringLiteral("50"));
         QVERIFY(editing.list.controller->confirmNumber());
-        QCOMPARE(editing.toastMessages(), QStringList{"Failed to update parameter"});
-        QCOMPARE(editing.list.controller->contentState(), ParametersController::ContentState::error);
-        QCOMPARE(editing.list.controller->error(), failure);
+        QCOMPARE(editing.toastMessages(), QStringList{"The current protocol does not support parameters"});
+        QCOMPARE(editing.list.controller->contentState(), ParametersController::ContentState::list);
+        QCOMPARE(editing.shown(QStringLiteral("THR_MAX")), QStringLiteral("100"));
         QVERIFY(editing.sendsNothingMore(0));
     }
 
@@ -438,7 +480,7 @@ private slots:
         const QList<bool> before = bits->states();
         editing.list.controller->toggleBit(1);
         QCOMPARE(bits->states(), before);
-        QCOMPARE(editing.toastMessages(), QStringList{"Failed to update parameter"});
+        QCOMPARE(editing.toastMessages(), QStringList{"The current protocol does not support parameters"});
         QVERIFY(editing.list.controller->bitmaskSelection());
     }
 

@@ -142,6 +142,38 @@ private slots:
         QCOMPARE(inserted.count() + removed.count(), 0);
     }
 
+    // A parameter the aircraft never sends, however often it is asked for, leaves the list
+    // incomplete: the page says how many came, once in a toast too, and a refresh asks again.
+    void aListTheAircraftLeavesIncompleteSaysSo()
+    {
+        ParameterList list;
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneSample());
+        vehicle.setLeftOut({QStringLiteral("RTL_ALTITUDE")});
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+        QVERIFY(list.connectTo(vehicle));
+        list.open();
+        QCOMPARE(list.controller->incompleteText(), QString());
+        const QString text = QStringLiteral("13 of 14 parameters received");
+        QTRY_COMPARE_WITH_TIMEOUT(list.controller->incompleteText(), text, nimbrel::test::kStateWaitMs);
+        QVERIFY(!list.record()->parameterListComplete());
+        QCOMPARE(list.record()->paramProgress(), 92);
+        QCOMPARE(list.names().size(), 13);
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(2).toString(), text);
+        // Three rounds asked for the missing index by index.
+        int asked = 0;
+        for (const ParamRequestRead &read : vehicle.receivedOf<ParamRequestRead>())
+            asked += read.param_index == 12 ? 1 : 0;
+        QCOMPARE(asked, 3);
+
+        const qsizetype requests = vehicle.receivedOf<ParamRequestList>().size();
+        list.controller->requestParameters();
+        QCOMPARE(list.controller->incompleteText(), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(list.controller->incompleteText(), text, nimbrel::test::kStateWaitMs);
+        QCOMPARE(vehicle.receivedOf<ParamRequestList>().size(), requests + 1);
+    }
+
     // The operator's way in: the menu opens the page before the list is complete, the rows
     // come in while it is open, and a dropped link empties it.
     void thePageFillsWhileTheListArrives()

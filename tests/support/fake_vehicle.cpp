@@ -289,13 +289,7 @@ void FakeVehicle::answer(const StoredFrame &frame)
 {
     switch (frame.msgid()) {
     case ParamRequestList::msgid:
-        for (int i = 0; i < m_parameters.size(); ++i) {
-            if (m_lostParameters.contains(i))
-                continue;
-            sendParameter(i);
-            if (m_duplicatedParameters.contains(i))
-                sendParameter(i);
-        }
+        sendList();
         break;
     case CommandLong::msgid:
         answerCommand(frame.decode<CommandLong>());
@@ -444,16 +438,37 @@ bool FakeVehicle::answerScripted(uint16_t command)
     return true;
 }
 
+void FakeVehicle::sendList()
+{
+    m_listSent = 0;
+    for (int i = 0; i < m_parameters.size(); ++i) {
+        if (m_countChange && m_listSent >= m_countChange->first && i >= m_countChange->second)
+            break;
+        if (m_lostParameters.contains(i) || !answers(i))
+            continue;
+        for (int copy = m_duplicatedParameters.contains(i) ? 2 : 1; copy > 0; --copy) {
+            sendParameter(i);
+            ++m_listSent;
+        }
+    }
+}
+
+bool FakeVehicle::answers(int index) const
+{
+    const QString &name = m_parameters[index].name;
+    return !m_leftOut.contains(name) && !m_silent.contains(name);
+}
+
 void FakeVehicle::answerParameterRead(const ParamRequestRead &request)
 {
     if (request.param_index >= 0) {
-        if (request.param_index < m_parameters.size())
+        if (request.param_index < m_parameters.size() && answers(request.param_index))
             sendParameter(request.param_index);
         return;
     }
     const QString name = nameOf(request.param_id);
     for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].name == name)
+        if (m_parameters[i].name == name && answers(i))
             sendParameter(i);
 }
 
@@ -462,21 +477,29 @@ void FakeVehicle::answerParameterRead(const ParamRequestRead &request)
 void FakeVehicle::answerParameterSet(const ParamSet &set)
 {
     const QString name = nameOf(set.param_id);
-    if (!std::isfinite(set.param_value))
+    if (!std::isfinite(set.param_value) || m_silent.contains(name) || m_leftOut.contains(name))
         return;
-    for (int i = 0; i < m_parameters.size(); ++i)
-        if (m_parameters[i].name == name) {
-            m_parameters[i].value = storedValue(set.param_value, m_parameters[i].type);
-            sendParameter(i);
-        }
+    for (int i = 0; i < m_parameters.size(); ++i) {
+        if (m_parameters[i].name != name)
+            continue;
+        m_parameters[i].value = m_writeAnswers.value(name, storedValue(set.param_value, m_parameters[i].type));
+        if (!m_unechoed.contains(name))
+            sendParameter(i, 0xFFFF);
+    }
 }
 
-void FakeVehicle::sendParameter(int index)
+// `wireIndex` -2: the entry's own index.
+void FakeVehicle::sendParameter(int index, int wireIndex)
 {
     const Parameter &parameter = m_parameters[index];
+    const bool changed = m_countChange && m_listSent >= m_countChange->first;
     ParamValue value{.param_value = parameter.value, .param_type = parameter.type,
-                     .param_count = uint16_t(m_parameters.size()), .param_index = uint16_t(index)};
+                     .param_count = uint16_t(changed ? m_countChange->second : m_parameters.size()),
+                     .param_index = uint16_t(wireIndex == -2 ? index : wireIndex)};
     setText(value.param_id, parameter.name.toLatin1().toStdString());
+    const QByteArray junk = m_nameJunk.value(parameter.name);
+    if (const qsizetype room = qsizetype(value.param_id.size()) - parameter.name.size() - 1; room > 0)
+        std::copy_n(junk.constData(), std::min(room, junk.size()), value.param_id.begin() + parameter.name.size() + 1);
     send(value);
 }
 

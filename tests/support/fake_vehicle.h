@@ -149,10 +149,26 @@ public:
     void stopSending(int id);
 
     // The parameter table. PARAM_REQUEST_LIST is answered with a PARAM_VALUE per entry, in
-    // order, leaving out the indices in `lost` and sending those in `duplicated` twice.
+    // order, leaving out the indices in `lost` and sending those in `duplicated` twice; a
+    // read by index or name answers a lost one. A PARAM_SET is answered as ArduPilot does,
+    // with the value stored and no index (65535).
     void setParameters(const QList<Parameter> &parameters);
     const QList<Parameter> &parameters() const { return m_parameters; }
     void setParameterLoss(const QSet<int> &lost, const QSet<int> &duplicated = {});
+    // Parameters counted in param_count but never sent, whatever the station asks.
+    void setLeftOut(const QSet<QString> &names) { m_leftOut = names; }
+    // Writes of these names are stored but not answered; reads still are.
+    void setUnechoedWrites(const QSet<QString> &names) { m_unechoed = names; }
+    // Nothing about these names is answered, neither a write (which is dropped) nor a read.
+    void setSilentAbout(const QSet<QString> &names) { m_silent = names; }
+    // A write of `name` is answered with `value`, which the vehicle then holds, as an
+    // autopilot that keeps something else than it was sent.
+    void setWriteAnswer(const QString &name, float value) { m_writeAnswers.insert(name, value); }
+    // From the `after`-th PARAM_VALUE of a list on, param_count reads `count` and the
+    // list stops at that count, as an aircraft whose table changed while it was sent.
+    void setCountChange(int after, int count) { m_countChange = {after, count}; }
+    // The param_id of `name` carries `junk` after its NUL (when there is room).
+    void setNameJunk(const QString &name, const QByteArray &junk) { m_nameJunk.insert(name, junk); }
 
     // The mission a download gets, and what the station uploaded (MISSION_ITEM positions
     // converted to degrees x 10^7). An upload ends with MISSION_ACK of `ackType`; an
@@ -237,7 +253,10 @@ private:
     bool answerScripted(uint16_t command);
     void answerParameterRead(const nimbrel::mavlink::ParamRequestRead &request);
     void answerParameterSet(const nimbrel::mavlink::ParamSet &set);
-    void sendParameter(int index);
+    void sendList();
+    // false when the vehicle never speaks of that parameter.
+    bool answers(int index) const;
+    void sendParameter(int index, int wireIndex = -2);
     void answerItemRequest(uint16_t seq, bool legacy);
     void sendItem(uint16_t seq, bool legacy);
     void acceptUploadCount(uint16_t count);
@@ -271,6 +290,13 @@ private:
     QList<Parameter> m_parameters;
     QSet<int> m_lostParameters;
     QSet<int> m_duplicatedParameters;
+    QSet<QString> m_leftOut;
+    QSet<QString> m_unechoed;
+    QSet<QString> m_silent;
+    QMap<QString, float> m_writeAnswers;
+    std::optional<std::pair<int, int>> m_countChange;
+    QMap<QString, QByteArray> m_nameJunk;
+    int m_listSent = 0; // PARAM_VALUEs of the list being sent
 
     QList<nimbrel::mavlink::MissionItemInt> m_mission;
     QList<nimbrel::mavlink::MissionItemInt> m_uploaded;

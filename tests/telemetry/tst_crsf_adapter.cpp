@@ -194,9 +194,6 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
         rig.adapter.requestParameter(QStringLiteral("THR_MAX"), keep);
         QVERIFY(result && result->ok());
-        QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持");
-        rig.adapter.setParameter(QStringLiteral("THR_MAX"), 75, keep);
-        QVERIFY(result && result->code() == QStringLiteral("not_implemented"));
         result.reset();
         rig.adapter.startMagCalibration(keep);
         QVERIFY(result && result->ok());

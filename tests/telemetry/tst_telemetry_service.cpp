@@ -136,19 +136,27 @@ private slots:
         QCOMPARE(rig.stored(), QStringLiteral("mavlink"));
     }
 
-    void aSecondConnectLeavesTheDetectionAlone()
+    // A second connect starts a detection of its own: the chunks of the connection before
+    // do not count for it, and the end of a link ends its detection without a choice.
+    void eachConnectDetectsAfresh()
     {
         Rig rig;
         rig.service.startProtocolDetection();
         rig.feed(sysStatus());
         rig.feed(vfrHud(1));
         rig.feed(vfrHud(2));
-        rig.service.startProtocolDetection(); // the counts go on
-        rig.feed(vfrHud(3));
-        rig.feed(vfrHud(4));
+        rig.service.startProtocolDetection(); // a new connection: counted from 0
+        rig.feed(sysStatus());
+        for (int chunk = 1; chunk <= 4; ++chunk)
+            rig.feed(vfrHud(chunk));
         QVERIFY(rig.service.isDetecting());
         rig.feed(vfrHud(5));
         QCOMPARE(rig.service.currentProtocol(), QStringLiteral("mavlink"));
+
+        rig.service.startProtocolDetection();
+        rig.service.endProtocolDetection();
+        QVERIFY(!rig.service.isDetecting());
+        QCOMPARE(rig.service.selectedAdapter(), nullptr);
     }
 
     void detectionDropsTheSelectedAdapter()
@@ -304,10 +312,12 @@ private slots:
         std::optional<nimbrel::Result<void>> result;
         const auto keep = [&](nimbrel::Result<void> r) { result = std::move(r); };
 
-        // Nothing selected: nothing is done, and that is no failure.
-        rig.service.setParameter(QStringLiteral("THR_MAX"), 75, keep);
-        QVERIFY(result && result->ok());
-        result.reset();
+        std::optional<ParameterWriteResult> written;
+        const auto keepWrite = [&](const ParameterWriteResult &r) { written = r; };
+
+        // Nothing selected: a write reaches no aircraft; a list request is no failure.
+        rig.service.writeParameter(QStringLiteral("THR_MAX"), 75, keepWrite);
+        QVERIFY(written && written->status == ParameterWriteResult::Status::noLink);
         rig.service.requestParameters(keep);
         QVERIFY(result && result->ok());
         QCOMPARE(rig.service.selectedAdapter(), nullptr);
@@ -318,9 +328,10 @@ private slots:
             (rig.service.*operation)(keep);
             QVERIFY(result && result->code() == QStringLiteral("wrong_adapter"));
         }
-        result.reset();
-        rig.service.setParameter(QStringLiteral("THR_MAX"), 75, keep);
-        QVERIFY(result && result->code() == QStringLiteral("wrong_adapter"));
+        written.reset();
+        rig.service.writeParameter(QStringLiteral("THR_MAX"), 75, keepWrite);
+        QVERIFY(written && written->status == ParameterWriteResult::Status::notSupported);
+        QVERIFY(!written->held);
     }
 
     // A go-to with no transport, whatever the adapter, ends as without link: never as sent.

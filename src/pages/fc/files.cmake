@@ -8,6 +8,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/fc/controllers/servo_settings_controller.h pages/fc/controllers/servo_settings_controller.cpp
     pages/fc/controllers/settings_tab_controller.h pages/fc/controllers/settings_tab_controller.cpp
     pages/fc/controllers/throw_settings_controller.h pages/fc/controllers/throw_settings_controller.cpp
+    pages/fc/utils/documented_choices.h pages/fc/utils/documented_choices.cpp
     pages/fc/utils/fc_error_handler.h pages/fc/utils/fc_error_handler.cpp
     pages/fc/utils/fc_settings_timings.h pages/fc/utils/fc_settings_timings.cpp
     pages/fc/utils/parameter_field.h pages/fc/utils/parameter_field.cpp

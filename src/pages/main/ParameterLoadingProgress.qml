@@ -13,7 +13,8 @@ Rectangle {
     required property MainController controller
     readonly property TelemetryData record: controller.telemetryService.telemetryData
 
-    visible: !record.parameterListComplete && record.paramProgress !== 0 && controller.showParameterProgress
+    visible: !record.parameterListComplete && !record.parameterListIncomplete && record.paramProgress !== 0
+             && controller.showParameterProgress
     implicitHeight: row.implicitHeight + 24
     radius: 12
     color: AppTheme.current.darkPanel

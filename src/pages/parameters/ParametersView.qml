@@ -141,11 +141,49 @@ AppPage {
         }
     }
 
+    // The aircraft's list did not come whole: said above the rows for as long as it holds.
+    Rectangle {
+        id: incomplete
+        objectName: "parametersIncomplete"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: search.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.topMargin: visible ? 8 : 0
+        readonly property string text: page.controller ? page.controller.incompleteText : ""
+        visible: text !== ""
+        height: visible ? incompleteLabel.implicitHeight + 16 : 0
+        radius: 8
+        color: AppTheme.current.errorContainer
+
+        Row {
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 8
+
+            MdIcon {
+                name: "warning"
+                size: 20
+                color: AppTheme.current.onErrorContainer
+            }
+            Text {
+                id: incompleteLabel
+                width: parent.width - 28
+                text: incomplete.text
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font.pixelSize: 14
+                color: AppTheme.current.onErrorContainer
+            }
+        }
+    }
+
     Item {
         id: content
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.top: search.bottom
+        anchors.top: incomplete.bottom
         anchors.bottom: parent.bottom
         anchors.topMargin: 8
 

@@ -2,10 +2,13 @@
 
 #include "parameter_metadata.h"
 #include "parameter_row.h"
+#include "parameter_write.h"
 #include "registry.h"
 #include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
+
+#include <QLocale>
 
 namespace {
 
@@ -54,7 +57,10 @@ void ParametersController::onInit()
             connect(record, &TelemetryData::parameterStored, m_rows, &ParameterListModel::onParameterStored);
         m_parametersChanged =
             connect(record, &TelemetryData::parametersChanged, m_rows, &ParameterListModel::onParametersChanged);
+        m_listIncomplete = connect(record, &TelemetryData::parameterListIncompleteChanged, this,
+                                   &ParametersController::_updateIncompleteText);
     }
+    _updateIncompleteText();
     _updateFilteredParameters();
     const TelemetryData *record = recordOf(m_telemetryService);
     if (!record || record->parameters().isEmpty())
@@ -65,6 +71,7 @@ void ParametersController::onClose()
 {
     disconnect(m_parameterStored);
     disconnect(m_parametersChanged);
+    disconnect(m_listIncomplete);
     m_searchWorker.stop();
     closeEditor();
 }
@@ -222,15 +229,32 @@ void ParametersController::_writeParameter(const QString &name, double value, st
     // and the write would still end in success.
     if (!m_telemetryService->selectedAdapter())
         return refuse("parameters.update_error");
-    m_telemetryService->setParameter(name, value, [self = QPointer(this), undo](const nimbrel::Result<void> &result) {
-        if (result) {
+    // The row shows the aircraft's answer through the record, whatever the outcome.
+    m_telemetryService->writeParameter(name, value, [undo](const ParameterWriteResult &result) {
+        if (result.confirmed()) {
             UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("parameters.save.success")));
             return;
         }
-        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("parameters.update_error")));
+        UiUtil::showErrorSnackBar(ParameterWrite::describe(result));
         if (undo)
             undo();
-        if (self)
-            self->setError(failureText(result.error()));
     });
+}
+
+// The page says so, and a toast once, when the download gave up with indices missing.
+void ParametersController::_updateIncompleteText()
+{
+    const TelemetryData *record = recordOf(m_telemetryService);
+    QString text;
+    if (record && record->parameterListIncomplete()) {
+        const QLocale locale(QLocale::English);
+        text = nimbrel::fill(nimbrel::tr(QStringLiteral("parameters.list.incomplete")),
+                             {{QStringLiteral("received"), locale.toString(record->parametersReceived())},
+                              {QStringLiteral("count"), locale.toString(record->parametersAnnounced())}});
+    }
+    if (text == incompleteText())
+        return;
+    setIncompleteText(text);
+    if (!text.isEmpty())
+        UiUtil::showErrorSnackBar(text);
 }

@@ -32,6 +32,8 @@ class ParametersController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isLoading, setIsLoading, false)
     // A failure text shown instead of the list; "" when there is none.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, error, setError)
+    // "1,356 of 1,406 parameters received" while the aircraft's list is incomplete; "" else.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, incompleteText, setIncompleteText)
     // The search field's text; the rows follow it once it has been still for a moment.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, searchText, setSearchText)
     Q_PROPERTY(ParameterListModel *filteredParameters READ filteredParameters CONSTANT)
@@ -86,8 +88,9 @@ public:
     // writes only a number the text gives (else a toast says why and the panel stays).
     Q_INVOKABLE void updateNumberText(const QString &text);
     Q_INVOKABLE bool confirmNumber();
-    // PARAM_SET, the pause, the re-read; then the success toast. Refused while the link is
-    // down or no protocol is recognised yet; a failure shows a toast and replaces the list.
+    // The one write; the success toast only when the aircraft confirms the value, else an
+    // error toast that says what happened (e.g. what the aircraft holds instead). Refused
+    // while the link is down or no protocol is recognised yet.
     Q_INVOKABLE void updateParameter(const QString &name, double value);
 
 signals:
@@ -100,6 +103,7 @@ private:
     // reached the aircraft.
     void _writeParameter(const QString &name, double value, std::function<void()> undo);
     void _updateContentState();
+    void _updateIncompleteText();
 
     Timings m_timings;
     QPointer<TelemetryService> m_telemetryService;
@@ -108,6 +112,7 @@ private:
     nimbrel::ClockTimer m_searchWorker; // the search's pause
     QMetaObject::Connection m_parameterStored;
     QMetaObject::Connection m_parametersChanged;
+    QMetaObject::Connection m_listIncomplete;
     ContentState m_contentState = ContentState::empty;
     QPointer<EnumSelection> m_enumSelection;
     QPointer<BitmaskSelection> m_bitmaskSelection;

@@ -237,6 +237,8 @@ void ConnectionService::_onLinkChanged(bool connected)
     }
     m_connectionState->setConnectionType(ConnectionType::none);
     m_connectionState->setConnectedDevice(QVariant());
+    if (TelemetryService *telemetry = _telemetryService())
+        telemetry->endProtocolDetection();
 }
 
 TelemetryService *ConnectionService::_telemetryService()

@@ -112,15 +112,25 @@ bool TelemetryService::_checkPositionValidity() const
     return m_protocolAdapter && m_telemetryData->satelliteCount() > 3;
 }
 
+// A detection belongs to one connection: what an earlier, shorter one counted says nothing
+// of this one, and its request for the list would go out on this link unasked.
 void TelemetryService::startProtocolDetection()
 {
     if (linkState() == LinkState::disconnected)
         setLinkState(LinkState::silent);
-    if (m_detection)
-        return;
+    endProtocolDetection();
     _select(nullptr);
     m_detection = std::make_unique<Detection>(m_timings.mavlink);
     m_detectionTimer.start(m_timings.detection);
+}
+
+void TelemetryService::endProtocolDetection()
+{
+    if (!m_detection)
+        return;
+    m_detectionTimer.stop();
+    m_detection->mavlink.dispose();
+    m_detection.reset();
 }
 
 void TelemetryService::_handleDetectionData(const QByteArray &chunk)
@@ -266,10 +276,50 @@ void TelemetryService::requestParameters(Done done)
     requestParametersInit(std::move(done));
 }
 
-void TelemetryService::setParameter(const QString &name, double value, Done done)
+void TelemetryService::writeParameter(const QString &name, double value, WriteDone done)
 {
-    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
-        mavlink->setParameter(name, value, std::move(done));
+    using Status = ParameterWriteResult::Status;
+    const auto end = [&](Status status) {
+        if (done)
+            done(ParameterWriteResult::failed(name, value, status));
+    };
+    if (!m_protocolAdapter)
+        return end(Status::noLink);
+    auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
+    if (!mavlink)
+        return end(Status::notSupported);
+    mavlink->parameterExchange().writeParameter(name, value, std::move(done));
+}
+
+void TelemetryService::writeParameters(const QList<std::pair<QString, double>> &values, BatchDone done)
+{
+    struct Batch
+    {
+        qsizetype waiting = 0;
+        QList<ParameterWriteResult> unconfirmed;
+        BatchDone done;
+    };
+    auto batch = std::make_shared<Batch>(Batch{.waiting = values.size() + 1, .unconfirmed = {}, .done = std::move(done)});
+    const auto endOne = [batch] {
+        if (--batch->waiting == 0 && batch->done)
+            batch->done(batch->unconfirmed);
+    };
+    for (const auto &[name, value] : values)
+        writeParameter(name, value, [batch, endOne](const ParameterWriteResult &result) {
+            if (!result.confirmed())
+                batch->unconfirmed << result;
+            endOne();
+        });
+    endOne(); // every write has started
+}
+
+void TelemetryService::readParameter(const QString &name, ReadDone done)
+{
+    auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get());
+    if (mavlink)
+        return mavlink->parameterExchange().readParameter(name, std::move(done));
+    if (done)
+        done(std::nullopt);
 }
 
 // The station's HEARTBEAT goes out over an open link only.

@@ -88,8 +88,12 @@ public:
 
     // The data callback of every transport: one received chunk, in arrival order.
     nimbrel::Result<void> handleRawData(const QByteArray &chunk);
-    // At every change of the link to connected. A detection that runs goes on.
+    // At every change of the link to connected: a detection of its own, so that every
+    // connection that is recognised as MAVLink requests the parameter list once. A
+    // detection still running from an earlier connection ends first.
     void startProtocolDetection();
+    // The link dropped: a running detection ends without choosing.
+    void endProtocolDetection();
     // Selects a new adapter on the record for "mavlink" or "crsf" (in any case) and stores
     // the name under "telemetryProtocol".
     nimbrel::Result<void> setAdapter(const QString &protocol);
@@ -108,8 +112,19 @@ public:
     // The whole parameter list, into the record; `done` runs once the request is out.
     void requestParametersInit(Done done = {});
     void requestParameters(Done done = {});
-    // PARAM_SET, a pause, PARAM_REQUEST_READ; `done` runs after the re-read is sent.
-    void setParameter(const QString &name, double value, Done done = {});
+    // The one write of a parameter for every page: it ends in the aircraft's answer
+    // (ParameterExchange::writeParameter), in noLink without a protocol and in notSupported
+    // over CRSF. The record holds what the aircraft answered.
+    using WriteDone = ParameterExchange::WriteDone;
+    void writeParameter(const QString &name, double value, WriteDone done);
+    // Every write at once; `done` runs when the last has ended, with those that did not
+    // end confirmed (none: all confirmed).
+    using BatchDone = std::function<void(const QList<ParameterWriteResult> &unconfirmed)>;
+    void writeParameters(const QList<std::pair<QString, double>> &values, BatchDone done);
+    // PARAM_REQUEST_READ, ended by the aircraft's answer (the value) or none after a retry;
+    // none at once without a MAVLink protocol.
+    using ReadDone = ParameterExchange::ReadDone;
+    void readParameter(const QString &name, ReadDone done);
     // Commands end in the aircraft's answer (CommandExchange): no transport or no adapter
     // ends them as noLink, the CRSF adapter as notSupportedByProtocol, nothing sent.
     // ATTITUDE every 100 ms.

@@ -13,7 +13,8 @@ Dialog {
     // Live for the gated tiles; the link's state is the one of the moment it opened.
     property TelemetryData record: null
     property bool connected: false
-    readonly property bool parametersLoaded: record ? record.parameterListComplete : false
+    readonly property bool parametersLoaded: record ? record.parameterListComplete || record.parameterListIncomplete
+                                                    : false
     readonly property int columns: MainMenuDialog.columnCount(width)
 
     parent: Overlay.overlay

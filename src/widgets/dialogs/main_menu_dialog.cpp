@@ -122,7 +122,9 @@ QVariantList MainMenuDialog::tiles(bool connected)
 bool MainMenuDialog::_parameterListComplete()
 {
     auto *telemetry = Registry::find<TelemetryService>();
-    return telemetry && telemetry->telemetryData()->parameterListComplete();
+    // An incomplete list has ended too: the gated pages ask for what it lacks.
+    const TelemetryData *record = telemetry ? telemetry->telemetryData() : nullptr;
+    return record && (record->parameterListComplete() || record->parameterListIncomplete());
 }
 
 void MainMenuDialog::activate(const QString &tileId)

@@ -3,6 +3,7 @@
 #include "log_util.h"
 #include "mavlink_enums.h"
 #include "number_text.h"
+#include "parameter_write.h"
 #include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -81,7 +82,8 @@ void CompassCalibrationController::_loadCompassParameters()
     _requestCompassParameter(0);
 }
 
-// One after the other, each waiting for the adapter's pause; then the answers' wait.
+// One after the other, each until the aircraft answered or did not in time; then the wait
+// before the page takes what the cache holds.
 void CompassCalibrationController::_requestCompassParameter(int index)
 {
     if (index == int(kLoaded.size())) {
@@ -90,16 +92,13 @@ void CompassCalibrationController::_requestCompassParameter(int index)
     }
     if (!telemetryService())
         return;
-    telemetryService()->protocolAdapter()->requestParameter(
-        kLoaded[index], [self = QPointer(this), index](const nimbrel::Result<void> &result) {
-            if (!self)
-                return;
-            if (!result) {
-                LogUtil::e(QStringLiteral("加载罗盘参数失败: ") + result.error());
-                return;
-            }
-            self->_requestCompassParameter(index + 1);
-        });
+    telemetryService()->readParameter(kLoaded[index], [self = QPointer(this), index](std::optional<double> value) {
+        if (!self)
+            return;
+        if (!value)
+            LogUtil::e(QStringLiteral("Compass setting not reported: ") + kLoaded[index]);
+        self->_requestCompassParameter(index + 1);
+    });
 }
 
 void CompassCalibrationController::_takeCompassParameters()
@@ -152,17 +151,22 @@ void CompassCalibrationController::setCompassAutoRot(const QVariant &value)
     _setParameter(kAutoRot, double(rotation));
 }
 
-// The switch or drop-down keeps the operator's choice whatever the outcome.
+// The switch or drop-down shows the operator's choice at once; a write that does not end
+// confirmed is told in a toast, and the controls go back to what the aircraft holds.
 void CompassCalibrationController::_setParameter(const QString &name, double value)
 {
     if (!telemetryService())
         return;
-    const QString text = nimbrel::NumberText::shortest(value);
-    telemetryService()->protocolAdapter()->setParameter(name, value, [name, text](const nimbrel::Result<void> &result) {
-        if (result)
-            LogUtil::d(QStringLiteral("已设置参数 ") + name + QStringLiteral(" = ") + text);
-        else
-            LogUtil::e(QStringLiteral("设置参数 ") + name + QStringLiteral(" 失败: ") + result.error());
+    telemetryService()->writeParameter(name, value, [self = QPointer(this)](const ParameterWriteResult &result) {
+        const QString text = nimbrel::NumberText::shortest(result.sent);
+        if (result.confirmed()) {
+            LogUtil::d(QStringLiteral("Compass setting written: ") + result.name + QStringLiteral(" = ") + text);
+            return;
+        }
+        LogUtil::e(QStringLiteral("Compass setting not confirmed: ") + result.name + QStringLiteral(" = ") + text);
+        UiUtil::showErrorSnackBar(ParameterWrite::describe(result));
+        if (self)
+            self->_takeCompassParameters();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "connection_state.h"
 #include "log_util.h"
 #include "number_text.h"
+#include "parameter_write.h"
 #include "registry.h"
 #include "telemetry_data.h"
 #include "translator.h"
@@ -145,7 +146,9 @@ void RcCalibrationController::_onSaved(const Ranges &ranges, const nimbrel::Resu
 {
     if (!result) {
         LogUtil::e(QStringLiteral("保存遥控器校准参数失败: ") + result.error());
-        UiUtil::showErrorSnackBar(QStringLiteral("保存校准参数失败，请重试"));
+        // What the aircraft did not confirm is told in words; nothing sent, in the page's own.
+        const bool unconfirmed = result.code() == QLatin1StringView("not_confirmed");
+        UiUtil::showErrorSnackBar(unconfirmed ? result.error() : QStringLiteral("保存校准参数失败，请重试"));
         return;
     }
     LogUtil::d(QStringLiteral("遥控器校准参数已保存"));
@@ -169,8 +172,8 @@ RcCalibrationController::Ranges RcCalibrationController::_recordedRanges() const
     return ranges;
 }
 
-// Every write starts at once; `done` runs when the last has finished, with the first
-// failure if any.
+// Every write starts at once; `done` runs when the last has ended: a failure names each
+// limit the aircraft did not confirm, with what happened to the first.
 void RcCalibrationController::_saveCalibrationParameters(const Ranges &ranges, Done done)
 {
     TelemetryService *service = telemetryService();
@@ -178,38 +181,28 @@ void RcCalibrationController::_saveCalibrationParameters(const Ranges &ranges, D
         done(nimbrel::Error{nimbrel::tr(QStringLiteral("fc.error.not_connected")), QStringLiteral("not_connected")});
         return;
     }
-    struct Pending
-    {
-        int count = 1; // the loop below holds one share until every write has started
-        std::optional<nimbrel::Error> failure;
-        Done done;
-    };
-    auto pending = std::make_shared<Pending>();
-    pending->done = std::move(done);
-    const auto finishOne = [pending](const nimbrel::Result<void> &result) {
-        if (!result && !pending->failure)
-            pending->failure = nimbrel::Error{result.error(), result.code()};
-        if (--pending->count > 0)
-            return;
-        if (!pending->failure) {
-            pending->done(nimbrel::success());
-            return;
-        }
-        LogUtil::e(QStringLiteral("保存校准参数错误: ") + pending->failure->message);
-        pending->done(*pending->failure);
-    };
-    const auto write = [&](const QString &name, int value) {
-        ++pending->count;
-        LogUtil::d(QStringLiteral("设置参数 ") + name + QLatin1Char('=') + nimbrel::NumberText::shortest(value));
-        service->setParameter(name, value, finishOne);
-    };
+    QList<std::pair<QString, double>> values;
     for (int i = 0; i < channelCount; ++i) {
         if (ranges[i].writeMin)
-            write(parameterName(i + 1, "MIN"), ranges[i].min);
+            values.append({parameterName(i + 1, "MIN"), ranges[i].min});
         if (ranges[i].writeMax)
-            write(parameterName(i + 1, "MAX"), ranges[i].max);
+            values.append({parameterName(i + 1, "MAX"), ranges[i].max});
     }
-    finishOne(nimbrel::success());
+    for (const auto &[name, value] : std::as_const(values))
+        LogUtil::d(QStringLiteral("Writing ") + name + QLatin1Char('=') + nimbrel::NumberText::shortest(value));
+    service->writeParameters(values, [done = std::move(done)](const QList<ParameterWriteResult> &unconfirmed) {
+        if (unconfirmed.isEmpty())
+            return done(nimbrel::success());
+        QStringList names;
+        for (const ParameterWriteResult &result : unconfirmed)
+            names << result.name;
+        const QString message = nimbrel::fill(nimbrel::tr(QStringLiteral("rc_calibration.not_confirmed")),
+                                              {{QStringLiteral("names"), names.join(QStringLiteral(", "))}})
+                                + QStringLiteral(" (") + ParameterWrite::describe(unconfirmed.first())
+                                + QLatin1Char(')');
+        LogUtil::e(QStringLiteral("RC calibration limits not confirmed: ") + names.join(QStringLiteral(", ")));
+        done(nimbrel::Error{message, QStringLiteral("not_confirmed")});
+    });
 }
 
 bool RcCalibrationController::_isConnected() const

@@ -53,8 +53,7 @@ void BasicSettingsController::onInit()
         return;
     if (anyCached(basicParameterNames))
         takeFields(*telemetryService()->telemetryData());
-    else
-        _loadBasicSettings();
+    _loadBasicSettings();
     startListening();
 }
 

@@ -1,5 +1,6 @@
 #include "failsafe_settings_controller.h"
 
+#include "documented_choices.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
@@ -19,15 +20,37 @@ const Choices gcsEnablChoices = Choices::of({
     {0, "fc.failsafe.gcs_enabl.disabled"}, {1, "fc.failsafe.gcs_enabl.heartbeat"},
     {2, "fc.failsafe.gcs_enabl.heartbeat_rssi"}, {3, "fc.failsafe.gcs_enabl.heartbeat_auto"},
 });
-const Choices longActions = Choices::of({
-    {0, "fc.failsafe.long.action.continue"}, {1, "fc.failsafe.long.action.rtl"}, {2, "fc.failsafe.long.action.glide"},
-    {3, "fc.failsafe.long.action.parachute"}, {4, "fc.failsafe.long.action.auto"},
-});
-const Choices shortActions = Choices::of({
-    {0, "fc.failsafe.short.action.circle"}, {1, "fc.failsafe.short.action.loiter"},
-    {2, "fc.failsafe.short.action.zero_throttle"}, {3, "fc.failsafe.short.action.disabled"},
-    {4, "fc.failsafe.short.action.att_hold"},
-});
+// ArduPlane's actions as its documentation lists them, in the station's words where it has
+// its own. The field specs point at them from start-up on; they are filled when the first tab
+// is made, as the documentation table is not yet there while the program's statics start.
+Choices &longActions()
+{
+    static Choices choices;
+    return choices;
+}
+
+Choices &shortActions()
+{
+    static Choices choices;
+    return choices;
+}
+
+void takeDocumentedActions()
+{
+    if (longActions().values.isEmpty())
+        longActions() = documentedChoices(u"FS_LONG_ACTN", {
+            {0, QStringLiteral("fc.failsafe.long.action.continue")}, {1, QStringLiteral("fc.failsafe.long.action.rtl")},
+            {2, QStringLiteral("fc.failsafe.long.action.glide")},
+            {3, QStringLiteral("fc.failsafe.long.action.parachute")}, {4, QStringLiteral("fc.failsafe.long.action.auto")},
+            {5, QStringLiteral("fc.failsafe.long.action.autoland")},
+        });
+    if (shortActions().values.isEmpty())
+        shortActions() = documentedChoices(u"FS_SHORT_ACTN", {
+            {0, QStringLiteral("fc.failsafe.short.action.circle")}, {1, QStringLiteral("fc.failsafe.short.action.loiter")},
+            {2, QStringLiteral("fc.failsafe.short.action.zero_throttle")},
+            {3, QStringLiteral("fc.failsafe.short.action.disabled")}, {4, QStringLiteral("fc.failsafe.short.action.fbwb")},
+        });
+}
 
 ParameterField::Spec action(const char *name, const Choices &choices, const QString &failurePrefix)
 {
@@ -47,13 +70,20 @@ const QList<ParameterField::Spec> &failsafeFields()
         action("FS_GCS_ENABLE", gcsActions, "设置GCS失控保护动作错误: "),
         action("FS_GCS_ENABL", gcsEnablChoices, "设置GCS失控保护动作错误: "),
         timeout("FS_GCS_TIMEOUT", "fc.failsafe.gcs.timeout.unit", 5.0, "设置GCS失控超时时间错误: "),
-        action("FS_LONG_ACTN", longActions, "设置长失控动作错误: "),
+        action("FS_LONG_ACTN", longActions(), "设置长失控动作错误: "),
         timeout("FS_LONG_TIMEOUT", "fc.failsafe.long.timeout.unit", 5.0, "设置长失控超时时间错误: "),
-        action("FS_SHORT_ACTN", shortActions, "设置短失控动作错误: "),
+        action("FS_SHORT_ACTN", shortActions(), "设置短失控动作错误: "),
         timeout("FS_SHORT_TIMEOUT", {}, 1.5, {}),
         {.name = QStringLiteral("FS_OPTIONS")},
     };
     return specs;
+}
+
+// The fields with their documented actions filled in, for a tab being made.
+const QList<ParameterField::Spec> &documentedFailsafeFields()
+{
+    takeDocumentedActions();
+    return failsafeFields();
 }
 
 } // namespace
@@ -61,7 +91,7 @@ const QList<ParameterField::Spec> &failsafeFields()
 const QStringList FailsafeSettingsController::failsafeParameterNames = namesOf(failsafeFields());
 
 FailsafeSettingsController::FailsafeSettingsController(QObject *parent)
-    : SettingsTabController({.fields = failsafeFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
+    : SettingsTabController({.fields = documentedFailsafeFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
                             parent)
 {
     for (const char *name : {"FS_GCS_ENABLE", "FS_GCS_ENABL"})
@@ -75,8 +105,7 @@ void FailsafeSettingsController::onInit()
         return;
     if (anyCached(failsafeParameterNames))
         takeFields(*telemetryService()->telemetryData());
-    else
-        _loadFailsafeSettings();
+    _loadFailsafeSettings();
     startListening();
 }
 

@@ -53,7 +53,6 @@ bool isModeName(const QString &name)
 
 ModeSettingsController::ModeSettingsController(QObject *parent)
     : SettingsTabController({.fields = modeFields(),
-                             .route = ParameterWrite::Route::service,
                              .failure = Failure::printMessage,
                              .mirrors = isModeName},
                             parent)

@@ -51,7 +51,7 @@ bool isSerialName(const QString &name)
 
 SerialSettingsController::SerialSettingsController(QObject *parent)
     : SettingsTabController(
-          {.fields = serialFields(), .route = ParameterWrite::Route::service, .mirrors = isSerialName}, parent)
+          {.fields = serialFields(), .mirrors = isSerialName}, parent)
 {
 }
 

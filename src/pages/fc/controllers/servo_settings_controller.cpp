@@ -73,7 +73,6 @@ bool isServoName(const QString &name)
 
 ServoSettingsController::ServoSettingsController(QObject *parent)
     : SettingsTabController({.fields = servoFields(),
-                             .route = ParameterWrite::Route::service,
                              .failure = Failure::printMessage,
                              .mirrors = isServoName},
                             parent)

@@ -104,9 +104,18 @@ void SettingsTabController::openMirroring()
 
 void SettingsTabController::loadParameters(const QStringList &names, const QString &loadPrefix)
 {
+    if (!m_telemetryService)
+        return;
+    const TelemetryData *record = m_telemetryService->telemetryData();
+    QStringList missing;
+    for (const QString &name : names)
+        if (record->parameterIndex(name) < 0)
+            missing << name;
+    if (missing.isEmpty())
+        return;
     const FcSettingsTimings &timings = FcSettingsTimings::current();
     TabLoadSequence::start(m_telemetryService,
-                           {.names = names, .failurePrefix = loadPrefix, .gap = timings.readGap, .clock = timings.clock},
+                           {.names = missing, .failurePrefix = loadPrefix, .gap = timings.readGap, .clock = timings.clock},
                            this, [this](bool loading) { setIsLoading(loading); });
 }
 
@@ -148,14 +157,34 @@ void SettingsTabController::write(ParameterField *field, double value, Done done
             done(nimbrel::Error{error, QStringLiteral("not_reported")});
         return;
     }
-    const ParameterWrite write{m_telemetryService, m_link, m_setup.route,
+    const ParameterWrite write{m_telemetryService, m_link,
                                [this, field](const QString &error) { reportFailure(*field, error); }};
-    const QString name = field->name();
-    write.run(name, value, this, [this, field, name, value] {
-        if (m_setup.mirrors)
-            m_mirrored.insert(name, Parameter{.name = name, .value = value});
-        field->setLocal(value);
-    }, std::move(done));
+    write.run(field->name(), value, this, [this, field, done = std::move(done)](const ParameterWriteResult &result) {
+        _showAircraftValue(*field, result);
+        if (!done)
+            return;
+        if (result.confirmed())
+            done(nimbrel::success());
+        else
+            done(nimbrel::Error{ParameterWrite::describe(result), ParameterWrite::codeOf(result)});
+    });
+}
+
+// After every write the control shows what the aircraft holds: its answer, or the value
+// it last reported when it gave none.
+void SettingsTabController::_showAircraftValue(ParameterField &field, const ParameterWriteResult &result)
+{
+    std::optional<double> held = result.held;
+    if (!held && m_telemetryService) {
+        const TelemetryData *record = m_telemetryService->telemetryData();
+        if (const qsizetype index = record->parameterIndex(field.name()); index >= 0)
+            held = record->parameters().at(index).value;
+    }
+    if (!held)
+        return;
+    if (m_setup.mirrors)
+        m_mirrored.insert(field.name(), Parameter{.name = field.name(), .value = *held});
+    field.setLocal(*held);
 }
 
 void SettingsTabController::reportFailure(const ParameterField &field, const QString &error) const

@@ -4,6 +4,7 @@
 #include "parameter.h"
 #include "parameter_field.h"
 #include "parameter_write.h"
+#include "protocol_adapter.h"
 
 #include <QHash>
 #include <QList>
@@ -20,10 +21,9 @@ class TelemetryService;
 
 // What the six tabs of the flight-controller settings screen share: their controls, the
 // listener that mirrors the parameter cache into them (and ends with the controller), the
-// reads of a tab that asks for its parameters when the aircraft has reported none, and the
-// write of a control the moment it is submitted or chosen. A control the aircraft has not
-// reported is never written. The aircraft's answer to the read after a write replaces the
-// value written.
+// reads of the tab's parameters the cache lacks, and the write of a control the moment it
+// is submitted or chosen. A control the aircraft has not reported is never written. After
+// a write the control shows what the aircraft answered.
 class SettingsTabController : public QObject
 {
     Q_OBJECT
@@ -47,7 +47,6 @@ public:
     struct Setup
     {
         QList<ParameterField::Spec> fields{};
-        ParameterWrite::Route route = ParameterWrite::Route::adapter;
         Failure failure = Failure::printPrefix;
         QString unavailableKey = QStringLiteral("fc.param.not_reported");
         // The names a cache-only tab keeps in its map (also those it shows nowhere).
@@ -89,7 +88,8 @@ protected:
     void openMirroring();
     // From now on every value the cache stores reaches the tab.
     void startListening();
-    // Sends the reads of `names`, one after the other, without waiting for their answers.
+    // Asks for those of `names` the cache lacks, one after the other, each until the
+    // aircraft answers or did not answer in time; the tab is loading meanwhile.
     void loadParameters(const QStringList &names, const QString &loadPrefix);
     // Takes the values of the tab's fields that `record` holds; the others keep what they show.
     void takeFields(const TelemetryData &record);
@@ -98,6 +98,7 @@ protected:
 
 private:
     void _take(const Parameter &parameter);
+    void _showAircraftValue(ParameterField &field, const ParameterWriteResult &result);
 
     const Setup m_setup;
     QPointer<TelemetryService> m_telemetryService;

@@ -63,8 +63,7 @@ void ThrowSettingsController::onInit()
     if (std::ranges::any_of(record.parameters(),
                             [](const Parameter &parameter) { return parameter.name.startsWith(QLatin1String("TKOFF_")); }))
         takeFields(record);
-    else
-        _loadThrowSettings();
+    _loadThrowSettings();
     startListening();
 }
 

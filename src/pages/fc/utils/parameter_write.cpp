@@ -1,43 +1,66 @@
 #include "parameter_write.h"
 
 #include "connection_state.h"
-#include "console.h"
-#include "crsf_adapter.h"
 #include "telemetry_service.h"
+#include "translator.h"
 
 #include <QPointer>
 
-using nimbrel::Error;
-using nimbrel::Result;
+using Status = ParameterWriteResult::Status;
 
-void ParameterWrite::run(const QString &name, double value, QObject *tab, std::function<void()> written,
-                         ProtocolAdapter::Done done) const
+namespace {
+
+// Integer parameters read as integers, reals in their shortest form.
+QString valueText(double value)
 {
-    const auto fail = [this, &done](const Error &error) {
-        if (report)
-            report(error.message);
-        if (done)
-            done(error);
+    return QString::number(value, 'g', 7);
+}
+
+} // namespace
+
+void ParameterWrite::run(const QString &name, double value, QObject *tab, Ended ended) const
+{
+    const auto finish = [tab = QPointer(tab), report = report, ended = std::move(ended)](
+                            const ParameterWriteResult &result) {
+        // A tab released meanwhile is told nothing.
+        if (!tab)
+            return;
+        if (!result.confirmed() && report)
+            report(describe(result));
+        if (ended)
+            ended(result);
     };
     if (!service || !link || !link->isConnected())
-        return fail({QStringLiteral("未连接飞控，参数未发送"), QStringLiteral("not_connected")});
-    // Refusals come before `done` moves into the continuation below.
-    ProtocolAdapter *adapter = route == Route::adapter ? service->protocolAdapter() : nullptr;
-    if (qobject_cast<CrsfAdapter *>(adapter)) {
-        nimbrel::print(QStringLiteral("CRSF 协议不支持"));
-        return fail({QStringLiteral("setParameter: 当前协议未实现该操作"), QStringLiteral("not_implemented")});
-    }
-    auto finished = [tab = QPointer(tab), written = std::move(written), report = report,
-                     done = std::move(done)](Result<void> result) {
-        // A tab released meanwhile is told nothing.
-        if (!result && tab && report)
-            report(result.error());
-        else if (result && tab && written)
-            written();
-        if (done)
-            done(std::move(result));
+        return finish(ParameterWriteResult::failed(name, value, Status::noLink));
+    service->writeParameter(name, value, finish);
+}
+
+QString ParameterWrite::describe(const ParameterWriteResult &result)
+{
+    const auto text = [&result](const char *key) {
+        return nimbrel::fill(nimbrel::tr(QString::fromLatin1(key)),
+                             {{QStringLiteral("name"), result.name},
+                              {QStringLiteral("held"), result.held ? valueText(*result.held) : QString()},
+                              {QStringLiteral("sent"), valueText(result.sent)}});
     };
-    if (!adapter)
-        return service->setParameter(name, value, std::move(finished));
-    adapter->setParameter(name, value, std::move(finished));
+    switch (result.status) {
+    case Status::confirmed: return {};
+    case Status::differs: return text("parameters.write.differs");
+    case Status::timedOut: return text("parameters.write.timed_out");
+    case Status::noLink: return text("parameters.write.no_link");
+    case Status::notSupported: return text("parameters.error.protocol_not_supported");
+    }
+    return {};
+}
+
+QString ParameterWrite::codeOf(const ParameterWriteResult &result)
+{
+    switch (result.status) {
+    case Status::confirmed: return {};
+    case Status::differs: return QStringLiteral("differs");
+    case Status::timedOut: return QStringLiteral("timed_out");
+    case Status::noLink: return QStringLiteral("not_connected");
+    case Status::notSupported: return QStringLiteral("not_implemented");
+    }
+    return {};
 }

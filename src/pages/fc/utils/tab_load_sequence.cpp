@@ -1,7 +1,6 @@
 #include "tab_load_sequence.h"
 
 #include "console.h"
-#include "protocol_adapter.h"
 #include "telemetry_service.h"
 
 void TabLoadSequence::start(TelemetryService *service, Options options, QObject *tab,
@@ -25,15 +24,12 @@ void TabLoadSequence::_readNext()
 {
     if (m_next >= m_options.names.size() || !m_service)
         return _finish();
-    const QString &name = m_options.names.at(m_next++);
-    // The adapter may change between two reads (a new connection): always the selected one.
-    m_service->protocolAdapter()->requestParameter(name, [self = QPointer(this)](nimbrel::Result<void> result) {
+    const QString name = m_options.names.at(m_next++);
+    m_service->readParameter(name, [self = QPointer(this), name](std::optional<double> value) {
         if (!self)
             return;
-        if (!result) {
-            nimbrel::print(self->m_options.failurePrefix + result.error());
-            return self->_finish();
-        }
+        if (!value)
+            nimbrel::print(self->m_options.failurePrefix + QStringLiteral("no answer for ") + name);
         self->m_options.clock->callAfter(self->m_options.gap, self, [self] {
             if (self)
                 self->_readNext();

@@ -10,11 +10,12 @@
 
 class TelemetryService;
 
-// The reads a settings tab sends when the aircraft has reported none of its parameters:
-// one name after the other, each read through the adapter selected at that moment, then
-// the adapter's own pause, then a gap. The answers reach the tab through its cache
-// listener. The sequence belongs to the telemetry service, not to the tab: it sends every
-// read even when the tab has closed meanwhile, and tells a tab only while it still lives.
+// The reads a settings tab sends for the parameters the cache lacks: one name after the
+// other, each until the aircraft's answer or its time-out, then a gap. The answers reach the
+// tab through its cache listener; the tab is loading until the last read has ended, so a
+// name reads as not reported only once the aircraft did not answer. The sequence belongs
+// to the telemetry service, not to the tab: it sends every read even when the tab has
+// closed meanwhile, and tells a tab only while it still lives.
 class TabLoadSequence : public QObject
 {
     Q_OBJECT
@@ -23,7 +24,7 @@ public:
     struct Options
     {
         QStringList names;
-        QString failurePrefix; // printed before the error that ends the sequence
+        QString failurePrefix; // printed before the name of a read the aircraft did not answer
         std::chrono::milliseconds gap{50};
         nimbrel::Clock *clock = &nimbrel::Clock::system();
     };

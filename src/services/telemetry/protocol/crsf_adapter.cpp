@@ -178,14 +178,6 @@ void CrsfAdapter::requestParameter(const QString &name, Done done)
     finish(done, nimbrel::success());
 }
 
-void CrsfAdapter::setParameter(const QString &name, double value, Done done)
-{
-    Q_UNUSED(name);
-    Q_UNUSED(value);
-    nimbrel::print(QStringLiteral("CRSF 协议不支持"));
-    finish(done, notImplemented(QStringLiteral("setParameter")));
-}
-
 void CrsfAdapter::startMagCalibration(Done done)
 {
     finish(done, nimbrel::success());

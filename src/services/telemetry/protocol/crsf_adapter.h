@@ -20,7 +20,6 @@ public:
     void handleRawData(QByteArrayView chunk) override;
 
     void requestParameter(const QString &name, Done done) override;
-    void setParameter(const QString &name, double value, Done done) override;
     void startMagCalibration(Done done) override;
     void acceptMagCalibration(Done done) override;
     void cancelMagCalibration(Done done) override;

@@ -534,12 +534,12 @@ void MavlinkAdapter::requestParameters(Done done)
 
 void MavlinkAdapter::requestParameter(const QString &name, Done done)
 {
-    m_parameters.requestParameter(name, std::move(done));
-}
-
-void MavlinkAdapter::setParameter(const QString &name, double value, Done done)
-{
-    m_parameters.setParameter(name, value, std::move(done));
+    m_parameters.readParameter(name, [name, done = std::move(done)](std::optional<double> value) {
+        if (value)
+            finish(done, nimbrel::success());
+        else
+            finish(done, nimbrel::Error{QStringLiteral("No answer for parameter ") + name, QStringLiteral("timed_out")});
+    });
 }
 
 bool MavlinkAdapter::updateWaypoints(const QList<Waypoint> &items)

@@ -81,8 +81,8 @@ public:
 
     // Parameters: ParameterExchange.
     void requestParameters(Done done);
+    // Ends on the aircraft's answer; an error when it gave none.
     void requestParameter(const QString &name, Done done) override;
-    void setParameter(const QString &name, double value, Done done) override;
 
     // Missions: MissionExchange.
     bool updateWaypoints(const QList<Waypoint> &items);

@@ -35,7 +35,6 @@ public:
     virtual void flush() {}
 
     virtual void requestParameter(const QString &name, Done done) = 0;
-    virtual void setParameter(const QString &name, double value, Done done) = 0;
     virtual void startMagCalibration(Done done) = 0;
     virtual void acceptMagCalibration(Done done) = 0;
     virtual void cancelMagCalibration(Done done) = 0;
