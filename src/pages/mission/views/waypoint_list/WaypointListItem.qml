@@ -92,7 +92,7 @@ Item {
                     iconName: "edit"
                     iconSize: 20
                     color: AppTheme.current.primary
-                    ToolTip.visible: hovered
+                    ToolTip.visible: showTip
                     ToolTip.text: qsTr("mission.edit.waypoint")
                     onClicked: row.controller.editWaypoint(row.index)
                 }
@@ -103,7 +103,7 @@ Item {
                     iconName: "delete"
                     iconSize: 20
                     color: AppTheme.current.error
-                    ToolTip.visible: hovered
+                    ToolTip.visible: showTip
                     ToolTip.text: qsTr("mission.delete.waypoint")
                     onClicked: row.controller.removeWaypoint(row.index)
                 }

@@ -47,7 +47,7 @@ AppPage {
             font.pixelSize: 17
             font.weight: Font.DemiBold
             color: AppTheme.current.text
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
 
@@ -74,7 +74,7 @@ AppPage {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: AppTheme.current.text
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
 
