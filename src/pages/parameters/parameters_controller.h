@@ -32,6 +32,8 @@ class ParametersController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isLoading, setIsLoading, false)
     // A failure text shown instead of the list; "" when there is none.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, error, setError)
+    // True while that failure is the missing link, which the connection page mends.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, offline, setOffline, false)
     // The search field's text; the rows follow it once it has been still for a moment.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, searchText, setSearchText)
     Q_PROPERTY(ParameterListModel *filteredParameters READ filteredParameters CONSTANT)

@@ -3,6 +3,8 @@
 #include "connection_interface.h"
 #include "receive_pacer.h"
 
+#include <QAbstractSocket>
+
 class QTcpSocket;
 
 // A TCP client to host:port; host names are resolved by the system. The attempt lasts
@@ -25,6 +27,9 @@ public:
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;
     nimbrel::Result<void> sendData(const QByteArray &data) override;
+
+    // The translation key of the reason shown for a socket error that ends a connect.
+    static QString failureKeyOf(QAbstractSocket::SocketError error);
 
 private:
     void _onConnected();
