@@ -203,6 +203,8 @@ const QList<RouteEntry> &AppPages::routes()
     static const QList<RouteEntry> table = [] {
         RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/PrivacyPolicyView.qml"));
         privacy.refusesBack = true;
+        RouteEntry policy = page(QStringLiteral("/privacy_policy"), privacy.view);
+        policy.properties = [] { return QVariantMap{{QStringLiteral("consent"), false}}; };
         return QList<RouteEntry>{
             home(),
             settings(),
@@ -212,6 +214,7 @@ const QList<RouteEntry> &AppPages::routes()
             flightRecords(),
             flightPlayback(),
             privacy,
+            policy,
             fcCalibration(),
             openipcView(),
             page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test_page/UsbTestPage.qml")),

@@ -80,6 +80,7 @@
 #include <QTest>
 #include <QTimer>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -433,18 +434,31 @@ bool loadScene(QQmlApplicationEngine &engine, QQuickWindow *window, const QStrin
     return true;
 }
 
-bool offerManifest(MainController &main, const QString &path)
+// The manifest's four keys, as the update server gives them: tools/scenes/update/manifest.json.
+bool offerManifest(MainController *main, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const auto info = VersionInfo::fromJson(QJsonDocument::fromJson(file.readAll()).object());
-    if (!info) {
-        qCritical().noquote() << info.error();
+    if (!main) {
+        qCritical("--manifest needs the home page below the route; %s was not offered", qPrintable(path));
         return false;
     }
-    main.setVersionInfo(QVariant::fromValue(*info));
-    main._showUpdateDialog();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCritical("cannot read the manifest %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return false;
+    }
+    QJsonParseError parsed;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parsed);
+    if (!document.isObject()) {
+        qCritical("the manifest %s is not a JSON object: %s", qPrintable(path), qPrintable(parsed.errorString()));
+        return false;
+    }
+    const auto info = VersionInfo::fromJson(document.object());
+    if (!info) {
+        qCritical("the manifest %s does not hold a manifest: %s", qPrintable(path), qPrintable(info.error()));
+        return false;
+    }
+    main->setVersionInfo(QVariant::fromValue(*info));
+    main->_showUpdateDialog();
     return true;
 }
 
@@ -570,15 +584,19 @@ int main(int argc, char *argv[])
         MainMenuDialog::instance()->show(window, [] {});
     if (parser.isSet(sceneOption) && !loadScene(engine, window, parser.value(sceneOption), main))
         return 2;
-    if (parser.isSet(manifestOption) && (!main || !offerManifest(*main, parser.value(manifestOption))))
+    if (parser.isSet(manifestOption) && !offerManifest(main, parser.value(manifestOption)))
         return 2;
     // After the wait, once every map has its visible tiles (10 s at most).
     QTimer grab;
     QElapsedTimer waited;
     waited.start();
+    bool toldOfTiles = parser.isSet(tilesOption);
     QObject::connect(&grab, &QTimer::timeout, &app, [&] {
-        if (tilesPending(window->contentItem()) && waited.elapsed() < 10000)
+        if (tilesPending(window->contentItem()) && waited.elapsed() < 10000) {
+            if (!std::exchange(toldOfTiles, true))
+                qInfo("waiting up to 10 s for map tiles from the tile hosts; --tiles serves made-up ones at once");
             return;
+        }
         grab.stop();
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);

@@ -30,7 +30,7 @@ StatusAccents statusAccents(bool dark, const ThemeData &t)
     a.modeLoiter = dark ? argb(0xFF8BC34A) : t.primary;
     a.modeReturn = dark ? argb(0xFFFFC107) : t.secondary;
     a.modeAuto = argb(dark ? 0xFFE040FB : 0xFF7B1FA2);
-    a.modeGuided = argb(dark ? 0xFF536DFE : 0xFF3949AB);
+    a.modeGuided = argb(dark ? 0xFF8C9EFF : 0xFF3949AB);
     return a;
 }
 
@@ -87,12 +87,13 @@ const ThemeData &AppTheme::lightTheme()
         ThemeData t;
         t.dark = false;
         t.seed = argb(0xFF2196F3);
-        t.primary = argb(0xFF2196F3);
+        // Text and fills under white text take darker tones of the blues and red, for 4.5:1.
+        t.primary = argb(0xFF1565C0);
         t.onPrimary = argb(0xFFFFFFFF);
-        t.secondary = argb(0xFF64B5F6);
-        t.onSecondary = argb(0xFF000000);
-        t.tertiary = argb(0xFF1976D2);
-        t.error = argb(0xFFE53935);
+        t.secondary = argb(0xFF0D47A1);
+        t.onSecondary = argb(0xFFFFFFFF);
+        t.tertiary = argb(0xFF1565C0);
+        t.error = argb(0xFFC62828);
         t.warning = argb(0xFFB45309); // a dark amber: orange itself is not legible on white
         t.surface = argb(0xFFFFFFFF);
         t.onSurface = argb(0xFF212121);
@@ -110,8 +111,8 @@ const ThemeData &AppTheme::lightTheme()
         t.inputFill = argb(0xFFF5F9FC);
         t.inputBorder = argb(0xFFE1E8ED);
         t.inputBorderWidth = 1;
-        t.inputLabel = argb(0xFF757575);
-        t.inputHint = withAlpha70(argb(0xFF757575));
+        t.inputLabel = argb(0xFF616161);
+        t.inputHint = argb(0xFF6B6B6B);
         t.divider = argb(0xFFEEF2F7);
         t.chip = withAlpha10(t.primary);
         t.chipLabel = argb(0xFF212121);
@@ -120,8 +121,10 @@ const ThemeData &AppTheme::lightTheme()
         t.snackBarText = argb(0xFFFFFFFF);
         t.progressTrack = withAlpha20(t.primary);
         t.text = argb(0xFF212121);
-        t.textSecondary = argb(0xFF757575);
-        t.fcDescription = argb(0xFF757575);
+        t.textSecondary = argb(0xFF6B6B6B);
+        t.fcDescription = t.textSecondary;
+        t.infoAccent = t.primary;
+        t.fcAccent = argb(0xFF0277BD);
         t.errorContainer = argb(0xFFFFDAD6);
         t.onErrorContainer = argb(0xFF410002);
         t.outline = argb(0xFF73777F);
@@ -158,7 +161,7 @@ const ThemeData &AppTheme::darkTheme()
         t.secondary = argb(0xFF90CAF9);
         t.onSecondary = argb(0xFF000000);
         t.tertiary = argb(0xFFD6BEE4); // generated from the seed
-        t.error = argb(0xFFE53935);
+        t.error = argb(0xFFE57373); // the light red stays legible on the dark cards
         t.warning = argb(0xFFFFC107);
         t.surface = argb(0xFF1E1E1E);
         t.onSurface = argb(0xFFE0E0E0);
@@ -177,7 +180,7 @@ const ThemeData &AppTheme::darkTheme()
         t.inputBorder = argb(0xFF393939);
         t.inputBorderWidth = 0.5;
         t.inputLabel = argb(0xFFBDBDBD);
-        t.inputHint = argb(0xFF757575);
+        t.inputHint = argb(0xFF9E9E9E);
         t.divider = argb(0xFF353535);
         t.chip = withAlpha20(t.primary);
         t.chipLabel = argb(0xFFE0E0E0);

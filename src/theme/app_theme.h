@@ -61,7 +61,7 @@ struct ThemeData
     Q_PROPERTY(QColor onErrorContainer MEMBER onErrorContainer CONSTANT)
     Q_PROPERTY(QColor outline MEMBER outline CONSTANT)
     Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant CONSTANT)
-    // The settings pages (the same in both themes): the information blue of the About
+    // The settings pages (a darker blue in the light theme): the information blue of the About
     // page's icons and links and of the hub's link badge, the chevron of a link row, and
     // the sizes of their rows and pictures.
     Q_PROPERTY(QColor infoAccent MEMBER infoAccent CONSTANT)
@@ -89,7 +89,7 @@ struct ThemeData
     Q_PROPERTY(int thresholdBoxWidth MEMBER thresholdBoxWidth CONSTANT)
     Q_PROPERTY(int thresholdBoxHeight MEMBER thresholdBoxHeight CONSTANT)
     // The flight-controller settings screen: the accent of its tab items, fields and busy
-    // indicators (the same in both themes), the grey of a setting's description, and the
+    // indicators (a darker blue in the light theme), the grey of a setting's description, and the
     // navigation bar's width.
     Q_PROPERTY(QColor fcAccent MEMBER fcAccent CONSTANT)
     Q_PROPERTY(QColor fcDescription MEMBER fcDescription CONSTANT)

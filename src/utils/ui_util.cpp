@@ -21,7 +21,7 @@ ToastStyle styleOf(UiUtil::ToastKind kind)
     const ThemeData &theme = AppTheme::instance()->current();
     switch (kind) {
     case UiUtil::ToastKind::error:
-        return {"error", 2000, theme.critical, 8};
+        return {"error", 4000, theme.critical, 8};
     case UiUtil::ToastKind::success:
         return {"success", 2000, theme.success, 0};
     case UiUtil::ToastKind::warning:
@@ -30,6 +30,12 @@ ToastStyle styleOf(UiUtil::ToastKind kind)
         break;
     }
     return {"info", 2000, theme.info, 8};
+}
+
+// Long texts stay until they can be read: a second, then 60 ms a character, 10 s at most.
+int durationFor(const ToastStyle &style, const QString &message)
+{
+    return std::max(style.durationMs, std::min(1000 + 60 * int(message.size()), 10000));
 }
 
 } // namespace
@@ -49,7 +55,7 @@ UiUtil *UiUtil::create(QQmlEngine *, QJSEngine *)
 void UiUtil::showToast(ToastKind kind, const QString &message)
 {
     const ToastStyle style = styleOf(kind);
-    emit toastRequested(kind, nimbrel::tr(QString::fromLatin1(style.titleKey)), message, style.durationMs,
+    emit toastRequested(kind, nimbrel::tr(QString::fromLatin1(style.titleKey)), message, durationFor(style, message),
                         style.color, style.margin);
 }
 

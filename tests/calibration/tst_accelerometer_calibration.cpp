@@ -128,6 +128,42 @@ private slots:
         QCOMPARE(page.controller->statusMessage(), kCancelled);
     }
 
+    // The guide's start lies where the run's last button was: a tap on it within half a
+    // second of the run's end is the operator's double tap and starts nothing; later it starts.
+    void aQuickTapAfterARunDoesNotRestartIt_data()
+    {
+        QTest::addColumn<bool>("failing");
+        QTest::newRow("the aircraft failed the run") << true;
+        QTest::newRow("the operator cancelled") << false;
+    }
+    void aQuickTapAfterARunDoesNotRestartIt()
+    {
+        QFETCH(bool, failing);
+        AccelPage page;
+        page.vehicle.calibration().setAccelFailure(failing);
+        QVERIFY(page.connectAndOpen());
+        page.controller->startFromGuide();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("in progress"));
+        if (failing) {
+            QVERIFY(page.confirmEveryStep());
+        } else {
+            QTRY_VERIFY(page.controller->canProceed());
+            page.controller->cancelCalibration();
+        }
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+
+        page.controller->startFromGuide();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        page.clock.advance(499ms);
+        page.controller->startFromGuide();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(calibrationCommands(page.vehicle).size(), 1);
+        page.clock.advance(1ms);
+        page.controller->startFromGuide();
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("in progress"));
+        QTRY_COMPARE(calibrationCommands(page.vehicle).size(), 2);
+    }
+
     // The vehicle never hears the first confirmation and asks again: next is offered again
     // and the run still completes.
     void aLostConfirmationIsAskedForAgain()

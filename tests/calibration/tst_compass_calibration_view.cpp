@@ -114,6 +114,7 @@ private slots:
                  QString::number(int(page.controller()->calibrationProgress())) + QLatin1Char('%'));
 
         QTRY_VERIFY(page.controller()->canComplete());
+        QVERIFY(page.window.item(QStringLiteral("compassConfirm"))->isEnabled());
         page.press(QStringLiteral("compassConfirm"));
         QTRY_VERIFY(page.window.shows(QStringLiteral("compassSuccess")));
         QVERIFY(page.window.env.visibleTexts().contains(QStringLiteral("Calibration successfully completed!")));
@@ -121,7 +122,8 @@ private slots:
         QCOMPARE(page.window.stack(), QStringList{QStringLiteral("/home")});
     }
 
-    // In Chinese: the instruction panel of the run, then the guide again once 500 s pass.
+    // In Chinese: the instruction panel of the run, Confirm off while nothing succeeded,
+    // then the guide again once 500 s pass.
     void theTimeOutEndsInTheGuide()
     {
         CompassWindow page({{Outcome::stall, 5}});
@@ -133,8 +135,11 @@ private slots:
                  QStringLiteral("请慢慢旋转飞行器，使其在所有轴上完成至少一次完整旋转："));
         QCOMPARE(page.text(QStringLiteral("compassInstructionRow1")), QStringLiteral("1. 水平旋转 (偏航)"));
         QTRY_COMPARE(page.text(QStringLiteral("compassProgressBadge")), QStringLiteral("100%"));
-        page.press(QStringLiteral("compassConfirm"));
-        QVERIFY(page.window.shows(QStringLiteral("compassProgress")));
+        // No compass has succeeded: Confirm shows that it cannot act.
+        QQuickItem *confirm = page.window.item(QStringLiteral("compassConfirm"));
+        QVERIFY(confirm && confirm->isVisible());
+        QVERIFY(!confirm->isEnabled());
+        QVERIFY(!page.controller()->canComplete());
 
         page.clock.advance(500s);
         QTRY_VERIFY(page.window.shows(QStringLiteral("compassGuide")));

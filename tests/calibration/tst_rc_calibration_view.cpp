@@ -124,8 +124,8 @@ private slots:
         QTest::addColumn<QColor>("low");
         QTest::addColumn<QColor>("middle");
         QTest::addColumn<QColor>("high");
-        // Primaries 0x2196F3 and 0x42A5F5; halves round away from zero.
-        QTest::newRow("light") << false << QColor(128, 128, 128) << QColor(81, 139, 186) << QColor(0x21, 0x96, 0xF3);
+        // Primaries 0x1565C0 and 0x42A5F5; halves round away from zero.
+        QTest::newRow("light") << false << QColor(128, 128, 128) << QColor(75, 115, 160) << QColor(0x15, 0x65, 0xC0);
         QTest::newRow("dark") << true << QColor(128, 128, 128) << QColor(97, 147, 187) << QColor(0x42, 0xA5, 0xF5);
     }
     // Label, value and bar share the tone; the bar fills with the value.

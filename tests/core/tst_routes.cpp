@@ -19,7 +19,7 @@ private slots:
         const QStringList expected{
             "/home", "/settings", "/settings/connection", "/settings/voice", "/settings/language",
             "/settings/about", "/mission_planning", "/parameters", "/fc_settings", "/flight_records",
-            "/flight_playback", "/privacy", "/fc_calibration", "/fc_calibration/accelerometer",
+            "/flight_playback", "/privacy", "/privacy_policy", "/fc_calibration", "/fc_calibration/accelerometer",
             "/fc_calibration/level", "/fc_calibration/compass", "/fc_calibration/rc", "/fc_calibration/airspeed",
             "/openipc_view", "/usb_test"};
         QCOMPARE(router->routePaths(), expected);

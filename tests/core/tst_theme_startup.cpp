@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -22,6 +23,15 @@ double contrast(const QColor &a, const QColor &b)
     const double first = luminance(a);
     const double second = luminance(b);
     return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The colour seen when `colour` is drawn over the opaque `ground`.
+QColor over(const QColor &colour, const QColor &ground)
+{
+    const double a = colour.alphaF();
+    const auto mix = [a](double c, double g) { return c * a + g * (1 - a); };
+    return QColor::fromRgbF(mix(colour.redF(), ground.redF()), mix(colour.greenF(), ground.greenF()),
+                            mix(colour.blueF(), ground.blueF()));
 }
 
 } // namespace
@@ -76,37 +86,69 @@ private slots:
     {
         const ThemeData &light = AppTheme::lightTheme();
         const ThemeData &dark = AppTheme::darkTheme();
-        QCOMPARE(light.primary.rgba(), QRgb(0xFF2196F3));
+        QCOMPARE(light.primary.rgba(), QRgb(0xFF1565C0));
         QCOMPARE(light.background.rgba(), QRgb(0xFFF5F9FC));
-        QCOMPARE(light.error.rgba(), QRgb(0xFFE53935));
+        QCOMPARE(light.error.rgba(), QRgb(0xFFC62828));
         QCOMPARE(dark.primary.rgba(), QRgb(0xFF42A5F5));
         QCOMPARE(dark.background.rgba(), QRgb(0xFF121212));
         QCOMPARE(dark.seed.rgba(), QRgb(0xFF2196F3));
         QCOMPARE(dark.surface.rgba(), QRgb(0xFF1E1E1E));
-        QCOMPARE(light.chip.rgba(), QRgb(0x1A2196F3));
+        QCOMPARE(light.chip.rgba(), QRgb(0x1A1565C0));
         QCOMPARE(dark.chip.rgba(), QRgb(0x3342A5F5));
         AppTheme::instance()->setDark(true);
         QCOMPARE(AppTheme::instance()->current().background, dark.background);
         AppTheme::instance()->setDark(false);
     }
 
-    // Warnings and critical values are read at a glance, over every surface they appear on.
-    void alertsAreLegible_data()
+    // Every text reaches 4.5:1 in both themes: the text colours over each ground they are
+    // drawn on, and the fills that carry text (a translucent fill seen over a card).
+    void textIsLegible_data()
     {
         QTest::addColumn<QColor>("colour");
         QTest::addColumn<QColor>("background");
         using Token = QColor ThemeData::*;
-        const std::pair<const char *, Token> alerts[] = {
-            {"warning", &ThemeData::warning}, {"critical", &ThemeData::critical}, {"severe", &ThemeData::severe}};
+        using Accent = QColor StatusAccents::*;
+        const std::pair<const char *, Token> texts[] = {
+            {"text", &ThemeData::text}, {"textSecondary", &ThemeData::textSecondary},
+            {"onSurface", &ThemeData::onSurface}, {"onSurfaceVariant", &ThemeData::onSurfaceVariant},
+            {"primary", &ThemeData::primary}, {"secondary", &ThemeData::secondary},
+            {"tertiary", &ThemeData::tertiary}, {"error", &ThemeData::error}, {"warning", &ThemeData::warning},
+            {"critical", &ThemeData::critical}, {"severe", &ThemeData::severe}, {"success", &ThemeData::success},
+            {"good", &ThemeData::good}, {"info", &ThemeData::info}, {"infoAccent", &ThemeData::infoAccent},
+            {"fcAccent", &ThemeData::fcAccent}, {"fcDescription", &ThemeData::fcDescription},
+            {"inputLabel", &ThemeData::inputLabel}};
+        const std::pair<const char *, Accent> modes[] = {
+            {"modeStabilize", &StatusAccents::modeStabilize}, {"modeLoiter", &StatusAccents::modeLoiter},
+            {"modeReturn", &StatusAccents::modeReturn}, {"modeAuto", &StatusAccents::modeAuto},
+            {"modeGuided", &StatusAccents::modeGuided}};
         const std::pair<const char *, Token> grounds[] = {
             {"surface", &ThemeData::surface}, {"card", &ThemeData::card}, {"background", &ThemeData::background}};
-        for (const ThemeData *theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()})
-            for (const auto &[alert, colour] : alerts)
-                for (const auto &[ground, background] : grounds)
-                    QTest::addRow("%s on %s, %s", alert, ground, theme->dark ? "dark" : "light")
-                        << theme->*colour << theme->*background;
+        const std::tuple<const char *, Token, Token> fills[] = {
+            {"onPrimary on primary", &ThemeData::onPrimary, &ThemeData::primary},
+            {"filledButtonText on primary", &ThemeData::filledButtonText, &ThemeData::primary},
+            {"filledButtonText on error", &ThemeData::filledButtonText, &ThemeData::error},
+            {"snackBarText on snackBar", &ThemeData::snackBarText, &ThemeData::snackBar},
+            {"onErrorContainer on errorContainer", &ThemeData::onErrorContainer, &ThemeData::errorContainer},
+            {"timeChipText on timeChip", &ThemeData::timeChipText, &ThemeData::timeChip},
+            {"unitChipLabel on unitChip", &ThemeData::unitChipLabel, &ThemeData::unitChip},
+            {"chipLabel on chip", &ThemeData::chipLabel, &ThemeData::chip},
+            {"text on inputFill", &ThemeData::text, &ThemeData::inputFill},
+            {"inputLabel on inputFill", &ThemeData::inputLabel, &ThemeData::inputFill},
+            {"inputHint on inputFill", &ThemeData::inputHint, &ThemeData::inputFill}};
+        for (const ThemeData *theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
+            const char *name = theme->dark ? "dark" : "light";
+            for (const auto &[ground, background] : grounds) {
+                for (const auto &[text, colour] : texts)
+                    QTest::addRow("%s on %s, %s", text, ground, name) << theme->*colour << theme->*background;
+                for (const auto &[mode, colour] : modes)
+                    QTest::addRow("%s on %s, %s", mode, ground, name) << theme->status.*colour << theme->*background;
+            }
+            for (const auto &[pair, colour, fill] : fills)
+                QTest::addRow("%s, %s", pair, name) << over(theme->*colour, over(theme->*fill, theme->card))
+                                                   << over(theme->*fill, theme->card);
+        }
     }
-    void alertsAreLegible()
+    void textIsLegible()
     {
         QFETCH(QColor, colour);
         QFETCH(QColor, background);

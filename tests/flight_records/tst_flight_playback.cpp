@@ -528,6 +528,46 @@ private slots:
         QCOMPARE(FlightPlaybackController::formatTime(ms), text);
     }
 
+    // The list and the playback give a record one length: from the start of the recording
+    // to its last sample, however late the first sample came.
+    void theListAndThePlaybackAgreeOnTheDuration_data()
+    {
+        QTest::addColumn<int>("firstSampleMs"); // after the recording started
+        QTest::addColumn<int>("samples");       // a second apart
+        QTest::addColumn<QString>("listed");
+        QTest::addColumn<QString>("played");
+        QTest::newRow("sampled from the start") << 0 << 400 << "6min39s" << "6:39";
+        QTest::newRow("the first fix came late") << 142000 << 61 << "3min22s" << "3:22";
+        QTest::newRow("late by less than a second") << 600 << 3 << "2s" << "0:02";
+    }
+    void theListAndThePlaybackAgreeOnTheDuration()
+    {
+        QFETCH(int, firstSampleMs);
+        QFETCH(int, samples);
+        PlaybackPage page;
+        const QDateTime start = page.rig().now;
+        QList<FlightDataPoint> points;
+        for (int i = 0; i < samples; ++i) {
+            FlightDataPoint point;
+            point.timestamp = start.addMSecs(firstSampleMs + qint64(i) * 1000);
+            point.position = QGeoCoordinate(47.5 + 1e-4 * i, 8.5);
+            points << point;
+        }
+        page.storeSamples(QStringLiteral("late"), points);
+        // What the recorder writes after its last sample.
+        const QDateTime end = points.constLast().timestamp;
+        page.rig().database->updateFlightMetadata(QStringLiteral("late"), end, int(start.msecsTo(end) / 1000), 100, 50,
+                                                  1000);
+        QVERIFY(page.rig().database->flush());
+
+        QVERIFY(page.open(QStringLiteral("late")));
+        QTEST(page.records.cardValue(0, QStringLiteral("infoDuration")), "listed");
+        QTEST(page.controller()->totalTimeText(), "played");
+        page.controller()->seekTo(1.0);
+        QCOMPARE(page.controller()->currentIndex(), samples - 1);
+        QTEST(page.controller()->formatCurrentTime(), "played");
+    }
+
     // Without a record nothing plays and the time reads 0:00.
     void withoutARecord()
     {

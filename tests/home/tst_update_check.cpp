@@ -3,6 +3,11 @@
 #include "http_test_server.h"
 #include "main_controller.h"
 #include "message_log.h"
+#include "registry.h"
+#include "router.h"
+#include "storage_util.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
 #include "test_environment.h"
 #include "test_suite.h"
 #include "ui_util.h"
@@ -49,9 +54,10 @@ class TestUpdateCheck : public QObject
         MainController controller;
         QObject *dialog = nullptr;
 
-        Home()
+        explicit Home(bool consented = true)
         {
             env.openStore();
+            StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), consented);
             // A window without a page: the home page would run a check of its own.
             env.startWindow(QString());
             env.useLocale(QStringLiteral("zh_CN"));
@@ -273,6 +279,55 @@ private slots:
         QCOMPARE(home.dialog->property("width").toDouble(), qobject_cast<QQuickWindow *>(home.env.window())->width() * 0.5);
     }
 
+    // The server hears nothing from a station whose operator has not agreed yet; agreeing
+    // on the first-start page opens the home page, whose check then runs.
+    void theCheckWaitsForThePrivacyConsent()
+    {
+        HttpTestServer server;
+        server.respond(200, "application/json", json({{"buildNumber", buildAway(1)}}));
+        qputenv("NIMBREL_UPDATE_URL", server.url().toUtf8());
+        {
+            Home home(false);
+            QSignalSpy requested(&home.controller, &MainController::updateDialogRequested);
+            QVERIFY(home.check());
+            QVERIFY(server.requests().isEmpty());
+            QCOMPARE(requested.size(), 0);
+        }
+
+        TestEnvironment env;
+        env.openStore();
+        env.startWindow(QStringLiteral("/privacy"));
+        QVERIFY(server.requests().isEmpty());
+        QObject *agree = env.findObject(QStringLiteral("agreeButton"));
+        QVERIFY(agree);
+        QVERIFY(QMetaObject::invokeMethod(agree, "clicked"));
+        QCOMPARE(nimbrel::Router::instance()->stack(), QStringList{QStringLiteral("/home")});
+        QTRY_COMPARE(server.requests().size(), 1);
+    }
+
+    // Found while the aircraft is armed, the dialog comes up only once it is disarmed.
+    void theDialogIsHeldWhileTheAircraftIsArmed()
+    {
+        Home home;
+        auto *telemetry = nimbrel::Registry::put(new TelemetryService);
+        TelemetryData *record = telemetry->telemetryData();
+        record->updateArmed(true);
+        QSignalSpy requested(&home.controller, &MainController::updateDialogRequested);
+        home.controller.setVersionInfo(QVariant::fromValue(VersionInfo{buildAway(1), {}, false, {}}));
+        home.controller._showUpdateDialog();
+        QCOMPARE(requested.size(), 0);
+        QVERIFY(!home.dialogShown());
+
+        record->updateArmed(true);
+        QCOMPARE(requested.size(), 0);
+        record->updateArmed(false);
+        QCOMPARE(requested.size(), 1);
+        QTRY_VERIFY(home.dialogShown());
+        record->updateArmed(true);
+        record->updateArmed(false);
+        QCOMPARE(requested.size(), 1);
+    }
+
     void laterClosesAnOptionalDialogAndNothingElse()
     {
         HttpTestServer server;
@@ -380,6 +435,24 @@ private slots:
         QCOMPARE(toasts.first().at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
         QCOMPARE(toasts.first().at(2).toString(), QStringLiteral("无法打开链接"));
         QTRY_VERIFY2(!home.dialogShown(), "a forced dialog closes too");
+    }
+
+    // The page may be opened, but no browser opens it.
+    void updateNowWithoutABrowserSaysSo()
+    {
+        qputenv("NIMBREL_MAKER_SITE_CN", "https://cn.test");
+        Home home;
+        home.controller.setVersionInfo(QVariant::fromValue(VersionInfo{buildAway(1), {}, false, {}}));
+        home.controller._showUpdateDialog();
+        QTRY_VERIFY(home.dialogShown());
+        nimbrel::UrlLauncher::setOpener([](const QUrl &) { return false; });
+        QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
+
+        QVERIFY(QMetaObject::invokeMethod(home.item("updateNow"), "clicked"));
+        QCOMPARE(toasts.size(), 1);
+        QCOMPARE(toasts.first().at(0).value<UiUtil::ToastKind>(), UiUtil::ToastKind::error);
+        QCOMPARE(toasts.first().at(2).toString(), QStringLiteral("无法打开链接"));
+        QTRY_VERIFY(!home.dialogShown());
     }
 
     void withoutAManifestNothingShowsOrOpens()

@@ -144,8 +144,8 @@ private slots:
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("icon");
         QTest::addColumn<QRgb>("accent");
-        QTest::newRow("armed") << true << "Disarm Vehicle" << "DISARM" << "power_settings_new" << QRgb(0xFFE53935);
-        QTest::newRow("disarmed") << false << "Arm Vehicle" << "ARM" << "power" << QRgb(0xFF2196F3);
+        QTest::newRow("armed") << true << "Disarm Vehicle" << "DISARM" << "power_settings_new" << QRgb(0xFFC62828);
+        QTest::newRow("disarmed") << false << "Arm Vehicle" << "ARM" << "power" << QRgb(0xFF1565C0);
     }
     void theArmDialogAsksForTheOppositeState()
     {

@@ -691,11 +691,11 @@ private slots:
         QTest::addColumn<QList<int>>("sizes"); // icon, label, value
         QTest::addColumn<QRgb>("label");
         QTest::addColumn<QRgb>("value");
-        QTest::newRow("horizontal, light") << false << 0 << 0 << false << QList<int>{12, 10, 12} << QRgb(0xFF757575)
+        QTest::newRow("horizontal, light") << false << 0 << 0 << false << QList<int>{12, 10, 12} << QRgb(0xFF6B6B6B)
                                            << QRgb(0xFF212121);
         QTest::newRow("vertical, dark") << true << 0 << 0 << true << QList<int>{10, 9, 10} << QRgb(0xFFBDBDBD)
                                         << QRgb(0xFFE0E0E0);
-        QTest::newRow("the panel's sizes") << true << 12 << 16 << false << QList<int>{16, 12, 13} << QRgb(0xFF757575)
+        QTest::newRow("the panel's sizes") << true << 12 << 16 << false << QList<int>{16, 12, 13} << QRgb(0xFF6B6B6B)
                                            << QRgb(0xFF212121);
     }
     void theIntegratedStyle()

@@ -219,8 +219,9 @@ private slots:
     void failuresShowTheirToast_data()
     {
         QTest::addColumn<QString>("port");
-        QTest::newRow("refused") << QString::number(closedTcpPort());
-        QTest::newRow("port is no number") << QStringLiteral("abc");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("refused") << QString::number(closedTcpPort()) << "TCP connection failed: Connection refused";
+        QTest::newRow("port is no number") << QStringLiteral("abc") << "TCP connection failed";
     }
     void failuresShowTheirToast()
     {
@@ -233,7 +234,8 @@ private slots:
         rig.type(PageRig::item(page, "tcpPortField"), port);
         QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral(".")));
         rig.click(PageRig::item(page, "tcpConnectButton"));
-        QTRY_COMPARE(toasts.messages(), QStringList{nimbrel::tr(QStringLiteral("connection.tcp.connect_failed"))});
+        QFETCH(QString, message);
+        QTRY_COMPARE(toasts.messages(), QStringList{message});
         QVERIFY(!rig.state->isConnected());
         QVERIFY(!rig.state->isConnecting());
         QCOMPARE(nimbrel::Router::instance()->current(), QStringLiteral("/settings/connection"));

@@ -2,6 +2,7 @@
 #include "link_tests.h"
 #include "pty_serial_backend.h"
 #include "serial_connection.h"
+#include "tcp_connection.h"
 #include "service_rig.h"
 #include "translator.h"
 
@@ -119,23 +120,49 @@ private slots:
         QVERIFY(connectNow(next));
     }
 
+    // The reasons a TCP connect fails for, in the operator's words in both languages.
+    void tcpFailuresSayWhy_data()
+    {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("english");
+        QTest::addColumn<QString>("chinese");
+        QTest::newRow("refused") << int(QAbstractSocket::ConnectionRefusedError) << "Connection refused" << "连接被拒绝";
+        QTest::newRow("host not found") << int(QAbstractSocket::HostNotFoundError) << "Host not found" << "找不到主机";
+        QTest::newRow("timed out") << int(QAbstractSocket::SocketTimeoutError) << "Timed out" << "连接超时";
+        QTest::newRow("network") << int(QAbstractSocket::NetworkError) << "Network unreachable" << "网络不可达";
+        QTest::newRow("anything else") << int(QAbstractSocket::UnknownSocketError) << "Network error" << "网络错误";
+    }
+    void tcpFailuresSayWhy()
+    {
+        QFETCH(int, error);
+        const QString key = TcpConnection::failureKeyOf(QAbstractSocket::SocketError(error));
+        TestEnvironment env;
+        env.useLocale(QStringLiteral("en_US"));
+        QTEST(nimbrel::tr(key), "english");
+        env.useLocale(QStringLiteral("zh_CN"));
+        QTEST(nimbrel::tr(key), "chinese");
+        env.useLocale(QStringLiteral("en_US"));
+    }
+
     void failedConnectLeavesNoLink_data()
     {
         QTest::addColumn<ConnectionType>("kind");
         QTest::addColumn<QString>("host");
         QTest::addColumn<QString>("port");
         QTest::addColumn<QString>("toastKey");
+        QTest::addColumn<QString>("reasonKey"); // "" when the toast gives none
         const QString tcpFailed = QStringLiteral("connection.tcp.connect_failed");
         const QString udpFailed = QStringLiteral("connection.udp.connect_failed");
         QTest::newRow("tcp refused") << ConnectionType::tcp << "127.0.0.1" << QString::number(closedTcpPort())
-                                     << tcpFailed;
-        QTest::newRow("tcp port is no number") << ConnectionType::tcp << "127.0.0.1" << "abc" << tcpFailed;
-        QTest::newRow("tcp port out of range") << ConnectionType::tcp << "127.0.0.1" << "70000" << tcpFailed;
-        QTest::newRow("udp port is no number") << ConnectionType::udp << "127.0.0.2" << "14x50" << udpFailed;
+                                     << tcpFailed << "connection.reason.refused";
+        QTest::newRow("tcp port is no number") << ConnectionType::tcp << "127.0.0.1" << "abc" << tcpFailed << "";
+        QTest::newRow("tcp port out of range") << ConnectionType::tcp << "127.0.0.1" << "70000" << tcpFailed
+                                               << "connection.reason.port_range";
+        QTest::newRow("udp port is no number") << ConnectionType::udp << "127.0.0.2" << "14x50" << udpFailed << "";
         QTest::newRow("udp host is no address") << ConnectionType::udp << "localhost"
-                                                << QString::number(freeUdpPort()) << udpFailed;
+                                                << QString::number(freeUdpPort()) << udpFailed << "";
         QTest::newRow("serial port not listed") << ConnectionType::serial << "" << "/dev/ttyNOPE0"
-                                                << "connection.serial.connect_failed";
+                                                << "connection.serial.connect_failed" << "";
     }
     void failedConnectLeavesNoLink()
     {
@@ -143,6 +170,7 @@ private slots:
         QFETCH(QString, host);
         QFETCH(QString, port);
         QFETCH(QString, toastKey);
+        QFETCH(QString, reasonKey);
         ServiceRig rig;
         PtySerialBackend noPorts;
         SerialBackend::setCurrent(&noPorts);
@@ -168,7 +196,8 @@ private slots:
             break;
         }
         QVERIFY(ok);
-        QCOMPARE(toasts.messages(), QStringList{nimbrel::tr(toastKey)});
+        const QString failure = nimbrel::tr(toastKey);
+        QCOMPARE(toasts.messages(), QStringList{reasonKey.isEmpty() ? failure : failure + QStringLiteral(": ") + nimbrel::tr(reasonKey)});
         QVERIFY(!rig.service->connection());
         QVERIFY(!rig.state->isConnected());
         QVERIFY(!rig.state->isConnecting());

@@ -71,8 +71,10 @@ private slots:
         const QGeoCoordinate a = kCentre;
         QTest::newRow("empty") << "en_US" << QList<Waypoint>{} << "0 waypoints" << QString();
         QTest::newRow("empty, Chinese") << "zh_CN" << QList<Waypoint>{} << "0个航点" << QString();
-        QTest::newRow("one item") << "en_US" << QList<Waypoint>{item(16, a)} << "1 waypoints"
-                                  << "Total Distance: 0.0m";
+        QTest::newRow("one item, singular") << "en_US" << QList<Waypoint>{item(16, a)} << "1 waypoint"
+                                            << "Total Distance: 0.0m";
+        QTest::newRow("one item, Chinese") << "zh_CN" << QList<Waypoint>{item(16, a)} << "1个航点"
+                                           << "总距: 0.0米";
         QTest::newRow("1500 m") << "en_US" << QList<Waypoint>{item(16, a), item(19, north(a, 1500))}
                                 << "2 waypoints" << "Total Distance: 1.50km";
         QTest::newRow("1500 m, Chinese") << "zh_CN" << QList<Waypoint>{item(16, a), item(19, north(a, 1500))}

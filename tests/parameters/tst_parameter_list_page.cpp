@@ -204,6 +204,54 @@ private slots:
         QVERIFY(window.env.visibleTexts().contains(QStringLiteral("No parameters")));
     }
 
+    // Offline, the failure carries the way to the connection page.
+    void theOfflinePageOpensTheConnectionPage()
+    {
+        StationWindow window;
+        QVERIFY(window.openParametersFromTheMenu());
+        QVERIFY(window.shows(QStringLiteral("parametersError")));
+        QVERIFY(window.controller()->offline());
+        QVERIFY(window.shows(QStringLiteral("parametersOpenConnection")));
+        QVERIFY(window.tap(QStringLiteral("parametersOpenConnection")));
+        QTRY_COMPARE(nimbrel::Router::instance()->current(), QStringLiteral("/settings/connection"));
+    }
+
+    // A failure other than the missing link offers no connection page.
+    void aFailureWithALinkOffersNoConnectionPage()
+    {
+        StationWindow window;
+        FakeVehicle vehicle;
+        holdTheListBack(vehicle);
+        QVERIFY(window.connectTo(vehicle));
+        QVERIFY(window.openParametersFromTheMenu());
+        QVERIFY(window.service()->setAdapter(QStringLiteral("crsf")).ok());
+        window.controller()->requestParameters();
+        QTRY_VERIFY(window.shows(QStringLiteral("parametersError")));
+        QVERIFY(!window.controller()->offline());
+        QVERIFY(!window.shows(QStringLiteral("parametersOpenConnection")));
+    }
+
+    // A new search shows its first matches: the list starts again at its top, and the
+    // matches stay in cache order.
+    void aNewSearchStartsAtTheTop()
+    {
+        StationWindow window;
+        TelemetryData *record = window.service()->telemetryData();
+        for (int i = 0; i < 600; ++i)
+            record->updateParameter({.name = QStringLiteral("PARAM_%1").arg(i, 3, 10, QLatin1Char('0')), .value = double(i)});
+        QVERIFY(window.openParametersFromTheMenu());
+        QTRY_COMPARE(shownRows(window), 600);
+        QQuickItem *list = window.item(QStringLiteral("parametersList"));
+        QVERIFY(QMetaObject::invokeMethod(list, "positionViewAtEnd"));
+        QTRY_VERIFY(list->property("contentY").toDouble() > list->property("originY").toDouble() + 1000);
+
+        window.typeInto(QStringLiteral("parametersSearch"), QStringLiteral("param_5"));
+        QTRY_COMPARE(shownRows(window), 100);
+        QTRY_COMPARE(list->property("contentY").toDouble(), list->property("originY").toDouble());
+        QCOMPARE(rowNames(*window.controller()->filteredParameters()).first(), QStringLiteral("PARAM_500"));
+        QTRY_VERIFY(window.env.visibleTexts().contains(QStringLiteral("PARAM_500")));
+    }
+
     // With the whole list held: every row, the documentation's labels, the search as
     // typed and the notice when nothing matches.
     void thePageSearchesACompleteList()

@@ -94,23 +94,26 @@ private slots:
         QCOMPARE(hub.router()->currentView(), QStringLiteral("pages/settings/views/AboutView.qml"));
     }
 
-    // The consent page opens on top in the device's language and cannot be left by the
-    // back action; agreeing leaves a new home page alone, in the chosen language again.
-    void thePrivacyRowOpensTheConsentPage()
+    // From About the policy is for reading: the text under a back arrow, no consent buttons,
+    // the chosen language kept, and going back returns to About with the pages behind it.
+    void thePrivacyRowOpensThePolicyForReading()
     {
         nimbrel::overrideDeviceLocale(QLocale(QLocale::Chinese, QLocale::China));
         SettingsHub hub(AppEnums::Language::english);
         QVERIFY(hub.tap(QStringLiteral("settingsCard_about")));
         QVERIFY(hub.tap(QStringLiteral("aboutPrivacy")));
-        QCOMPARE(hub.router()->stack(), (QStringList{QStringLiteral("/home"), QStringLiteral("/settings"), QString(),
-                                                     QStringLiteral("/privacy")}));
-        QVERIFY(!hub.router()->requestBack());
-        QTRY_COMPARE(nimbrel::tr(QStringLiteral("privacy.agree")), QStringLiteral("同意并继续"));
-
-        QVERIFY(hub.tap(QStringLiteral("agreeButton")));
-        QTRY_COMPARE(hub.router()->stack(), QStringList{QStringLiteral("/home")});
-        QCOMPARE(hub.appState()->language(), AppEnums::Language::english);
+        const QStringList aboutStack{QStringLiteral("/home"), QStringLiteral("/settings"), QString()};
+        QCOMPARE(hub.router()->stack(), aboutStack + QStringList{QStringLiteral("/privacy_policy")});
+        QCOMPARE(hub.text(QStringLiteral("privacyText")), nimbrel::tr(QStringLiteral("privacy.content")));
+        QVERIFY(hub.item(QStringLiteral("privacyText"))->isVisible());
+        QQuickItem *agree = hub.item(QStringLiteral("agreeButton"));
+        QVERIFY2(!agree || !agree->isVisible(), "reading the policy asks for no consent");
         QCOMPARE(nimbrel::tr(QStringLiteral("privacy.agree")), QStringLiteral("Agree & Continue"));
+
+        QVERIFY(hub.router()->requestBack());
+        QCOMPARE(hub.router()->stack(), aboutStack);
+        QVERIFY(hub.item(QStringLiteral("aboutPrivacy")));
+        QCOMPARE(hub.appState()->language(), AppEnums::Language::english);
         nimbrel::overrideDeviceLocale(QLocale::c());
     }
 

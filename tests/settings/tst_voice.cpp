@@ -37,6 +37,18 @@ class TestVoiceSettings : public QObject
     Q_OBJECT
 
 private slots:
+    // The switches stay, but the page says that nothing is spoken, in either language.
+    void thePageSaysNothingIsSpoken()
+    {
+        VoicePage page;
+        QVERIFY(page.item(QStringLiteral("voiceUnavailable"))->isVisible());
+        QCOMPARE(page.text(QStringLiteral("voiceUnavailable")),
+                 QStringLiteral("Spoken alerts are not available in this build: these settings are kept, but nothing is spoken."));
+        page.appState()->updateLanguage(AppEnums::Language::chinese);
+        QTRY_COMPARE(page.text(QStringLiteral("voiceUnavailable")),
+                     QStringLiteral("此版本不支持语音播报：这些设置会被保存，但不会播报任何内容。"));
+    }
+
     void thresholds_data()
     {
         QTest::addColumn<QString>("box");

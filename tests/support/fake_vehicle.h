@@ -112,7 +112,7 @@ public:
     struct CommandScript
     {
         std::optional<uint8_t> result; // the MAV_RESULT of the answer; none: no answer at all
-        QString text;                  // a STATUSTEXT (CRITICAL) sent just before the answer
+        QString text = {};             // a STATUSTEXT (CRITICAL) sent just before the answer
         bool inProgressFirst = false;  // IN_PROGRESS at once, the answer a moment later
         uint16_t answeredCommand = 0;  // non-zero: the answer names this command instead
         uint8_t answeringSystem = 0;   // non-zero: the answer comes from this system

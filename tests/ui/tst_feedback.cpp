@@ -77,7 +77,7 @@ private slots:
         QTest::addColumn<int>("right"); // and from its right edge
         const ThemeData &theme = AppTheme::lightTheme();
         QTest::newRow("error") << int(UiUtil::ToastKind::error) << "en_US" << "Error" << "error" << theme.critical
-                               << 2000 << 8 << 8;
+                               << 4000 << 8 << 8;
         QTest::newRow("success") << int(UiUtil::ToastKind::success) << "en_US" << "Success" << "check_circle"
                                  << theme.success << 2000 << 12 << 0;
         QTest::newRow("warning") << int(UiUtil::ToastKind::warning) << "zh_CN" << "警告" << "warning"
@@ -115,6 +115,31 @@ private slots:
         QFETCH(int, right);
         QTRY_COMPARE(int(box().top()), top);
         QTRY_COMPARE(int(w.window()->width() - box().right()), right);
+    }
+
+    // A toast stays until its text can be read: errors 4 s at least, every kind longer
+    // for a long text, never beyond 10 s.
+    void longTextsStayLonger_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("durationMs");
+        QTest::newRow("short error") << int(UiUtil::ToastKind::error) << 20 << 4000;
+        QTest::newRow("error of 50 characters") << int(UiUtil::ToastKind::error) << 50 << 4000;
+        QTest::newRow("error of 100 characters") << int(UiUtil::ToastKind::error) << 100 << 7000;
+        QTest::newRow("very long error") << int(UiUtil::ToastKind::error) << 400 << 10000;
+        QTest::newRow("short success") << int(UiUtil::ToastKind::success) << 10 << 2000;
+        QTest::newRow("long success") << int(UiUtil::ToastKind::success) << 80 << 5800;
+        QTest::newRow("long warning") << int(UiUtil::ToastKind::warning) << 60 << 4600;
+    }
+    void longTextsStayLonger()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, length);
+        QSignalSpy requested(UiUtil::instance(), &UiUtil::toastRequested);
+        UiUtil::instance()->showToast(UiUtil::ToastKind(kind), QString(length, QLatin1Char('x')));
+        QCOMPARE(requested.size(), 1);
+        QTEST(requested.first().at(3).toInt(), "durationMs");
     }
 
     void twoToastsInQuickSuccessionAreBothShown()

@@ -170,7 +170,7 @@ void FlightPlaybackController::_loaded(std::optional<FlightRecord> record)
 FlightPlaybackController::Playback FlightPlaybackController::Playback::of(FlightRecord record)
 {
     Playback playback;
-    playback.timeline = PlaybackTimeline(record.points);
+    playback.timeline = PlaybackTimeline(record.points, record.startTime);
     playback.positions.reserve(record.points.size());
     for (const FlightDataPoint &point : std::as_const(record.points))
         playback.positions.append(point.position);

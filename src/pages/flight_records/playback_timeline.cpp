@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-PlaybackTimeline::PlaybackTimeline(const QList<FlightDataPoint> &points)
+PlaybackTimeline::PlaybackTimeline(const QList<FlightDataPoint> &points, const QDateTime &origin)
 {
     m_offsets.reserve(std::size_t(points.size()));
     if (points.isEmpty())
         return;
-    const qint64 first = points.constFirst().timestamp.toMSecsSinceEpoch();
+    const qint64 first = (origin.isValid() ? origin : points.constFirst().timestamp).toMSecsSinceEpoch();
     qint64 latest = 0;
     for (const FlightDataPoint &point : points) {
         latest = std::max(latest, point.timestamp.toMSecsSinceEpoch() - first);

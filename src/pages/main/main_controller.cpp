@@ -115,6 +115,12 @@ std::optional<VersionInfo> MainController::_versionInfo() const
 
 void MainController::checkForUpdates(std::function<void()> done)
 {
+    // Nothing is asked of the server before the operator has agreed to the privacy policy.
+    if (!StorageUtil::getBool(QStringLiteral("privacy_is_agreed"))) {
+        if (done)
+            done();
+        return;
+    }
     const qint64 running = VersionInfo::parseBuildNumber(nimbrel::AppInfo::buildNumber());
     UpdateCheck::fetchManifest(this, [this, running, done = std::move(done)](const UpdateCheck::Outcome &outcome) {
         if (!outcome) {
@@ -130,8 +136,20 @@ void MainController::checkForUpdates(std::function<void()> done)
 
 void MainController::_showUpdateDialog()
 {
-    if (_versionInfo())
-        emit updateDialogRequested();
+    if (!_versionInfo())
+        return;
+    // A modal dialog over the flight display waits until the aircraft is disarmed.
+    auto *telemetry = Registry::find<TelemetryService>();
+    TelemetryData *record = telemetry ? telemetry->telemetryData() : nullptr;
+    disconnect(m_heldUpdateDialog);
+    if (record && record->armed()) {
+        m_heldUpdateDialog = connect(record, &TelemetryData::armedChanged, this, [this, record] {
+            if (!record->armed())
+                _showUpdateDialog();
+        });
+        return;
+    }
+    emit updateDialogRequested();
 }
 
 void MainController::_doUpdate()
@@ -140,11 +158,10 @@ void MainController::_doUpdate()
         return;
     // Whether anything can be opened is judged by the Chinese page, whatever the language.
     const QUrl chinesePage = UpdateCheck::chineseDownloadPage();
-    if (nimbrel::UrlLauncher::canLaunch(chinesePage)) {
-        nimbrel::UrlLauncher::launch(m_appState->language() == Language::english
-                                         ? UpdateCheck::internationalDownloadPage()
-                                         : chinesePage);
-    } else {
+    const QUrl page = m_appState->language() == Language::english ? UpdateCheck::internationalDownloadPage()
+                                                                    : chinesePage;
+    // A page that may be opened can still find no browser to open it.
+    if (!nimbrel::UrlLauncher::canLaunch(chinesePage) || !nimbrel::UrlLauncher::launch(page)) {
         LogUtil::e(QStringLiteral("无法打开链接: ") + chinesePage.toString());
         UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("update.open_failed")));
     }

@@ -60,10 +60,11 @@ public:
     DatabaseService *flightStore() const { return m_flightStore; }
 
     // Asks the download server for its manifest and shows the update dialog when it
-    // offers a higher build than this one. Failures are logged, never raised; `done`
+    // offers a higher build than this one; nothing before the privacy consent. Failures are logged, never raised; `done`
     // runs when the check has ended, whatever its outcome.
     void checkForUpdates(std::function<void()> done = nullptr);
-    // Asks the view for the update dialog; nothing while versionInfo is null.
+    // Asks the view for the update dialog; nothing while versionInfo is null, and held
+    // while the aircraft is armed until it is disarmed.
     void _showUpdateDialog();
     // The dialog's "update.now": opens the download page of the interface language,
     // then closes the dialog, forced or not.
@@ -91,4 +92,5 @@ private:
     AppState *m_appState = nullptr;
     DatabaseService *m_flightStore = nullptr;
     QList<QMetaObject::Connection> m_linkListeners;
+    QMetaObject::Connection m_heldUpdateDialog;
 };

@@ -19,7 +19,7 @@ AppPage {
             objectName: "openipcCheckUsb"
             iconName: "usb"
             color: AppTheme.current.appBarForeground
-            ToolTip.visible: hovered
+            ToolTip.visible: showTip
             ToolTip.text: "检查USB设备"
             onClicked: page.controller.checkUsbDevices()
         },

@@ -1,9 +1,13 @@
 import QtQuick
+import QtQuick.Controls
 import Nimbrel
 import Nimbrel.Core
 
-// One cell of a grid of choices: "key: label" on one line. A marked cell has the accent's
-// tint, border and semi-bold text, and a round badge with a check mark at its top right.
+// One cell of a grid of choices: "key: label", wrapped onto a second line and made smaller
+// when it is long, so that labels alike ("16: Flap", "17: Flap auto") read whole; a label
+// that is still cut shows whole in a tool tip under the pointer. A marked cell has the
+// accent's tint, border and semi-bold text, and a round badge with a check mark at its top
+// right.
 Rectangle {
     id: cell
 
@@ -18,15 +22,28 @@ Rectangle {
     border.width: 1
     border.color: marked ? AppTheme.current.primary : AppTheme.current.choiceBorder
 
+    readonly property bool cut: label.truncated
+
+    ToolTip.visible: cut && tap.containsMouse
+    ToolTip.text: text
+
     Text {
+        id: label
+        objectName: "choiceLabel"
         anchors.fill: parent
         anchors.leftMargin: 12
         anchors.rightMargin: badge.width + 8
+        anchors.topMargin: 2
+        anchors.bottomMargin: 2
         verticalAlignment: Text.AlignVCenter
         text: cell.text
         textFormat: Text.PlainText
+        wrapMode: Text.Wrap
         elide: Text.ElideRight
-        maximumLineCount: 1
+        maximumLineCount: 2
+        fontSizeMode: Text.Fit
+        minimumPixelSize: 10
+        lineHeight: 0.95
         font.pixelSize: 14
         font.weight: cell.marked ? Font.DemiBold : Font.Normal
         color: cell.marked ? AppTheme.current.primary : AppTheme.current.textSecondary
@@ -56,6 +73,7 @@ Rectangle {
     MouseArea {
         id: tap
         anchors.fill: parent
+        hoverEnabled: true
         onClicked: cell.tapped()
     }
 }

@@ -59,7 +59,7 @@ AppPage {
                 objectName: "parametersRefresh"
                 iconName: "refresh"
                 color: AppTheme.current.appBarForeground
-                ToolTip.visible: hovered
+                ToolTip.visible: showTip
                 ToolTip.text: qsTr("parameters.refresh")
                 onClicked: page.controller.requestParameters()
             }
@@ -219,6 +219,15 @@ AppPage {
             icon: "error_outline"
             text: page.controller ? page.controller.error : ""
             color: AppTheme.current.error
+
+            FilledButton {
+                objectName: "parametersOpenConnection"
+                anchors.horizontalCenter: parent.horizontalCenter
+                visible: page.controller ? page.controller.offline : false
+                iconName: "link"
+                text: qsTr("settings.connection.title")
+                onClicked: Router.push("/settings/connection")
+            }
         }
 
         ListView {
@@ -234,6 +243,12 @@ AppPage {
                 onTapped: page.controller.editParameter(index)
             }
             ScrollBar.vertical: ScrollBar {}
+
+            // A new search starts at its first match.
+            Connections {
+                target: rows.model
+                function onQueryChanged() { rows.positionViewAtBeginning() }
+            }
         }
 
         Notice {

@@ -64,8 +64,11 @@ bool ParameterListModel::_passes(const Parameter &parameter) const
 
 void ParameterListModel::setQuery(const QString &query)
 {
+    const bool changed = query != m_query;
     m_query = query;
     refilter();
+    if (changed)
+        emit queryChanged();
 }
 
 void ParameterListModel::refilter()

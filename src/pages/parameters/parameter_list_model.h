@@ -57,6 +57,8 @@ public:
 
 signals:
     void countChanged();
+    // A query different from the last one was applied.
+    void queryChanged();
 
 private:
     bool _passes(const Parameter &parameter) const;

@@ -93,7 +93,8 @@ bool ParametersController::_isConnected() const
 
 void ParametersController::requestParameters()
 {
-    if (!_isConnected() || !m_telemetryService) {
+    setOffline(!_isConnected() || !m_telemetryService);
+    if (offline()) {
         setError(nimbrel::tr(QStringLiteral("parameters.error.not_connected")));
         return;
     }

@@ -34,6 +34,8 @@ class ParametersController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, error, setError)
     // "1,356 of 1,406 parameters received" while the aircraft's list is incomplete; "" else.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, incompleteText, setIncompleteText)
+    // True while that failure is the missing link, which the connection page mends.
+    NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, offline, setOffline, false)
     // The search field's text; the rows follow it once it has been still for a moment.
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, QString, searchText, setSearchText)
     Q_PROPERTY(ParameterListModel *filteredParameters READ filteredParameters CONSTANT)

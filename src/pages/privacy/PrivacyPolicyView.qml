@@ -4,18 +4,22 @@ import QtQuick.Layouts
 import Nimbrel
 import Nimbrel.Core
 
-// The privacy policy and the consent buttons; the page cannot be left by the back action.
+// The privacy policy. As the first-start gate it carries the consent buttons and cannot be
+// left by the back action; opened for reading (`consent` false) it has a back arrow only.
 AppPage {
     id: page
 
-    showAppBar: false
+    property bool consent: true
+
+    showAppBar: !consent
+    pageTitle: qsTr("privacy.title")
 
     PrivacyController { id: controller }
 
     // After the first frame, as the consent page always speaks the device's language.
     Timer {
         interval: 0
-        running: true
+        running: page.consent
         onTriggered: controller.applyDeviceLanguage()
     }
 
@@ -25,6 +29,7 @@ AppPage {
         spacing: 16
 
         Text {
+            visible: page.consent
             text: qsTr("privacy.title")
             textFormat: Text.PlainText
             font.pixelSize: 24
@@ -42,6 +47,7 @@ AppPage {
                 contentWidth: availableWidth
 
                 Text {
+                    objectName: "privacyText"
                     width: parent.width
                     text: qsTr("privacy.content")
                     textFormat: Text.PlainText
@@ -55,6 +61,7 @@ AppPage {
 
         RowLayout {
             Layout.fillWidth: true
+            visible: page.consent
             spacing: 16
 
             OutlinedButton {

@@ -34,6 +34,9 @@ public:
     // Starts disconnect and deletes the transport once it has closed; drop the pointer.
     void dispose();
 
+    // Why the last connect failed, as a translation key; empty when no reason is known.
+    QString failureKey() const { return m_failureKey; }
+
     // Receives every chunk, in arrival order; unset, chunks are dropped.
     const DataCallback &onDataReceived() const { return m_onDataReceived; }
     void setOnDataReceived(DataCallback callback) { m_onDataReceived = std::move(callback); }
@@ -41,7 +44,9 @@ public:
 protected:
     // Hands one chunk to the callback. A failing callback is printed; the link stays up.
     void handleData(const QByteArray &chunk);
+    void setFailureKey(const QString &key) { m_failureKey = key; }
 
 private:
     DataCallback m_onDataReceived;
+    QString m_failureKey;
 };

@@ -35,9 +35,13 @@ Failure failureOf(ConnectionType kind)
     }
 }
 
-void showError(const char *key)
+void showError(const char *key, const QString &reasonKey = {})
 {
-    UiUtil::showErrorSnackBar(nimbrel::tr(QString::fromLatin1(key)));
+    const QString failure = nimbrel::tr(QString::fromLatin1(key));
+    UiUtil::showErrorSnackBar(reasonKey.isEmpty() ? failure
+                                                  : nimbrel::fill(nimbrel::tr(QStringLiteral("connection.failure_reason")),
+                                                                  {{QStringLiteral("failure"), failure},
+                                                                   {QStringLiteral("reason"), nimbrel::tr(reasonKey)}}));
 }
 
 Result<int> parsePort(const QString &text)
@@ -129,8 +133,9 @@ void ConnectionService::_connectTransport(ConnectionType kind, int pageId, Done 
             if (pageId != 0)
                 nimbrel::Router::instance()->closePage(pageId);
         } else {
+            const QString reason = connection ? connection->failureKey() : QString();
             setConnection(nullptr);
-            showError(failureOf(kind).refusedKey);
+            showError(failureOf(kind).refusedKey, reason);
         }
         finish();
     });

@@ -20,10 +20,12 @@ void TcpConnection::connect(ConnectDone done)
     disconnect();
     if (m_port < 0 || m_port > 65535) {
         print(QStringLiteral("TCP连接失败：端口超出范围 ") + QString::number(m_port));
+        setFailureKey(QStringLiteral("connection.reason.port_range"));
         done(false);
         return;
     }
     m_pendingConnect = std::move(done);
+    setFailureKey({});
     _open();
 }
 
@@ -34,6 +36,22 @@ void TcpConnection::_open()
     QObject::connect(m_socket, &QTcpSocket::connected, this, &TcpConnection::_onConnected);
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpConnection::_onSocketError);
     m_socket->connectToHost(m_host, quint16(m_port));
+}
+
+QString TcpConnection::failureKeyOf(QAbstractSocket::SocketError error)
+{
+    switch (error) {
+    case QAbstractSocket::ConnectionRefusedError:
+        return QStringLiteral("connection.reason.refused");
+    case QAbstractSocket::HostNotFoundError:
+        return QStringLiteral("connection.reason.host_not_found");
+    case QAbstractSocket::SocketTimeoutError:
+        return QStringLiteral("connection.reason.timed_out");
+    case QAbstractSocket::NetworkError:
+        return QStringLiteral("connection.reason.network");
+    default:
+        return QStringLiteral("connection.reason.other");
+    }
 }
 
 void TcpConnection::_onConnected()
@@ -58,6 +76,7 @@ void TcpConnection::_onSocketError()
 {
     if (m_pendingConnect) {
         print(QStringLiteral("TCP连接失败：") + m_socket->errorString());
+        setFailureKey(failureKeyOf(m_socket->error()));
         _closeSocket();
         _finishConnect(false);
         return;

@@ -3,6 +3,7 @@
 #include "connection_interface.h"
 #include "receive_pacer.h"
 
+#include <QAbstractSocket>
 #include <QTimer>
 #include <chrono>
 
@@ -35,6 +36,9 @@ public:
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;
     nimbrel::Result<void> sendData(const QByteArray &data) override;
+
+    // The translation key of the reason shown for a socket error that ends a connect.
+    static QString failureKeyOf(QAbstractSocket::SocketError error);
 
 private:
     void _open();

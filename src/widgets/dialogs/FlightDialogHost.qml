@@ -41,9 +41,10 @@ Item {
             objectName: "modeSelector"
             dialogWidth: FlightDialogs.wideDialogWidth(parent ? parent.width : 0)
 
+            // As tall as the modes, up to three quarters of the window; beyond that it scrolls.
             Flickable {
                 width: parent.width
-                height: (dialog.parent ? dialog.parent.height : 0) * 0.6
+                height: Math.min(contentHeight, (dialog.parent ? dialog.parent.height : 0) * 0.75)
                 contentHeight: sections.implicitHeight + 16
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true

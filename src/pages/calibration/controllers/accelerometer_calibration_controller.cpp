@@ -42,8 +42,20 @@ QVariantList buildSteps()
 } // namespace
 
 AccelerometerCalibrationController::AccelerometerCalibrationController(QObject *parent)
-    : CalibrationController(rotation | pulse | success, parent), m_steps(buildSteps())
+    : CalibrationController(rotation | pulse | success, parent), m_steps(buildSteps()), m_restartGuard(this, [] {})
 {
+    m_restartGuard.setClock(timings().clock);
+    connect(this, &CalibrationController::isCalibratingChanged, this, [this, running = false]() mutable {
+        if (running && !isCalibrating())
+            m_restartGuard.start(timings().restartGuard);
+        running = isCalibrating();
+    });
+}
+
+void AccelerometerCalibrationController::startFromGuide()
+{
+    if (!m_restartGuard.isActive())
+        startCalibration();
 }
 
 void AccelerometerCalibrationController::onInit()

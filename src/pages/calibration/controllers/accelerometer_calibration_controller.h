@@ -43,6 +43,9 @@ public:
     Q_INVOKABLE QVariantMap getCurrentStepInfo() const;
 
     Q_INVOKABLE void startCalibration();
+    // The guide's start button: a tap within the restart guard after a run ended is the
+    // second half of a quick double tap on the run's last button, and is ignored.
+    Q_INVOKABLE void startFromGuide();
     Q_INVOKABLE void nextStep();
     Q_INVOKABLE void cancelCalibration();
     void completeCalibration();
@@ -56,6 +59,7 @@ private:
     void _setReady(bool ready);
 
     const QVariantList m_steps;
+    nimbrel::ClockTimer m_restartGuard;
     int m_lastPosition = 0;
     bool m_requestTaken = false; // a request 1..6 was accepted in this run
 };

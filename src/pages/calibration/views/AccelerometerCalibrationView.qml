@@ -28,7 +28,7 @@ AppPage {
         picture: StepPicture {
             step: page.controller.calibrationSteps[0]
         }
-        onStartClicked: page.controller.startCalibration()
+        onStartClicked: page.controller.startFromGuide()
     }
 
     AppCard {

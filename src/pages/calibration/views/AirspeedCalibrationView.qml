@@ -149,9 +149,12 @@ AppPage {
                 }
             }
 
+            // The log takes the height the buttons and the finished notice leave, so that
+            // the notice comes below the buttons without pushing the column out of the page.
             Rectangle {
                 Layout.fillWidth: true
-                Layout.preferredHeight: (columns.height - 40) * 2 / 3
+                Layout.fillHeight: true
+                Layout.minimumHeight: 80
                 radius: 8
                 color: AppTheme.alpha(AppTheme.current.surfaceVariant, 30)
                 border.width: 1
@@ -223,8 +226,6 @@ AppPage {
                 tone: AppTheme.current.infoAccent
                 text: qsTr("page.airspeed_calibration.restart_required.message")
             }
-
-            Item { Layout.fillHeight: true }
         }
     }
 }

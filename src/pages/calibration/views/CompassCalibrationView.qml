@@ -60,7 +60,7 @@ AppPage {
             id: headingText
             Layout.fillWidth: true
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
             font.pixelSize: 18
             font.weight: Font.Bold
             color: AppTheme.current.text
@@ -113,7 +113,6 @@ AppPage {
                     Layout.fillWidth: true
                     iconName: "info"
                     tone: AppTheme.current.infoAccent
-                    maximumLineCount: 3
                     text: qsTr("page.compass_calibration.guide.description")
                 }
                 Item {
@@ -132,22 +131,25 @@ AppPage {
                 id: settingsColumn
                 anchors.fill: parent
                 spacing: 16
-                RowLayout {
+                // The note beside the start button, or above it where the column is narrow.
+                GridLayout {
                     id: startRow
+                    readonly property bool narrow: settingsColumn.width < 520
                     // Shares of the column's fixed width: the row's own would feed back.
-                    readonly property real share: (settingsColumn.width - spacing) / 5
+                    readonly property real share: (settingsColumn.width - columnSpacing) / 5
                     Layout.fillWidth: true
-                    spacing: 16
+                    columns: narrow ? 1 : 2
+                    columnSpacing: 16
+                    rowSpacing: 12
                     CalibrationNote {
-                        Layout.preferredWidth: startRow.share * 3
+                        Layout.preferredWidth: startRow.narrow ? settingsColumn.width : startRow.share * 3
                         iconName: "warning"
                         tone: AppTheme.current.warning
-                        maximumLineCount: 2
                         text: qsTr("page.compass_calibration.guide.note")
                     }
                     FilledButton {
                         objectName: "calibrationStart"
-                        Layout.preferredWidth: startRow.share * 2
+                        Layout.preferredWidth: startRow.narrow ? settingsColumn.width : startRow.share * 2
                         iconName: "play_arrow"
                         text: qsTr("page.compass_calibration.start")
                         onClicked: page.controller.startCalibration()
@@ -329,6 +331,8 @@ AppPage {
                     FilledButton {
                         objectName: "compassConfirm"
                         Layout.fillWidth: true
+                        // Until every compass of the run has succeeded, Confirm could not act.
+                        enabled: page.controller.canComplete
                         iconName: "check"
                         text: qsTr("mission.edit.confirm")
                         onClicked: page.controller.completeCalibration()

@@ -4,8 +4,9 @@ import QtQuick.Layouts
 import Nimbrel
 import Nimbrel.Core
 
-// One tab of the navigation bar: its icon, title and one-line description; the selected
-// one is tinted, barred on its left edge and ends in a chevron.
+// One tab of the navigation bar: its icon, title and description (wrapped, the tab
+// growing to hold it); the selected one is tinted, barred on its left edge and ends in a
+// chevron.
 ItemDelegate {
     id: item
 
@@ -16,7 +17,7 @@ ItemDelegate {
     property bool selected
 
     objectName: "fcSettingsTab_" + tabIndex
-    implicitHeight: 64
+    implicitHeight: Math.max(64, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 12
     rightPadding: 8
 
@@ -65,8 +66,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: item.description
                 textFormat: Text.PlainText
-                elide: Text.ElideRight
-                maximumLineCount: 1
+                wrapMode: Text.WordWrap
                 font.pixelSize: 12
                 color: AppTheme.current.textSecondary
             }

@@ -30,7 +30,7 @@ Rectangle {
             IconButton {
                 objectName: "missionBack"
                 iconName: "arrow_back"
-                ToolTip.visible: hovered
+                ToolTip.visible: showTip
                 ToolTip.text: qsTr("mission.back")
                 onClicked: panel.backRequested()
             }
@@ -64,7 +64,7 @@ Rectangle {
                 objectName: "missionDownload"
                 iconName: "download"
                 color: AppTheme.current.primary
-                ToolTip.visible: hovered
+                ToolTip.visible: showTip
                 ToolTip.text: qsTr("mission.waypoint.download")
                 onClicked: panel.controller.downloadMission()
             }
@@ -72,7 +72,7 @@ Rectangle {
                 objectName: "missionUpload"
                 iconName: "upload"
                 color: AppTheme.current.primary
-                ToolTip.visible: hovered
+                ToolTip.visible: showTip
                 ToolTip.text: qsTr("mission.waypoint.upload")
                 onClicked: panel.controller.uploadMission()
             }

@@ -36,8 +36,9 @@ void MissionPlanSummary::update()
 
 QString MissionPlanSummary::countText() const
 {
-    return nimbrel::fill(nimbrel::tr(QStringLiteral("mission.waypoint.count")),
-                         {{QStringLiteral("count"), QString::number(m_plan ? m_plan->count() : 0)}});
+    const int count = m_plan ? m_plan->count() : 0;
+    const QString key = count == 1 ? QStringLiteral("mission.waypoint.count_one") : QStringLiteral("mission.waypoint.count");
+    return nimbrel::fill(nimbrel::tr(key), {{QStringLiteral("count"), QString::number(count)}});
 }
 
 QString MissionPlanSummary::distanceText() const

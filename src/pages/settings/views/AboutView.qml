@@ -94,7 +94,7 @@ SettingsScrollPage {
             title: qsTr("about.privacy_policy")
             value: qsTr("about.view")
             link: true
-            onClicked: Router.push("/privacy")
+            onClicked: Router.push("/privacy_policy")
         }
     }
 }

@@ -25,6 +25,16 @@ SettingsScrollPage {
         altitudeBox.showStored()
     }
 
+    // The switches are kept for a build that speaks; this one has no speech engine.
+    CalibrationNote {
+        objectName: "voiceUnavailable"
+        Layout.fillWidth: true
+        Layout.topMargin: 12
+        iconName: "info"
+        tone: AppTheme.current.info
+        text: qsTr("voice.settings.unavailable")
+    }
+
     SettingsSectionTitle { text: qsTr("voice.settings.basic") }
     SettingsCard {
         SettingsSwitchRow {

@@ -93,7 +93,7 @@ Item {
                     iconName: "edit"
                     iconSize: 20
                     color: AppTheme.current.primary
-                    ToolTip.visible: hovered
+                    ToolTip.visible: showTip
                     ToolTip.text: qsTr("mission.edit.waypoint")
                     onClicked: row.controller.editWaypoint(row.index)
                 }
@@ -104,7 +104,7 @@ Item {
                     iconName: "delete"
                     iconSize: 20
                     color: AppTheme.current.error
-                    ToolTip.visible: hovered
+                    ToolTip.visible: showTip
                     ToolTip.text: qsTr("mission.delete.waypoint")
                     onClicked: row.controller.removeWaypoint(row.index)
                 }

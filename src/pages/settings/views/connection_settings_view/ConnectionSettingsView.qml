@@ -51,7 +51,7 @@ AppPage {
             font.pixelSize: 17
             font.weight: Font.DemiBold
             color: AppTheme.current.text
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
 
@@ -78,7 +78,7 @@ AppPage {
             font.pixelSize: 16
             font.weight: Font.DemiBold
             color: AppTheme.current.text
-            elide: Text.ElideRight
+            wrapMode: Text.WordWrap
         }
     }
 
