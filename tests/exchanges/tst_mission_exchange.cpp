@@ -261,8 +261,9 @@ private slots:
         QTest::newRow("rally refused") << 4 << int(MAV_MISSION_ERROR) << int(MAV_MISSION_TYPE_RALLY) << 255 << -1;
         QTest::newRow("accepted for another station") << 4 << int(MAV_MISSION_ACCEPTED) << mission << 254 << -1;
         QTest::newRow("no space") << 1 << int(MAV_MISSION_NO_SPACE) << mission << 255 << int(Outcome::refused);
-        QTest::newRow("invalid sequence") << 3 << int(MAV_MISSION_INVALID_SEQUENCE) << mission << 255
-                                          << int(Outcome::refused);
+        // ArduPilot's answer to a late copy of an item it asked for twice: it goes on asking.
+        QTest::newRow("invalid sequence of a late copy") << 3 << int(MAV_MISSION_INVALID_SEQUENCE) << mission << 255
+                                                         << -1;
         QTest::newRow("denied after every item") << 4 << int(MAV_MISSION_DENIED) << mission << 255
                                                  << int(Outcome::refused);
     }

@@ -482,6 +482,7 @@ private slots:
         const QByteArray sysStatus = LoopbackRig::frameOf(SysStatus{.voltage_battery = 12600, .battery_remaining = 80});
         const QByteArray heartbeat = LoopbackRig::frameOf(Heartbeat{.type = 1, .autopilot = 3, .system_status = 4});
         QList<int> requests;
+        rig.link->setIsConnected(false); // the rig starts linked; each cycle links anew
         for (int cycle = 0; cycle < 100; ++cycle) {
             // Every third connection ends before the detection can decide.
             const int chunks = cycle % 3 == 1 ? 3 : 7;

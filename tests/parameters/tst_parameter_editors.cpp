@@ -382,7 +382,9 @@ private slots:
     }
 
     // The toast follows the aircraft's answer: success only when it holds the value
-    // written, else what happened in words; the row shows what the aircraft holds.
+    // written, else what happened in words; the row shows what the aircraft holds. The
+    // parameter is one the documentation lacks, so that no documented range refuses 150
+    // before the aircraft's INT8 storage clamps it.
     void aWriteEndsInTheAircraftsAnswer_data()
     {
         QTest::addColumn<QString>("text");
@@ -393,9 +395,9 @@ private slots:
 
         const QString saved = QStringLiteral("Parameters saved successfully");
         QTest::newRow("confirmed") << "80" << "" << 0 << saved << "80";
-        QTest::newRow("clamped to INT8") << "150" << "" << 0 << "THR_MAX is 127 on the aircraft, not 150" << "127";
+        QTest::newRow("clamped to INT8") << "150" << "" << 0 << "SCR_INT8 is 127 on the aircraft, not 150" << "127";
         QTest::newRow("no echo, the re-read confirms") << "80" << "unechoed" << 1 << saved << "80";
-        QTest::newRow("silent") << "80" << "silent" << 4 << "The aircraft did not confirm THR_MAX" << "100";
+        QTest::newRow("silent") << "80" << "silent" << 4 << "The aircraft did not confirm SCR_INT8" << "100";
     }
 
     void aWriteEndsInTheAircraftsAnswer()
@@ -406,14 +408,14 @@ private slots:
         QFETCH(QString, toast);
         QFETCH(QString, shown);
 
-        Editing editing({{QStringLiteral("THR_MAX"), 100, kInt8}});
+        Editing editing({{QStringLiteral("SCR_INT8"), 100, kInt8}});
         QVERIFY(editing.open());
         if (aircraft == QLatin1String("unechoed"))
-            editing.vehicle.setUnechoedWrites({QStringLiteral("THR_MAX")});
+            editing.vehicle.setUnechoedWrites({QStringLiteral("SCR_INT8")});
         if (aircraft == QLatin1String("silent"))
-            editing.vehicle.setSilentAbout({QStringLiteral("THR_MAX")});
+            editing.vehicle.setSilentAbout({QStringLiteral("SCR_INT8")});
         editing.vehicle.clearReceived();
-        editing.edit(QStringLiteral("THR_MAX"));
+        editing.edit(QStringLiteral("SCR_INT8"));
         editing.list.controller->updateNumberText(text);
         QVERIFY(editing.list.controller->confirmNumber());
         const auto answerWait = ParameterExchange::Timings{}.answer;
@@ -423,7 +425,7 @@ private slots:
             editing.list.clock.advance(answerWait);
         }
         QTRY_COMPARE(editing.toastMessages(), QStringList{toast});
-        QTRY_COMPARE(editing.shown(QStringLiteral("THR_MAX")), shown);
+        QTRY_COMPARE(editing.shown(QStringLiteral("SCR_INT8")), shown);
         QCOMPARE(editing.list.controller->contentState(), ParametersController::ContentState::list);
     }
 

@@ -198,7 +198,12 @@ private slots:
         QTRY_COMPARE(shownRows(window), 6);
         QTRY_VERIFY(window.env.visibleTexts().contains(QStringLiteral("THR_MIN")));
 
+        // What the aircraft last said stays on the page when the link ends; the operator's
+        // next connection clears it.
         window.connection()->disconnect();
+        QTRY_VERIFY(!window.connection()->connectionState()->isConnected());
+        QCOMPARE(shownRows(window), 6);
+        window.service()->clearData();
         QTRY_VERIFY(window.shows(QStringLiteral("parametersEmpty")));
         QCOMPARE(shownRows(window), 0);
         QVERIFY(window.env.visibleTexts().contains(QStringLiteral("No parameters")));
