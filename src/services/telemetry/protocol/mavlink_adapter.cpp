@@ -475,6 +475,8 @@ void MavlinkAdapter::_handleStatustext(const mavlink::Statustext &message)
     telemetryData()->updateStatusText(text, message.severity);
     nimbrel::print(QStringLiteral("StatusText: severity=%1, text=%2").arg(message.severity).arg(text));
     m_commands.handleStatusText(message.severity, text);
+    m_level.handleStatusText(message.severity, text);
+    m_airspeed.handleStatusText(message.severity, text);
     emit statusText(message.severity, text);
 }
 
@@ -598,17 +600,8 @@ void MavlinkAdapter::startAccelerometerCalibration(Done done)
     finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer, m_link.outlet()));
 }
 
-void MavlinkAdapter::startBoardLevelCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::boardLevel, m_link.outlet()));
-}
-
 void MavlinkAdapter::sendAccelCalPosition(int position, Done done)
 {
     finish(done, CalibrationCommandUtil::sendAccelCalPosition(position, m_link.outlet()));
 }
 
-void MavlinkAdapter::startAirspeedCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startAirspeedCalibration(m_link.outlet()));
-}
