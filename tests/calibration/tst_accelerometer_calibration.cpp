@@ -128,6 +128,28 @@ private slots:
         QCOMPARE(page.controller->statusMessage(), kCancelled);
     }
 
+    // The end marker the vehicle repeats every second is logged once, not once a second.
+    void aRepeatedEndMarkerIsLoggedOnce()
+    {
+        AccelPage page;
+        page.vehicle.calibration().setAccelFailure(true);
+        QVERIFY(page.connectAndOpen());
+        MessageLog log("nimbrel.console");
+        page.controller->startCalibration();
+        QVERIFY(page.confirmEveryStep());
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        const qsizetype sent = page.vehicle.receivedOf<Heartbeat>().size();
+        // Some repeats of the marker (every 100 ms here) while the station's heartbeats pass.
+        QTRY_VERIFY(page.vehicle.receivedOf<Heartbeat>().size() >= sent + 2);
+        const QString marker = QString::number(kFailedMarker);
+        QStringList markerLines;
+        for (const QString &line : log.messages())
+            if (line.contains(marker))
+                markerLines << line;
+        QCOMPARE(markerLines, (QStringList{QStringLiteral("收到加速度计校准位置命令: position=") + marker,
+                                           QStringLiteral("已更新加速度计校准位置: ") + marker}));
+    }
+
     // The vehicle never hears the first confirmation and asks again: next is offered again
     // and the run still completes.
     void aLostConfirmationIsAskedForAgain()

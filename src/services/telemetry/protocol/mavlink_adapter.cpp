@@ -516,8 +516,13 @@ void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
         || param1 >= double(std::numeric_limits<int>::max()) + 1.0)
         return;
     const int position = int(param1);
-    nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
+    // ArduPilot repeats a request, and its end marker for as long as the link lasts, every
+    // second: each is logged once, until another value comes.
+    const bool repeated = telemetryData()->accelCalPosition() == position;
     telemetryData()->setAccelCalPosition(position);
+    if (repeated)
+        return;
+    nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
     nimbrel::print(QStringLiteral("已更新加速度计校准位置: %1").arg(position));
 }
 
