@@ -186,6 +186,9 @@ private slots:
         QTest::newRow("failure text in capitals alone") << true << "Calibration FAILED" << 0 << "in progress" << "";
         QTest::newRow("failure text in capitals, then the marker")
             << true << "Calibration FAILED" << kFailedMarker << "guide" << "Calibration FAILED";
+        QTest::newRow("failure text in capitals, another text, then the marker")
+            << true << "Calibration FAILED|PreArm: Compass not calibrated" << kFailedMarker << "guide"
+            << "Calibration FAILED";
         QTest::newRow("failure text") << true << "Calibration failed" << 0 << "guide" << "Calibration failed";
         QTest::newRow("cancelled text") << true << "Calibration cancelled" << 0 << "guide" << "Calibration cancelled";
         QTest::newRow("success marker") << true << "" << kSuccessMarker << "success" << "";
@@ -210,8 +213,8 @@ private slots:
         QTRY_COMPARE(calibrationCommands(page.vehicle).size(), 1);
         if (requested)
             QVERIFY(page.vehicleAsks(1));
-        if (!text.isEmpty())
-            QVERIFY(page.vehicleSays(text));
+        for (const QString &said : text.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            QVERIFY(page.vehicleSays(said));
         if (marker)
             QVERIFY(page.vehicleAsks(marker));
         QCOMPARE(phaseOf(*page.controller), phase);
