@@ -20,6 +20,9 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/telemetry/flight_statistics.h services/telemetry/flight_statistics.cpp
     services/telemetry/command_exchange.h services/telemetry/command_exchange.cpp
     services/telemetry/command_result.h
+    services/telemetry/calibration/calibration_result.h
+    services/telemetry/calibration/level_calibration.h services/telemetry/calibration/level_calibration.cpp
+    services/telemetry/calibration/airspeed_calibration.h services/telemetry/calibration/airspeed_calibration.cpp
     services/telemetry/vehicle_link.h services/telemetry/vehicle_link.cpp
     services/telemetry/parameter_write_result.h services/telemetry/parameter_write_result.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp

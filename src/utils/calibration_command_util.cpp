@@ -59,16 +59,6 @@ Result<void> CalibrationCommandUtil::sendAccelCalPosition(int position, const Ma
     return sent;
 }
 
-Result<void> CalibrationCommandUtil::startAirspeedCalibration(const MavlinkCommandUtil::Outlet &outlet)
-{
-    const auto sent = reported(
-        sendCalibrationCommand(mavlink::MAV_CMD_PREFLIGHT_CALIBRATION, 0, {.param3 = 1, .confirmation = 1}, outlet),
-                               QStringLiteral("发送空速校准命令错误: "));
-    if (sent)
-        nimbrel::print(QStringLiteral("开始空速校准"));
-    return sent;
-}
-
 Result<void> CalibrationCommandUtil::startMagCalibration(const MavlinkCommandUtil::Outlet &outlet)
 {
     const auto sent =

@@ -38,7 +38,6 @@ public:
     // The vehicle position the accelerometer calibration asked for is taken (1 level ..
     // 6 on its back, ACCELCAL_VEHICLE_POS).
     static nimbrel::Result<void> sendAccelCalPosition(int position, const MavlinkCommandUtil::Outlet &outlet);
-    static nimbrel::Result<void> startAirspeedCalibration(const MavlinkCommandUtil::Outlet &outlet);
     // Every compass, retried on failure, saved automatically.
     static nimbrel::Result<void> startMagCalibration(const MavlinkCommandUtil::Outlet &outlet);
     static nimbrel::Result<void> acceptMagCalibration(const MavlinkCommandUtil::Outlet &outlet);

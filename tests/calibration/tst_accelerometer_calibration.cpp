@@ -164,6 +164,28 @@ private slots:
         QTRY_COMPARE(calibrationCommands(page.vehicle).size(), 2);
     }
 
+    // The end marker the vehicle repeats every second is logged once, not once a second.
+    void aRepeatedEndMarkerIsLoggedOnce()
+    {
+        AccelPage page;
+        page.vehicle.calibration().setAccelFailure(true);
+        QVERIFY(page.connectAndOpen());
+        MessageLog log("nimbrel.console");
+        page.controller->startCalibration();
+        QVERIFY(page.confirmEveryStep());
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        const qsizetype sent = page.vehicle.receivedOf<Heartbeat>().size();
+        // Some repeats of the marker (every 100 ms here) while the station's heartbeats pass.
+        QTRY_VERIFY(page.vehicle.receivedOf<Heartbeat>().size() >= sent + 2);
+        const QString marker = QString::number(kFailedMarker);
+        QStringList markerLines;
+        for (const QString &line : log.messages())
+            if (line.contains(marker))
+                markerLines << line;
+        QCOMPARE(markerLines, (QStringList{QStringLiteral("收到加速度计校准位置命令: position=") + marker,
+                                           QStringLiteral("已更新加速度计校准位置: ") + marker}));
+    }
+
     // The vehicle never hears the first confirmation and asks again: next is offered again
     // and the run still completes.
     void aLostConfirmationIsAskedForAgain()
@@ -200,6 +222,9 @@ private slots:
         QTest::newRow("failure text in capitals alone") << true << "Calibration FAILED" << 0 << "in progress" << "";
         QTest::newRow("failure text in capitals, then the marker")
             << true << "Calibration FAILED" << kFailedMarker << "guide" << "Calibration FAILED";
+        QTest::newRow("failure text in capitals, another text, then the marker")
+            << true << "Calibration FAILED|PreArm: Compass not calibrated" << kFailedMarker << "guide"
+            << "Calibration FAILED";
         QTest::newRow("failure text") << true << "Calibration failed" << 0 << "guide" << "Calibration failed";
         QTest::newRow("cancelled text") << true << "Calibration cancelled" << 0 << "guide" << "Calibration cancelled";
         QTest::newRow("success marker") << true << "" << kSuccessMarker << "success" << "";
@@ -224,8 +249,8 @@ private slots:
         QTRY_COMPARE(calibrationCommands(page.vehicle).size(), 1);
         if (requested)
             QVERIFY(page.vehicleAsks(1));
-        if (!text.isEmpty())
-            QVERIFY(page.vehicleSays(text));
+        for (const QString &said : text.split(QLatin1Char('|'), Qt::SkipEmptyParts))
+            QVERIFY(page.vehicleSays(said));
         if (marker)
             QVERIFY(page.vehicleAsks(marker));
         QCOMPARE(phaseOf(*page.controller), phase);

@@ -4,6 +4,7 @@
 #include "test_suite.h"
 
 #include <QRegularExpression>
+#include <optional>
 
 using namespace fixtures;
 
@@ -44,6 +45,8 @@ const QString kCompleted = QStringLiteral("Calibration completed");
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::optional<uint8_t>)
+
 // The airspeed calibration against the fake vehicle: the log, the speeds and the three
 // phases the operator moves through.
 class TestAirspeedCalibration : public QObject
@@ -64,8 +67,7 @@ private slots:
         QVERIFY(page.vehicleSays(vehicle, QStringLiteral("before")));
         vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("before"));
         page.controller->startCalibration();
-        QTRY_COMPARE(page.texts().size(), 6);
-        page.controller->completeCalibration();
+        QTRY_COMPARE(page.texts().size(), 7);
         QVERIFY(page.vehicleSays(vehicle, QStringLiteral("after")));
         QCOMPARE(page.texts(), (QStringList{kWaiting, QStringLiteral("before"), kStarting, kSent,
                                             QStringLiteral("Airspeed 1 calibration started"),
@@ -95,30 +97,109 @@ private slots:
         QCOMPARE(AirspeedCalibrationController::speedText(page.controller->groundSpeed()), QStringLiteral("0.0 m/s"));
     }
 
-    void finishAsksOnceForARestartWhateverTheAnswer_data()
+    // The aircraft took the start and reported the sensor calibrated: complete, and the
+    // restart notice once, whichever way the operator answers it.
+    void theAircraftsReportAsksOnceForARestart_data()
     {
         QTest::addColumn<bool>("confirmed");
         QTest::newRow("ok") << true;
         QTest::newRow("cancel") << false;
     }
-    void finishAsksOnceForARestartWhateverTheAnswer()
+    void theAircraftsReportAsksOnceForARestart()
     {
         QFETCH(bool, confirmed);
         AirspeedPage page;
         FakeVehicle vehicle;
+        vehicle.calibration().setTimings({.airspeedMs = 50});
         QVERIFY(page.connectTo(vehicle));
         page.open();
         page.controller->startCalibration();
-        QTRY_COMPARE(calibrationCommands(vehicle).size(), 1);
-        page.controller->completeCalibration();
-        QCOMPARE(page.dialogs.count(), 1);
+        QTRY_COMPARE(page.dialogs.count(), 1);
         QCOMPARE(page.dialogs.at(0).at(1).toString(), QStringLiteral("Restart Required"));
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("success"));
         UiUtil::instance()->answerDialog(page.dialogs.at(0).at(0).toInt(), confirmed);
 
         QCOMPARE(phaseOf(*page.controller), QStringLiteral("success"));
         QCOMPARE(page.dialogs.count(), 1);
         QVERIFY(nextStationHeartbeat(vehicle));
         QCOMPARE(calibrationCommands(vehicle).size(), 1);
+        QCOMPARE(page.toasts.count(), 0);
+    }
+
+    // Complete only on the aircraft's answer and its report; otherwise the page says
+    // why it is not, in the aircraft's words where it gave them.
+    void runEndsInTheAircraftsAnswer_data()
+    {
+        QTest::addColumn<bool>("scripted");
+        QTest::addColumn<std::optional<uint8_t>>("result"); // scripted only; none: silent
+        QTest::addColumn<bool>("inProgressFirst");
+        QTest::addColumn<QString>("report"); // sent once the start was answered
+        QTest::addColumn<bool>("finish");    // the operator presses Finish after it
+        QTest::addColumn<QString>("phase");
+        QTest::addColumn<QString>("errorToast");
+        QTest::addColumn<QString>("warningToast");
+
+        const auto none = std::optional<uint8_t>();
+        const QString notConfirmed = QStringLiteral("The flight controller did not confirm the airspeed calibration");
+        QTest::newRow("taken, then reported") << false << none << false << "Airspeed 1 calibrated" << false
+                                              << "success" << "" << "";
+        QTest::newRow("in progress, then reported") << true << std::optional<uint8_t>(MAV_RESULT_ACCEPTED) << true
+                                                    << "Airspeed 2 calibrated" << false << "success" << "" << "";
+        QTest::newRow("taken, finished before a report") << false << none << false << "" << true << "guide" << ""
+                                                         << notConfirmed;
+        QTest::newRow("no answer")
+            << true << none << false << "" << true << "guide" << ""
+            << "The flight controller did not answer the calibration command";
+        QTest::newRow("refused with a reason") << true << std::optional<uint8_t>(MAV_RESULT_DENIED) << false << ""
+                                               << false << "guide" << "Airspeed 1 not healthy" << "";
+        QTest::newRow("taken, then failed") << false << none << false << "Airspeed 1 calibration failed" << false
+                                            << "guide" << "Airspeed 1 calibration failed" << "";
+    }
+    void runEndsInTheAircraftsAnswer()
+    {
+        QFETCH(bool, scripted);
+        QFETCH(std::optional<uint8_t>, result);
+        QFETCH(bool, inProgressFirst);
+        QFETCH(QString, report);
+        QFETCH(bool, finish);
+        QFETCH(QString, phase);
+        QFETCH(QString, errorToast);
+        QFETCH(QString, warningToast);
+
+        AirspeedPage page;
+        TelemetryService::Timings quick = page.station.service->timings();
+        quick.mavlink.commands.answer = 100ms;
+        page.station.service->setTimings(quick);
+        FakeVehicle vehicle;
+        vehicle.calibration().setTimings({.airspeedMs = 60000});
+        if (scripted)
+            vehicle.scriptCommand(MAV_CMD_PREFLIGHT_CALIBRATION,
+                                  {.result = result, .text = result == MAV_RESULT_DENIED ? errorToast : QString(),
+                                   .inProgressFirst = inProgressFirst});
+        QSignalSpy answers(&vehicle, &FakeVehicle::commandAnswered);
+        QVERIFY(page.connectTo(vehicle));
+        page.open();
+        page.controller->startCalibration();
+        QTRY_COMPARE(calibrationCommands(vehicle).size(), 1);
+        if (!scripted || result) {
+            QTRY_VERIFY(!answers.isEmpty());
+            if (!report.isEmpty())
+                vehicle.sendText(report.contains(QLatin1String("fail")) ? MAV_SEVERITY_WARNING : MAV_SEVERITY_INFO,
+                                 report);
+        } else {
+            QTRY_COMPARE(phaseOf(*page.controller), phase);
+        }
+        if (finish && page.controller->isCalibrating())
+            page.controller->completeCalibration();
+
+        QTRY_COMPARE(phaseOf(*page.controller), phase);
+        QCOMPARE(page.dialogs.count(), phase == QStringLiteral("success") ? 1 : 0);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::warning),
+                 warningToast.isEmpty() ? QStringList{} : QStringList{warningToast});
+        const QString shown = errorToast + warningToast;
+        if (!shown.isEmpty())
+            QVERIFY2(page.texts().contains(shown), qPrintable(page.texts().join(QLatin1Char('|'))));
     }
 
     void cancelOffersTheStartAgainBelowTheOldLines()

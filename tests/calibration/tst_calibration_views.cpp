@@ -64,10 +64,9 @@ private slots:
         QTRY_VERIFY(window.shows(QStringLiteral("airspeedFinish")));
         QVERIFY(window.shows(QStringLiteral("airspeedCancel")));
         QVERIFY(window.shows(QStringLiteral("airspeedRing")));
-        QTRY_COMPARE(window.item(QStringLiteral("airspeedLog"))->property("count").toInt(), 5);
-
-        click(window.item(QStringLiteral("airspeedFinish")));
+        // Complete on the aircraft's report, without the operator pressing Finish.
         QTRY_VERIFY(window.shows(QStringLiteral("airspeedOk")));
+        QCOMPARE(window.item(QStringLiteral("airspeedLog"))->property("count").toInt(), 6);
         QVERIFY(!window.shows(QStringLiteral("airspeedRing")));
         QVERIFY(window.env.visibleTexts().contains(QStringLiteral(
             "Calibration complete, you need to restart the flight controller to apply the new calibration values")));

@@ -3,6 +3,8 @@
 #include "level_calibration_controller.h"
 #include "test_suite.h"
 
+#include <optional>
+
 using namespace fixtures;
 
 namespace {
@@ -18,6 +20,7 @@ enum class Link { up, armed, down };
 } // namespace
 
 Q_DECLARE_METATYPE(Link)
+Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 // The board-level calibration against the fake vehicle: the page shows success only when
 // the aircraft says "Trim OK".
@@ -98,6 +101,64 @@ private slots:
             QCOMPARE((QList<float>{command.param1, command.param2, command.param3, command.param4, command.param5,
                                    command.param6, command.param7, float(command.confirmation)}),
                      (QList<float>{0, 0, 0, 0, 2, 0, 0, 0}));
+    }
+
+    // The aircraft's answer to the start decides at once: a refusal shows its reason (or
+    // says that it refused), silence says that it did not answer; never a success.
+    void aStartTheAircraftDoesNotTakeEndsAtOnce_data()
+    {
+        QTest::addColumn<std::optional<uint8_t>>("result");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("errorToast");
+        QTest::addColumn<QString>("warningToast");
+
+        QTest::newRow("denied with a reason") << std::optional<uint8_t>(MAV_RESULT_DENIED)
+                                              << "PreArm: Gyros not healthy" << "PreArm: Gyros not healthy" << "";
+        QTest::newRow("failed without a reason") << std::optional<uint8_t>(MAV_RESULT_FAILED) << ""
+                                                 << "The flight controller refused the calibration" << "";
+        QTest::newRow("temporarily rejected") << std::optional<uint8_t>(MAV_RESULT_TEMPORARILY_REJECTED)
+                                              << "Calibration too soon" << "Calibration too soon" << "";
+        QTest::newRow("no answer") << std::optional<uint8_t>() << "" << ""
+                                   << "The flight controller did not answer the calibration command";
+    }
+    void aStartTheAircraftDoesNotTakeEndsAtOnce()
+    {
+        QFETCH(std::optional<uint8_t>, result);
+        QFETCH(QString, text);
+        QFETCH(QString, errorToast);
+        QFETCH(QString, warningToast);
+
+        LevelPage page;
+        TelemetryService::Timings quick = page.station.service->timings();
+        quick.mavlink.commands.answer = 100ms;
+        page.station.service->setTimings(quick);
+        FakeVehicle vehicle;
+        vehicle.scriptCommand(MAV_CMD_PREFLIGHT_CALIBRATION, {.result = result, .text = text});
+        QVERIFY(page.connectTo(vehicle));
+
+        page.controller->startCalibration();
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QTRY_COMPARE(page.toasts.count(), 1);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::warning),
+                 warningToast.isEmpty() ? QStringList{} : QStringList{warningToast});
+    }
+
+    // Every report reaches the run, also one identical to the text before it.
+    void aSecondRunWithTheSameReportSucceeds()
+    {
+        LevelPage page;
+        FakeVehicle vehicle;
+        QVERIFY(page.connectTo(vehicle));
+        for (int run = 0; run < 2; ++run) {
+            page.controller->startCalibration();
+            QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+            QCOMPARE(page.controller->pitchTrim(), -0.034);
+            QTRY_COMPARE(calibrationCommands(vehicle).size(), run + 1);
+        }
+        page.clock.advance(20s);
+        QCOMPARE(phaseOf(*page.controller), QStringLiteral("success"));
+        QCOMPARE(page.toasts.count(), 0);
     }
 
     // A time-out that falls after the answer, and texts outside a run, change nothing.

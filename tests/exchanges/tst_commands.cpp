@@ -114,7 +114,6 @@ private slots:
         const Waypoint item(5, QGeoCoordinate(47.398, 8.546), 100, 16, 0, 2, 0, 0, true, false);
         rig.service->goLocation(QGeoCoordinate(47.3977418, 8.5455939));
         rig.service->sendAccelCalPosition(3, succeeds);
-        rig.service->startAirspeedCalibration(succeeds);
         rig.service->protocolAdapter()->startMagCalibration(succeeds);
         QVERIFY(MavlinkCommandUtil::sendMissionItemInt(item, 2, rig.service->link().outlet()));
         QVERIFY(MavlinkCommandUtil::sendMissionItem(item, 3, rig.service->link().outlet()));
@@ -122,7 +121,6 @@ private slots:
                                      "已发送COMMAND_INT: command=192, x=473977418, y=85455939, z=120.0",
                                      "position=3",
                                      "发送加速度计校准姿态位置: 3",
-                                     "开始空速校准",
                                      "开始磁罗盘校准",
                                      "发送航点(INT): seq=2, command=16",
                                      "发送 MISSION_ITEM_INT 消息: 50 字节",
@@ -159,9 +157,13 @@ private slots:
         QCOMPARE(results.size(), 5);
         for (const CommandResult &result : results)
             QCOMPARE(result.outcome, CommandOutcome::noLink);
-        std::optional<nimbrel::Result<void>> calibration;
-        rig.service->startAirspeedCalibration([&](nimbrel::Result<void> r) { calibration = std::move(r); });
-        QVERIFY(calibration && calibration->code() == QStringLiteral("no_link"));
+        QList<CalibrationResult> calibrations;
+        const auto keepCalibration = [&calibrations](const CalibrationResult &result) { calibrations << result; };
+        rig.service->startAirspeedCalibration(keepCalibration);
+        rig.service->startBoardLevelCalibration(keepCalibration);
+        QCOMPARE(calibrations.size(), 2);
+        for (const CalibrationResult &result : calibrations)
+            QCOMPARE(result.end, CalibrationEnd::noLink);
         rig.service->requestParameters();
         MavlinkCommandUtil::setParameter(QStringLiteral("THR_MAX"), 2, 75, rig.service->link().outlet());
         QVERIFY(!link || link->written.isEmpty());
@@ -236,9 +238,8 @@ private slots:
         QTest::newRow("position") << 1
                                   << QStringList{"position=2", "发送校准命令失败: 写入失败",
                                                  "发送加速度计校准姿态位置命令错误: 写入失败"};
-        QTest::newRow("airspeed") << 2 << QStringList{"发送校准命令失败: 写入失败", "发送空速校准命令错误: 写入失败"};
-        QTest::newRow("compass start") << 3 << QStringList{"发送校准命令失败: 写入失败", "发送磁罗盘校准命令错误: 写入失败"};
-        QTest::newRow("compass accept") << 4 << QStringList{"发送校准命令失败: 写入失败"};
+        QTest::newRow("compass start") << 2 << QStringList{"发送校准命令失败: 写入失败", "发送磁罗盘校准命令错误: 写入失败"};
+        QTest::newRow("compass accept") << 3 << QStringList{"发送校准命令失败: 写入失败"};
     }
 
     void calibrationFailuresArePrintedTwiceAndPassedOn()
@@ -249,7 +250,6 @@ private slots:
         const Operation operations[] = {
             [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->startAccelerometerCalibration(done); },
             [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->sendAccelCalPosition(2, done); },
-            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->startAirspeedCalibration(done); },
             [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->startMagCalibration(done); },
             [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->acceptMagCalibration(done); },
         };
@@ -262,6 +262,22 @@ private slots:
         QVERIFY(result && !result->ok());
         QCOMPARE(result->error(), QStringLiteral("写入失败"));
         QCOMPARE(log.messages(), printed);
+    }
+
+    // A calibration start the transport refuses ends the run at once instead of leaving
+    // it waiting for an answer.
+    void aCalibrationStartThatCannotGoOutEndsAtOnce()
+    {
+        LoopbackRig rig;
+        rig.selectMavlink();
+        rig.link->failure = QStringLiteral("写入失败");
+        QList<CalibrationResult> ends;
+        const auto keep = [&ends](const CalibrationResult &result) { ends << result; };
+        rig.service->startAirspeedCalibration(keep);
+        rig.service->startBoardLevelCalibration(keep);
+        QCOMPARE(ends.size(), 2);
+        for (const CalibrationResult &end : ends)
+            QCOMPARE(end.end, CalibrationEnd::refused);
     }
 
     // The operations by selected adapter: none, CRSF. Commands end without link, then as
@@ -296,13 +312,11 @@ private slots:
         QVERIFY(endedAs(CommandOutcome::noLink));
         QCOMPARE(results.size(), std::size_t(2));
         QVERIFY(std::ranges::all_of(results, &nimbrel::Result<void>::ok));
-        for (auto operation : {&TelemetryService::startAirspeedCalibration, &TelemetryService::startBoardLevelCalibration}) {
-            results.clear();
-            QTest::ignoreMessage(QtCriticalMsg, "未设置协议适配器");
-            (rig.service->*operation)(keep);
-            QCOMPARE(results.size(), std::size_t(1));
-            QCOMPARE(results[0].error(), QStringLiteral("未设置协议适配器"));
-        }
+        QList<CalibrationResult> calibrations;
+        const auto keepCalibration = [&calibrations](const CalibrationResult &result) { calibrations << result; };
+        rig.service->startAirspeedCalibration(keepCalibration);
+        rig.service->startBoardLevelCalibration(keepCalibration);
+        QCOMPARE(calibrations.size(), 2);
         QCOMPARE(rig.service->selectedAdapter(), nullptr);
 
         QVERIFY(rig.service->setAdapter(QStringLiteral("crsf")));
@@ -316,9 +330,11 @@ private slots:
         }
         rig.service->startAccelerometerCalibration(keep);
         rig.service->sendAccelCalPosition(1, keep);
-        rig.service->startAirspeedCalibration(keep);
-        rig.service->startBoardLevelCalibration(keep);
-        QCOMPARE(results.size(), std::size_t(4));
+        rig.service->startAirspeedCalibration(keepCalibration);
+        rig.service->startBoardLevelCalibration(keepCalibration);
+        QCOMPARE(results.size(), std::size_t(2));
+        QCOMPARE(calibrations.size(), 4);
+        QVERIFY(std::ranges::all_of(calibrations, [](const auto &r) { return r.end == CalibrationEnd::noLink; }));
         QVERIFY(std::ranges::all_of(results, [](const auto &r) { return r.code() == QStringLiteral("wrong_adapter"); }));
         QVERIFY(rig.link->written.isEmpty());
 

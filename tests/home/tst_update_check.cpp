@@ -57,7 +57,9 @@ class TestUpdateCheck : public QObject
         explicit Home(bool consented = true)
         {
             env.openStore();
-            StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), consented);
+            const auto stored = StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), consented);
+            if (!stored || !*stored)
+                qFatal("the consent could not be stored");
             // A window without a page: the home page would run a check of its own.
             env.startWindow(QString());
             env.useLocale(QStringLiteral("zh_CN"));

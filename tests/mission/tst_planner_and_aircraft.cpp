@@ -24,7 +24,7 @@ struct Known
     bool stalePosition = false; // reported, but without the satellites to trust it
     bool home = false;
     bool lastView = false;
-    QList<Waypoint> plan;
+    QList<Waypoint> plan = {};
 };
 
 bool inView(const GeoBounds &view, const QGeoCoordinate &at)

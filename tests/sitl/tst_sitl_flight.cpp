@@ -117,6 +117,8 @@ private slots:
         QVERIFY(observer().waitForText(reason));
         QVERIFY(!observer().armed());
         QTRY_VERIFY(!m_flight->stationStatusTexts().filter(reason).isEmpty());
+        // Where the arm was asked: the refusal and the aircraft's reason.
+        QTRY_VERIFY(m_flight->anyToastSays(reason, UiUtil::ToastKind::error));
         QVERIFY(!m_flight->record()->armed());
     }
 
@@ -176,8 +178,12 @@ private slots:
         auto *page = nimbrel::Registry::find<AirspeedCalibrationController>();
         const qsizetype seen = observer().statusTexts().size();
         page->startCalibration();
-        // "Airspeed 1 calibration started", then "Airspeed 1 calibrated" (also sent at boot).
-        QTRY_VERIFY(observer().statusTexts().mid(seen).contains(QStringLiteral("Airspeed 1 calibrated")));
+        // "Airspeed 1 calibration started", then "Airspeed 1 calibrated" (also sent at boot):
+        // the run completes on the aircraft's answer and shows its result.
+        const QString result = QStringLiteral("Airspeed 1 calibrated");
+        QTRY_VERIFY(observer().statusTexts().mid(seen).contains(result));
+        QTRY_VERIFY(page->isCompleted());
+        QTRY_VERIFY(page->statusLogs()->lines().join(QLatin1Char('\n')).contains(result));
     }
 
     // The sticks swept by RC_CHANNELS_OVERRIDE: the limits the page writes are on the aircraft.

@@ -217,7 +217,10 @@ private slots:
         const auto before = m_flight->observer().downloadMission();
         QVERIFY(before);
         m_planner->replaceWaypoints(manyWaypoints(700));
-        QCOMPARE(upload().kind, UiUtil::ToastKind::error);
+        const SitlFlight::Toast refusal = upload();
+        QCOMPARE(refusal.kind, UiUtil::ToastKind::error);
+        // The aircraft's NO_SPACE in words: no room for the plan's 700 items (and home).
+        QVERIFY2(refusal.message.contains(QStringLiteral("no room for 70")), qPrintable(refusal.message));
         QCOMPARE(m_planner->waypoints(), manyWaypoints(700));
         const auto after = m_flight->observer().downloadMission();
         QVERIFY(after);

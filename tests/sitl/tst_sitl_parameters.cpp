@@ -121,8 +121,13 @@ private slots:
     {
         sitl::PageOwner owner(34, &ParametersBinding::dependencies);
         auto *page = nimbrel::Registry::find<ParametersController>();
+        const qsizetype seen = m_flight->toasts().size();
         page->updateParameter(QStringLiteral("THR_MAX"), 150);
         QTRY_VERIFY(holds(*m_flight, QStringLiteral("THR_MAX"), 127));
+        // No success: the operator reads what the aircraft holds.
+        const SitlFlight::Toast toast = m_flight->toastAfter(seen);
+        QCOMPARE(toast.kind, UiUtil::ToastKind::error);
+        QVERIFY2(toast.message.contains(QStringLiteral("127")), qPrintable(toast.message));
     }
 
     void tabs_data()

@@ -14,6 +14,7 @@
 #include <QQuickWindow>
 #include <QTest>
 #include <QUdpSocket>
+#include <algorithm>
 
 namespace {
 
@@ -135,4 +136,12 @@ QStringList SitlFlight::stationStatusTexts() const
     for (const QVariant &message : record()->statusMessages())
         texts << message.toMap().value(QStringLiteral("text")).toString();
     return texts;
+}
+
+bool SitlFlight::anyToastSays(const QString &part, UiUtil::ToastKind kind) const
+{
+    const QList<Toast> shown = toasts();
+    return std::any_of(shown.begin(), shown.end(), [&](const Toast &toast) {
+        return toast.kind == kind && (toast.title + QLatin1Char(' ') + toast.message).contains(part);
+    });
 }

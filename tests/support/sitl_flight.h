@@ -52,6 +52,8 @@ public:
     QList<Toast> toasts() const;
     // Waits for the toast after the first `seen` ones; a toast of no text when none comes.
     Toast toastAfter(qsizetype seen) const;
+    // A toast of `kind` so far whose title or message holds `part`.
+    bool anyToastSays(const QString &part, UiUtil::ToastKind kind) const;
     // The aircraft's status texts the station took in, in order.
     QStringList stationStatusTexts() const;
 

@@ -46,12 +46,17 @@ CommandExchange::~CommandExchange() = default;
 
 void CommandExchange::send(mavlink::MavCmd command, std::array<float, 7> params, Done done, Done progress)
 {
+    sendLong(mavlink::CommandLong{.target_system = 0, .target_component = 0, .command = command, .confirmation = 0,
+                                  .param1 = params[0], .param2 = params[1], .param3 = params[2], .param4 = params[3],
+                                  .param5 = params[4], .param6 = params[5], .param7 = params[6]},
+             std::move(done), std::move(progress));
+}
+
+void CommandExchange::sendLong(mavlink::CommandLong message, Done done, Done progress)
+{
     auto pending = std::make_unique<Pending>();
-    pending->command = command;
-    pending->message = mavlink::CommandLong{.target_system = 0, .target_component = 0, .command = command,
-                                            .confirmation = 0, .param1 = params[0], .param2 = params[1],
-                                            .param3 = params[2], .param4 = params[3], .param5 = params[4],
-                                            .param6 = params[5], .param7 = params[6]};
+    pending->command = message.command;
+    pending->message = message;
     pending->done = std::move(done);
     pending->progress = std::move(progress);
     _start(std::move(pending));
@@ -82,12 +87,12 @@ void CommandExchange::_start(std::unique_ptr<Pending> pending)
 // False when the command ended because nothing could go out.
 bool CommandExchange::_write(Pending &pending)
 {
-    const uint8_t confirmation = uint8_t(pending.sends++);
+    const int repeat = pending.sends++;
     const mavlink::FrameBytes frame = std::visit(
         [&](auto message) {
             message.target_system = pending.system;
             if constexpr (std::is_same_v<decltype(message), mavlink::CommandLong>)
-                message.confirmation = confirmation;
+                message.confirmation = uint8_t(message.confirmation + repeat);
             return MavlinkCommandUtil::createMavlinkFrame(message);
         },
         pending.message);

@@ -371,30 +371,32 @@ void TelemetryService::sendAccelCalPosition(int position, Done done)
         mavlink->sendAccelCalPosition(position, std::move(done));
 }
 
-bool TelemetryService::_requireAdapter(const Done &done) const
+void TelemetryService::startAirspeedCalibration(CalibrationDone done)
 {
-    if (m_protocolAdapter)
-        return true;
-    const QString message = QStringLiteral("未设置协议适配器");
-    LogUtil::e(message);
-    finish(done, nimbrel::Error{message, QStringLiteral("no_adapter")});
-    return false;
+    if (MavlinkAdapter *mavlink = _calibrationAdapter(done))
+        mavlink->airspeedCalibration().start(std::move(done));
 }
 
-void TelemetryService::startAirspeedCalibration(Done done)
+void TelemetryService::finishAirspeedCalibration()
 {
-    if (!_requireAdapter(done))
-        return;
-    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
-        mavlink->startAirspeedCalibration(std::move(done));
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->airspeedCalibration().finish();
 }
 
-void TelemetryService::startBoardLevelCalibration(Done done)
+void TelemetryService::startBoardLevelCalibration(CalibrationDone done, const LevelCalibration::Timings &timings)
 {
-    if (!_requireAdapter(done))
-        return;
-    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
-        mavlink->startBoardLevelCalibration(std::move(done));
+    if (MavlinkAdapter *mavlink = _calibrationAdapter(done)) {
+        mavlink->levelCalibration().setTimings(timings);
+        mavlink->levelCalibration().start(std::move(done));
+    }
+}
+
+MavlinkAdapter *TelemetryService::_calibrationAdapter(const CalibrationDone &done) const
+{
+    auto *mavlink = hasVehicleLink() ? qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()) : nullptr;
+    if (!mavlink && done)
+        done({CalibrationEnd::noLink, {}});
+    return mavlink;
 }
 
 void TelemetryService::setArmed(bool armed, CommandDone done)

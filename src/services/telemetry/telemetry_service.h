@@ -134,9 +134,12 @@ public:
     void startAccelerometerCalibration(Done done = {});
     // The position (1 to 6) the accelerometer calibration asked for is taken.
     void sendAccelCalPosition(int position, Done done = {});
-    // As above, but without an adapter they fail ("no_adapter") and log it.
-    void startAirspeedCalibration(Done done = {});
-    void startBoardLevelCalibration(Done done = {});
+    // Calibration runs end in the aircraft's answer; without a link or over CRSF at once,
+    // as noLink, nothing sent.
+    void startAirspeedCalibration(CalibrationDone done);
+    // The operator stops waiting for the airspeed result.
+    void finishAirspeedCalibration();
+    void startBoardLevelCalibration(CalibrationDone done, const LevelCalibration::Timings &timings = {});
 
     // Not forced: the aircraft's own checks decide, and say why they refuse.
     void setArmed(bool armed, CommandDone done = {});
@@ -176,9 +179,10 @@ private:
     MavlinkAdapter *_mavlinkAdapter(const Done &done) const;
     // The adapter that carries commands; null when it ended `done` (noLink, not supported).
     MavlinkAdapter *_commandAdapter(uint16_t command, const CommandDone &done) const;
+    // The adapter that carries calibrations; null when it ended `done` as noLink.
+    MavlinkAdapter *_calibrationAdapter(const CalibrationDone &done) const;
     void _command(nimbrel::mavlink::MavCmd command, std::array<float, 7> params, CommandDone done);
     void _sendHeartbeat();
-    bool _requireAdapter(const Done &done) const;
     void _select(std::unique_ptr<ProtocolAdapter> adapter);
     void _followMissionDownloads(MissionExchange &exchange);
     void _handleDetectionData(const QByteArray &chunk);

@@ -83,6 +83,7 @@ void AccelerometerCalibrationController::_resetRun()
     _setReady(false);
     m_lastPosition = 0;
     m_requestTaken = false;
+    m_failureText.clear();
 }
 
 // Armed or not, the start goes out: the aircraft itself refuses it while armed.
@@ -145,7 +146,7 @@ bool AccelerometerCalibrationController::_takeMarker(int value)
         LogUtil::d(QStringLiteral("加速度计校准完成"));
         completeCalibration();
     } else {
-        _endByAircraft(record()->statusText());
+        _endByAircraft(QString(m_failureText)); // a copy: the end clears the run
     }
     return true;
 }
@@ -180,6 +181,8 @@ void AccelerometerCalibrationController::_onStatusText()
         return;
     const QString text = record()->statusText();
     LogUtil::d(QStringLiteral("收到校准消息: ") + text);
+    if (text.contains(QLatin1String("Calibration FAILED")))
+        m_failureText = text; // the end marker follows; texts may come between
     if (text.contains(QLatin1String("Calibration successful"))) {
         LogUtil::d(QStringLiteral("加速度计校准完成"));
         completeCalibration();

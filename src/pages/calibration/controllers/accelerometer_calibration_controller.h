@@ -62,4 +62,5 @@ private:
     nimbrel::ClockTimer m_restartGuard;
     int m_lastPosition = 0;
     bool m_requestTaken = false; // a request 1..6 was accepted in this run
+    QString m_failureText;       // the aircraft's failure report of this run, for its end marker
 };

@@ -44,32 +44,46 @@ void AirspeedCalibrationController::startCalibration()
     setCalibrating(true);
     addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.start")));
     setCompleted(false);
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.startAirspeedCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (!result) {
-            const QString message = nimbrel::tr(QStringLiteral("calibration.command_send_failed")) + QStringLiteral(": ")
-                                    + result.error();
-            LogUtil::e(message);
-            addStatusLog(message);
-            cancelCalibration();
-            return;
-        }
+    startRun([](TelemetryService &service, CalibrationDone done) { service.startAirspeedCalibration(std::move(done)); },
+             [this](const CalibrationResult &result) { _onEnd(result); });
+    if (isCalibrating()) {
         const QString sent = nimbrel::tr(QStringLiteral("page.airspeed_calibration.command_sent"));
         LogUtil::d(sent);
         addStatusLog(sent);
-    });
+    }
 }
 
-// Either answer only closes the dialog; nothing goes to the aircraft.
+void AirspeedCalibrationController::_onEnd(const CalibrationResult &result)
+{
+    if (!isCalibrating())
+        return;
+    if (result.succeeded()) {
+        setCalibrating(false);
+        setCompleted(true);
+        addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.status.completed")));
+        UiUtil::showConfirmDialog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.title")),
+                                  nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.message")),
+                                  nimbrel::tr(QStringLiteral("ok")), nimbrel::tr(QStringLiteral("dialog.cancel")), this);
+        return;
+    }
+    if (result.end == CalibrationEnd::noLink) {
+        const QString message = nimbrel::tr(QStringLiteral("calibration.command_send_failed")) + QStringLiteral(": ")
+                                + result.text;
+        LogUtil::e(message);
+        addStatusLog(message);
+    } else {
+        const QString shown = showUnsuccessful(result, QStringLiteral("page.airspeed_calibration.not_confirmed"));
+        LogUtil::w(QStringLiteral("Airspeed calibration did not succeed: ") + shown);
+        addStatusLog(shown);
+    }
+    cancelCalibration();
+}
+
+// Finish asked for before the aircraft's report: the run ends as not confirmed.
 void AirspeedCalibrationController::completeCalibration()
 {
-    setCalibrating(false);
-    setCompleted(true);
-    addStatusLog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.status.completed")));
-    UiUtil::showConfirmDialog(nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.title")),
-                              nimbrel::tr(QStringLiteral("page.airspeed_calibration.restart_required.message")),
-                              nimbrel::tr(QStringLiteral("ok")), nimbrel::tr(QStringLiteral("dialog.cancel")), this);
+    if (isCalibrating() && telemetryService())
+        telemetryService()->finishAirspeedCalibration();
 }
 
 void AirspeedCalibrationController::cancelCalibration()

@@ -7,8 +7,10 @@
 
 // The airspeed-sensor calibration: PREFLIGHT_CALIBRATION with param3 = 1, the live air
 // and ground speeds beside a time-stamped log of every status text the aircraft sends
-// while the page is open. The operator decides when the run is over; the page then says
-// that the flight controller must be restarted. Registered by AirspeedCalibrationBinding.
+// while the page is open. The run (AirspeedCalibration) is complete only when the aircraft
+// took the start and reported the sensor calibrated; the page then says that the flight
+// controller must be restarted. Finishing before that ends the run as not confirmed.
+// Registered by AirspeedCalibrationBinding.
 class AirspeedCalibrationController : public CalibrationController
 {
     Q_OBJECT
@@ -37,5 +39,7 @@ public:
     Q_INVOKABLE static QString speedText(double kmh);
 
 private:
+    void _onEnd(const CalibrationResult &result);
+
     StatusLogModel *const m_statusLogs;
 };

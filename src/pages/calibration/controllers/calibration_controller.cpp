@@ -83,3 +83,39 @@ void CalibrationController::sendCommand(const Command &command, Outcome outcome)
             outcome(result);
     });
 }
+
+void CalibrationController::startRun(const Run &run, CalibrationDone end)
+{
+    if (!m_telemetryService || !m_connectionState || !m_connectionState->isConnected()) {
+        end({CalibrationEnd::noLink, nimbrel::tr(QStringLiteral("fc.error.not_connected"))});
+        return;
+    }
+    run(*m_telemetryService, [self = QPointer(this), end = std::move(end)](const CalibrationResult &result) {
+        if (self && !self->m_closed)
+            end(result);
+    });
+}
+
+QString CalibrationController::showUnsuccessful(const CalibrationResult &result, const QString &notConfirmedKey) const
+{
+    switch (result.end) {
+    case CalibrationEnd::refused: {
+        const QString text = result.text.isEmpty() ? nimbrel::tr(QStringLiteral("calibration.refused")) : result.text;
+        UiUtil::showErrorSnackBar(text);
+        return text;
+    }
+    case CalibrationEnd::timedOut: {
+        const QString text = nimbrel::tr(QStringLiteral("calibration.no_answer"));
+        UiUtil::showWarningSnackBar(text);
+        return text;
+    }
+    case CalibrationEnd::notConfirmed: {
+        const QString text = nimbrel::tr(notConfirmedKey);
+        UiUtil::showWarningSnackBar(text);
+        return text;
+    }
+    case CalibrationEnd::succeeded:
+    case CalibrationEnd::noLink: break;
+    }
+    return {};
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "animation_driver.h"
+#include "calibration_result.h"
 #include "calibration_timings.h"
 #include "observable.h"
 #include "result.h"
@@ -41,6 +42,7 @@ public:
     enum Driver { rotation = 1, pulse = 2, success = 4 };
     using Outcome = std::function<void(const nimbrel::Result<void> &)>;
     using Command = std::function<void(TelemetryService &, TelemetryService::Done)>;
+    using Run = std::function<void(TelemetryService &, CalibrationDone)>;
 
     CalibrationController(int drivers, QObject *parent = nullptr);
 
@@ -66,6 +68,14 @@ protected:
     // Sends `command` through the telemetry service and hands its outcome to `outcome`;
     // without a link it fails at once, as a send error does. Nothing arrives after close.
     void sendCommand(const Command &command, Outcome outcome);
+    // Starts a calibration run through the telemetry service and hands its end to `end`;
+    // without a link it ends at once as noLink, with the reason as text. Nothing arrives
+    // after close.
+    void startRun(const Run &run, CalibrationDone end);
+    // The toast of an end that is no success: the aircraft's reason for a refusal, the
+    // page's own text (`notConfirmedKey`) for a run it never confirmed; the text shown,
+    // empty when none was.
+    QString showUnsuccessful(const CalibrationResult &result, const QString &notConfirmedKey) const;
 
     // A listener on a field of the record, removed by the close step.
     template <typename Signal, typename Slot>

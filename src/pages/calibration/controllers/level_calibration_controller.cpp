@@ -1,52 +1,10 @@
 #include "level_calibration_controller.h"
 
+#include "level_calibration.h"
 #include "log_util.h"
 #include "number_text.h"
-#include "telemetry_data.h"
-#include "translator.h"
-#include "ui_util.h"
 
-#include <QRegularExpression>
-#include <array>
-
-namespace {
-
-// How ArduPilot refuses or fails a level calibration.
-constexpr std::array kFailureTexts{"trim over maximum", "unsupported trim rotation", "Disarm to allow calibration"};
-
-bool isFailure(const QString &text)
-{
-    return std::any_of(kFailureTexts.begin(), kFailureTexts.end(),
-                       [&text](const char *failure) { return text.contains(QLatin1String(failure)); });
-}
-
-// A group the pattern accepts but that is no number ("1.2.3", "-") reads 0.
-double trimOf(const QString &group)
-{
-    bool ok = false;
-    const double value = group.toDouble(&ok);
-    return ok ? value : 0.0;
-}
-
-} // namespace
-
-LevelCalibrationController::LevelCalibrationController(QObject *parent)
-    : CalibrationController(success, parent), m_timeoutTimer(this, [this] { _onTimeout(); })
-{
-    m_timeoutTimer.setClock(timings().clock);
-}
-
-void LevelCalibrationController::onInit()
-{
-    CalibrationController::onInit();
-    listen(&TelemetryData::statusTextChanged, [this] { _onStatusText(); });
-}
-
-void LevelCalibrationController::onClose()
-{
-    m_timeoutTimer.stop();
-    CalibrationController::onClose();
-}
+LevelCalibrationController::LevelCalibrationController(QObject *parent) : CalibrationController(success, parent) {}
 
 void LevelCalibrationController::startCalibration()
 {
@@ -54,62 +12,41 @@ void LevelCalibrationController::startCalibration()
         return;
     setCalibrating(true);
     setCompleted(false);
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.startBoardLevelCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (!result) {
-            LogUtil::e(QStringLiteral("发送校准命令失败: ") + result.error());
-            cancelCalibration();
-            return;
-        }
-        LogUtil::d(QStringLiteral("已发送水平校准命令"));
-        m_timeoutTimer.start(timings().levelTimeout);
-    });
+    const LevelCalibration::Timings wait{.report = timings().levelTimeout, .clock = timings().clock};
+    startRun([wait](TelemetryService &service, CalibrationDone done) {
+        service.startBoardLevelCalibration(std::move(done), wait);
+    }, [this](const CalibrationResult &result) { _onEnd(result); });
 }
 
-void LevelCalibrationController::_onStatusText()
+void LevelCalibrationController::_onEnd(const CalibrationResult &result)
 {
     if (!isCalibrating())
         return;
-    const QString text = record()->statusText();
-    if (text.contains(QLatin1String("Trim OK"))) {
-        _takeTrims(text);
+    if (result.succeeded()) {
+        _takeTrims(result.text);
         completeCalibration();
-    } else if (isFailure(text)) {
-        LogUtil::e(QStringLiteral("水平校准失败: ") + text);
-        cancelCalibration();
-        UiUtil::showErrorSnackBar(text);
+        return;
     }
-}
-
-void LevelCalibrationController::_takeTrims(const QString &text)
-{
-    static const QRegularExpression pattern(
-        QStringLiteral(R"(Trim OK: roll=([\-\d\.]+) pitch=([\-\d\.]+) yaw=([\-\d\.]+))"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    if (!match.hasMatch())
-        return;
-    setRollTrim(trimOf(match.captured(1)));
-    setPitchTrim(trimOf(match.captured(2)));
-    setYawTrim(trimOf(match.captured(3)));
-    using nimbrel::NumberText::shortest;
-    LogUtil::d(QStringLiteral("校准完成: roll=%1, pitch=%2, yaw=%3")
-                   .arg(shortest(rollTrim()), shortest(pitchTrim()), shortest(yawTrim())));
-}
-
-// Silence is no success: the aircraft may have ignored or refused the command.
-void LevelCalibrationController::_onTimeout()
-{
-    if (!isCalibrating())
-        return;
-    LogUtil::w(QStringLiteral("校准超时，飞控未确认"));
     cancelCalibration();
-    UiUtil::showWarningSnackBar(nimbrel::tr(QStringLiteral("page.level_calibration.not_confirmed")));
+    const QString shown = showUnsuccessful(result, QStringLiteral("page.level_calibration.not_confirmed"));
+    LogUtil::w(QStringLiteral("Level calibration did not succeed: ") + (shown.isEmpty() ? result.text : shown));
+}
+
+void LevelCalibrationController::_takeTrims(const QString &report)
+{
+    const auto trims = LevelCalibration::trimsOf(report);
+    if (!trims)
+        return;
+    setRollTrim((*trims)[0]);
+    setPitchTrim((*trims)[1]);
+    setYawTrim((*trims)[2]);
+    using nimbrel::NumberText::shortest;
+    LogUtil::d(QStringLiteral("Level calibration done: roll=%1, pitch=%2, yaw=%3")
+                   .arg(shortest(rollTrim()), shortest(pitchTrim()), shortest(yawTrim())));
 }
 
 void LevelCalibrationController::completeCalibration()
 {
-    m_timeoutTimer.stop();
     setCalibrating(false);
     setCompleted(true);
     playSuccess();
@@ -117,7 +54,6 @@ void LevelCalibrationController::completeCalibration()
 
 void LevelCalibrationController::cancelCalibration()
 {
-    m_timeoutTimer.stop();
     setCalibrating(false);
     setCompleted(false);
 }

@@ -1,15 +1,14 @@
 #pragma once
 
 #include "calibration_controller.h"
-#include "clock.h"
 
 #include <QtQml/qqmlregistration.h>
 
-// The board-level calibration: PREFLIGHT_CALIBRATION with param5 = 2, then a wait for the
-// aircraft's "Trim OK" (the success view) or one of its refusals (back to the guide view
-// with its text). When nothing comes within the time-out the page goes back to the guide
-// view and says the flight controller did not confirm: success is shown only when the
-// aircraft said so. Registered by LevelCalibrationBinding.
+// The board-level calibration page: starts the run (LevelCalibration) and shows its end.
+// Success (the success view, with the trims) only when the aircraft reported it; a
+// refusal goes back to the guide view with the aircraft's reason, silence with a warning
+// that says the flight controller did not answer or did not confirm. Registered by
+// LevelCalibrationBinding.
 class LevelCalibrationController : public CalibrationController
 {
     Q_OBJECT
@@ -24,17 +23,11 @@ class LevelCalibrationController : public CalibrationController
 public:
     explicit LevelCalibrationController(QObject *parent = nullptr);
 
-    void onInit() override;
-    void onClose() override;
-
     Q_INVOKABLE void startCalibration();
     void completeCalibration();
     void cancelCalibration();
 
 private:
-    void _onStatusText();
-    void _takeTrims(const QString &text);
-    void _onTimeout();
-
-    nimbrel::ClockTimer m_timeoutTimer;
+    void _onEnd(const CalibrationResult &result);
+    void _takeTrims(const QString &report);
 };

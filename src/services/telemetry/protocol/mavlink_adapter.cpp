@@ -481,6 +481,8 @@ void MavlinkAdapter::_handleStatustext(const mavlink::Statustext &message)
     telemetryData()->updateStatusText(text, message.severity);
     nimbrel::print(QStringLiteral("StatusText: severity=%1, text=%2").arg(message.severity).arg(text));
     m_commands.handleStatusText(message.severity, text);
+    m_level.handleStatusText(message.severity, text);
+    m_airspeed.handleStatusText(message.severity, text);
     emit statusText(message.severity, text);
 }
 
@@ -520,8 +522,13 @@ void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
         || param1 >= double(std::numeric_limits<int>::max()) + 1.0)
         return;
     const int position = int(param1);
-    nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
+    // ArduPilot repeats a request, and its end marker for as long as the link lasts, every
+    // second: each is logged once, until another value comes.
+    const bool repeated = telemetryData()->accelCalPosition() == position;
     telemetryData()->setAccelCalPosition(position);
+    if (repeated)
+        return;
+    nimbrel::print(QStringLiteral("收到加速度计校准位置命令: position=%1").arg(position));
     nimbrel::print(QStringLiteral("已更新加速度计校准位置: %1").arg(position));
 }
 
@@ -604,17 +611,8 @@ void MavlinkAdapter::startAccelerometerCalibration(Done done)
     finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer, m_link.outlet()));
 }
 
-void MavlinkAdapter::startBoardLevelCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::boardLevel, m_link.outlet()));
-}
-
 void MavlinkAdapter::sendAccelCalPosition(int position, Done done)
 {
     finish(done, CalibrationCommandUtil::sendAccelCalPosition(position, m_link.outlet()));
 }
 
-void MavlinkAdapter::startAirspeedCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startAirspeedCalibration(m_link.outlet()));
-}

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "airspeed_calibration.h"
 #include "command_exchange.h"
+#include "level_calibration.h"
 #include "mavlink_parser.h"
 #include "mission_exchange.h"
 #include "parameter_exchange.h"
@@ -78,6 +80,8 @@ public:
     ParameterExchange &parameterExchange() { return m_parameters; }
     MissionExchange &missionExchange() { return m_missions; }
     CommandExchange &commandExchange() { return m_commands; }
+    LevelCalibration &levelCalibration() { return m_level; }
+    AirspeedCalibration &airspeedCalibration() { return m_airspeed; }
 
     // Parameters: ParameterExchange.
     void requestParameters(Done done);
@@ -98,9 +102,7 @@ public:
     void acceptMagCalibration(Done done) override;
     void cancelMagCalibration(Done done) override;
     void startAccelerometerCalibration(Done done);
-    void startBoardLevelCalibration(Done done);
     void sendAccelCalPosition(int position, Done done);
-    void startAirspeedCalibration(Done done);
 
 signals:
     // Every STATUSTEXT handled, repeats too, for the exchanges that read the aircraft's words.
@@ -161,6 +163,8 @@ private:
     ParameterExchange m_parameters;
     MissionExchange m_missions;
     CommandExchange m_commands;
+    LevelCalibration m_level{m_commands};
+    AirspeedCalibration m_airspeed{m_commands};
 
     RssiSource m_rssiSource = RssiSource::none;
     std::optional<double> m_batteryVoltage;      // V, of the last SYS_STATUS

@@ -87,8 +87,8 @@ private:
         QString name;
         std::optional<double> value; // the value written; none for a read
         int attempt = 0;
-        WriteDone written;
-        ReadDone read;
+        WriteDone written = {};
+        ReadDone read = {};
     };
 
     void _send(const Pending &pending);

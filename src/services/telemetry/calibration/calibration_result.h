@@ -1,0 +1,36 @@
+#pragma once
+
+#include "command_result.h"
+
+#include <QString>
+#include <functional>
+
+// How a calibration run ended, always from what the aircraft sent back or from its silence.
+enum class CalibrationEnd {
+    succeeded,    // the aircraft reported the result; `text` is its report
+    refused,      // the aircraft refused the start or reported a failure; `text` is its reason
+    timedOut,     // the start was never answered
+    notConfirmed, // the start was taken, but no result came
+    noLink        // nothing went out
+};
+
+struct CalibrationResult
+{
+    CalibrationEnd end = CalibrationEnd::noLink;
+    QString text; // the aircraft's own words, empty when it gave none
+
+    bool succeeded() const { return end == CalibrationEnd::succeeded; }
+};
+
+using CalibrationDone = std::function<void(const CalibrationResult &)>;
+
+// The end of a run whose start the aircraft did not take.
+inline CalibrationResult calibrationEndOf(const CommandResult &start)
+{
+    switch (start.outcome) {
+    case CommandOutcome::timedOut: return {CalibrationEnd::timedOut, {}};
+    case CommandOutcome::noLink:
+    case CommandOutcome::notSupportedByProtocol: return {CalibrationEnd::noLink, {}};
+    default: return {CalibrationEnd::refused, start.reason};
+    }
+}
