@@ -67,9 +67,10 @@ void checkRecord(const TelemetryData &record)
     require(unknownOrWithin(record.rssi(), 99));
     require(record.rcSignal() == record.rssi() || (std::isnan(record.rcSignal()) && std::isnan(record.rssi())));
     require(unknownOrWithin(record.linkQuality(), 255));
-    require(record.batteryLevel() >= 0 && record.batteryLevel() <= 255);
+    // A value outside its physical range enters as not known.
+    require(unknownOrWithin(record.batteryLevel(), 100));
     require(record.satelliteCount() >= 0 && record.satelliteCount() <= 255);
-    require(record.heading() >= 0 && record.heading() <= 655.35);
+    require(unknownOrWithin(record.heading(), 360));
     require(record.airSpeed() == 0);
     require(isModeName(record.flightMode()));
 }
