@@ -10,6 +10,12 @@ namespace mavlink = nimbrel::mavlink;
 
 struct CommandExchange::Pending
 {
+    template <typename Message>
+    Pending(const Message &sent, Done whenDone, Done whenProgressed)
+        : command(sent.command), message(sent), done(std::move(whenDone)), progress(std::move(whenProgressed))
+    {
+    }
+
     uint16_t command = 0;
     uint8_t system = 0; // the aircraft it went to; only its answer counts
     std::variant<mavlink::CommandLong, mavlink::CommandInt> message;
@@ -54,22 +60,12 @@ void CommandExchange::send(mavlink::MavCmd command, std::array<float, 7> params,
 
 void CommandExchange::sendLong(mavlink::CommandLong message, Done done, Done progress)
 {
-    auto pending = std::make_unique<Pending>();
-    pending->command = message.command;
-    pending->message = message;
-    pending->done = std::move(done);
-    pending->progress = std::move(progress);
-    _start(std::move(pending));
+    _start(std::make_unique<Pending>(message, std::move(done), std::move(progress)));
 }
 
 void CommandExchange::sendInt(mavlink::CommandInt message, Done done, Done progress)
 {
-    auto pending = std::make_unique<Pending>();
-    pending->command = message.command;
-    pending->message = message;
-    pending->done = std::move(done);
-    pending->progress = std::move(progress);
-    _start(std::move(pending));
+    _start(std::make_unique<Pending>(message, std::move(done), std::move(progress)));
 }
 
 void CommandExchange::_start(std::unique_ptr<Pending> pending)
