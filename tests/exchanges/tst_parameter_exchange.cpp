@@ -320,40 +320,56 @@ private slots:
     }
 
     // A write ends in the aircraft's PARAM_VALUE for the name, compared as its type keeps
-    // the value; a silent aircraft gets the re-read, then the whole write once more.
+    // the value: its echo without an index, or the answer to the write's own re-read; the
+    // list's value still on its way does not end it. A silent aircraft gets the re-read,
+    // then the whole write once more.
     void writes_data()
     {
         QTest::addColumn<int>("type");
         QTest::addColumn<double>("value");
+        QTest::addColumn<bool>("stale");       // the list's PARAM_VALUE of the old value comes after the PARAM_SET
         QTest::addColumn<int>("silentFrames"); // frames the aircraft leaves unanswered
         QTest::addColumn<float>("answer");     // what it answers then
+        QTest::addColumn<int>("answerIndex");  // the param_index of that answer
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("frames"); // what went out: S = PARAM_SET, R = PARAM_REQUEST_READ
 
         const QStringList once{"S"};
-        QTest::newRow("confirmed") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 0 << 80.0f << int(Status::confirmed) << once;
-        QTest::newRow("a real as a float") << int(MAV_PARAM_TYPE_REAL32) << 0.1 << 0 << 0.1f << int(Status::confirmed)
-                                           << once;
-        QTest::newRow("2.999 kept as 3") << int(MAV_PARAM_TYPE_INT16) << 2.999 << 0 << 3.0f << int(Status::confirmed)
-                                         << once;
-        QTest::newRow("clamped by INT8") << int(MAV_PARAM_TYPE_INT8) << 150.0 << 0 << 127.0f << int(Status::differs)
-                                         << once;
-        QTest::newRow("another value") << int(MAV_PARAM_TYPE_REAL32) << 12.5 << 0 << 12.0f << int(Status::differs)
-                                       << once;
-        QTest::newRow("answered on the re-read") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 1 << 80.0f
+        const int echo = kNoIndex;
+        QTest::newRow("confirmed") << int(MAV_PARAM_TYPE_INT8) << 80.0 << false << 0 << 80.0f << echo
+                                   << int(Status::confirmed) << once;
+        QTest::newRow("a real as a float") << int(MAV_PARAM_TYPE_REAL32) << 0.1 << false << 0 << 0.1f << echo
+                                           << int(Status::confirmed) << once;
+        QTest::newRow("2.999 kept as 3") << int(MAV_PARAM_TYPE_INT16) << 2.999 << false << 0 << 3.0f << echo
+                                         << int(Status::confirmed) << once;
+        QTest::newRow("clamped by INT8") << int(MAV_PARAM_TYPE_INT8) << 150.0 << false << 0 << 127.0f << echo
+                                         << int(Status::differs) << once;
+        QTest::newRow("another value") << int(MAV_PARAM_TYPE_REAL32) << 12.5 << false << 0 << 12.0f << echo
+                                       << int(Status::differs) << once;
+        QTest::newRow("the list's old value still on its way, then the echo")
+            << int(MAV_PARAM_TYPE_INT8) << 80.0 << true << 0 << 80.0f << echo << int(Status::confirmed) << once;
+        QTest::newRow("answered on the re-read") << int(MAV_PARAM_TYPE_INT8) << 80.0 << false << 1 << 80.0f << echo
                                                  << int(Status::confirmed) << QStringList{"S", "R"};
-        QTest::newRow("answered on the retry") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 2 << 80.0f
+        QTest::newRow("the re-read answered with its index")
+            << int(MAV_PARAM_TYPE_INT8) << 80.0 << false << 1 << 80.0f << 0 << int(Status::confirmed)
+            << QStringList{"S", "R"};
+        QTest::newRow("answered on the retry") << int(MAV_PARAM_TYPE_INT8) << 80.0 << false << 2 << 80.0f << echo
                                                << int(Status::confirmed) << QStringList{"S", "R", "S"};
-        QTest::newRow("silent") << int(MAV_PARAM_TYPE_INT8) << 80.0 << 4 << 0.0f << int(Status::timedOut)
-                                << QStringList{"S", "R", "S", "R"};
+        QTest::newRow("silent") << int(MAV_PARAM_TYPE_INT8) << 80.0 << false << 4 << 0.0f << echo
+                                << int(Status::timedOut) << QStringList{"S", "R", "S", "R"};
+        QTest::newRow("silent but for the list's old value")
+            << int(MAV_PARAM_TYPE_INT8) << 80.0 << true << 4 << 0.0f << echo << int(Status::timedOut)
+            << QStringList{"S", "R", "S", "R"};
     }
 
     void writes()
     {
         QFETCH(int, type);
         QFETCH(double, value);
+        QFETCH(bool, stale);
         QFETCH(int, silentFrames);
         QFETCH(float, answer);
+        QFETCH(int, answerIndex);
         QFETCH(int, status);
         QFETCH(QStringList, frames);
 
@@ -361,13 +377,17 @@ private slots:
         rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, uint8_t(type), 1));
         Written written;
         rig.exchange->writeParameter(QStringLiteral("THR_MAX"), value, written.done());
+        if (stale) {
+            rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), 75, uint8_t(type), 1, 0));
+            QCOMPARE(rig.record.parameters().at(0).value, 75.0);
+        }
         const auto answerWait = rig.exchange->timings().answer;
         for (int i = 0; i < silentFrames; ++i) {
             QVERIFY(!written.result);
             rig.clock.advance(answerWait);
         }
         if (silentFrames < 4)
-            rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), answer, uint8_t(type), 1, kNoIndex));
+            rig.exchange->handleParamValue(paramValue(QStringLiteral("THR_MAX"), answer, uint8_t(type), 1, answerIndex));
         QVERIFY(written.result);
         QCOMPARE(int(written.result->status), status);
         QCOMPARE(written.result->name, QStringLiteral("THR_MAX"));

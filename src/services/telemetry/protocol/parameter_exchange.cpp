@@ -142,14 +142,16 @@ void ParameterExchange::_onAnswerTimeout(quint64 id, int attempt)
 }
 
 // Every read of the name ends; of the writes only the oldest, as the aircraft answers each
-// PARAM_SET with one PARAM_VALUE.
-void ParameterExchange::_answerPending(const QString &name, double value, int type)
+// PARAM_SET with one PARAM_VALUE. ArduPilot echoes a PARAM_SET without an index; a value
+// with one may be the list's, sent before the write and still on its way, so it ends a
+// write only once the write has asked for the value itself.
+void ParameterExchange::_answerPending(const QString &name, double value, int type, bool indexed)
 {
     QList<Pending> answered;
     bool writeAnswered = false;
     for (auto it = m_pending.begin(); it != m_pending.end();) {
         const bool isWrite = it->value.has_value();
-        if (it->name != name || (isWrite && writeAnswered)) {
+        if (it->name != name || (isWrite && (writeAnswered || (indexed && it->attempt == 0)))) {
             ++it;
             continue;
         }
@@ -201,7 +203,7 @@ void ParameterExchange::handleParamValue(const mavlink::ParamValue &message)
         _askForMissing();
     else if (m_isLoading)
         m_quiet.start(m_timings.quiet);
-    _answerPending(*name, message.param_value, message.param_type);
+    _answerPending(*name, message.param_value, message.param_type, index != kNoIndex);
 }
 
 // The index holds this name from now on: a name it held before, or an index this name

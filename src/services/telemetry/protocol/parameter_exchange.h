@@ -65,8 +65,9 @@ public:
     // PARAM_REQUEST_READ by name; once more when no answer came in time.
     void readParameter(const QString &name, ReadDone done);
     // PARAM_SET with the type the aircraft announced (REAL32 when unknown), ended by the
-    // aircraft's PARAM_VALUE for the name; without one in time a PARAM_REQUEST_READ, then
-    // the whole write once more, then timedOut.
+    // aircraft's echo (its PARAM_VALUE for the name without an index); without one in time
+    // a PARAM_REQUEST_READ, whose answer ends it too, then the whole write once more, then
+    // timedOut. A value of the list that was on its way updates the record only.
     void writeParameter(const QString &name, double value, WriteDone done);
     // The link is gone: the watchdog and the requests stop, and every read and write
     // waiting on an answer ends (noLink, or no value).
@@ -94,7 +95,7 @@ private:
     void _send(const Pending &pending);
     void _awaitAnswer(const Pending &pending);
     void _onAnswerTimeout(quint64 id, int attempt);
-    void _answerPending(const QString &name, double value, int type);
+    void _answerPending(const QString &name, double value, int type, bool indexed);
     bool _isAwaited(const QString &name) const;
 
     void _startLoading();
