@@ -23,6 +23,8 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/telemetry/calibration/calibration_result.h
     services/telemetry/calibration/level_calibration.h services/telemetry/calibration/level_calibration.cpp
     services/telemetry/calibration/airspeed_calibration.h services/telemetry/calibration/airspeed_calibration.cpp
+    services/telemetry/calibration/accelerometer_calibration.h services/telemetry/calibration/accelerometer_calibration.cpp
+    services/telemetry/calibration/compass_calibration.h services/telemetry/calibration/compass_calibration.cpp
     services/telemetry/vehicle_link.h services/telemetry/vehicle_link.cpp
     services/telemetry/parameter_write_result.h services/telemetry/parameter_write_result.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp

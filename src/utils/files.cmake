@@ -1,5 +1,4 @@
 list(APPEND NIMBREL_CORE_SOURCES
-    utils/calibration_command_util.h utils/calibration_command_util.cpp
     utils/date_format_util.h
     utils/location_stream.h utils/location_stream.cpp
     utils/location_util.h utils/location_util.cpp

@@ -4,7 +4,11 @@
 #include "message_log.h"
 #include "test_suite.h"
 
+#include <optional>
+
 using namespace fixtures;
+
+Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 namespace {
 
@@ -39,13 +43,10 @@ struct AccelPage : CalibrationPage<AccelerometerCalibrationController>
         vehicle.sendText(MAV_SEVERITY_INFO, text);
         return QTest::qWaitFor([&] { return record()->statusText() == text; }, nimbrel::test::kStateWaitMs);
     }
-    // The vehicle takes the start and leaves the rest to the test.
+    // The vehicle takes the start, as ArduPilot does, and leaves the rest to the test.
     void scriptByHand()
     {
-        vehicle.setHandler([](const StoredFrame &frame) {
-            return frame.msgid() == CommandLong::msgid
-                && frame.decode<CommandLong>().command == MAV_CMD_PREFLIGHT_CALIBRATION;
-        });
+        vehicle.scriptCommand(MAV_CMD_PREFLIGHT_CALIBRATION, {.result = MAV_RESULT_ACCEPTED});
     }
     // The positions the station confirmed, in order.
     QList<float> confirmations() const
@@ -257,16 +258,64 @@ private slots:
         QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
     }
 
-    // The start goes out while armed; the vehicle's refusal ends the run with the armed toast.
+    // The start goes out while armed; the vehicle's refusal ends the run with the armed
+    // toast, the second time too, though its words are those of the first.
     void armedVehicleRefusesTheStart()
     {
         AccelPage page;
         page.vehicle.setArmed(true);
         QVERIFY(page.connectAndOpen());
+        for (int run = 1; run <= 2; ++run) {
+            page.controller->startCalibration();
+            QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+            QCOMPARE(page.toastTexts(UiUtil::ToastKind::error),
+                     QStringList(run, QStringLiteral("Cannot calibrate while armed")));
+            QCOMPARE(calibrationCommands(page.vehicle).size(), run);
+        }
+    }
+
+    // The aircraft's answer to the start decides at once: a refusal shows its reason (or
+    // says that it refused), silence after the repeats says that it did not answer.
+    void aStartTheAircraftDoesNotTakeEndsAtOnce_data()
+    {
+        QTest::addColumn<std::optional<uint8_t>>("result");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("errorToast");
+        QTest::addColumn<QString>("warningToast");
+        QTest::addColumn<int>("sent");
+
+        QTest::newRow("denied with a reason") << std::optional<uint8_t>(MAV_RESULT_DENIED) << "PreArm: Gyros not healthy"
+                                              << "PreArm: Gyros not healthy" << "" << 1;
+        QTest::newRow("failed without a reason") << std::optional<uint8_t>(MAV_RESULT_FAILED) << ""
+                                                 << "The flight controller refused the calibration" << "" << 1;
+        QTest::newRow("failed as armed") << std::optional<uint8_t>(MAV_RESULT_FAILED) << "Disarm to allow calibration"
+                                         << "Cannot calibrate while armed" << "" << 1;
+        QTest::newRow("no answer") << std::optional<uint8_t>() << "" << ""
+                                   << "The flight controller did not answer the calibration command" << 3;
+    }
+    void aStartTheAircraftDoesNotTakeEndsAtOnce()
+    {
+        QFETCH(std::optional<uint8_t>, result);
+        QFETCH(QString, text);
+        QFETCH(QString, errorToast);
+        QFETCH(QString, warningToast);
+        QFETCH(int, sent);
+
+        AccelPage page;
+        TelemetryService::Timings quick = page.station.service->timings();
+        quick.mavlink.commands.answer = 100ms;
+        page.station.service->setTimings(quick);
+        page.vehicle.scriptCommand(MAV_CMD_PREFLIGHT_CALIBRATION, {.result = result, .text = text});
+        QVERIFY(page.connectAndOpen());
+
         page.controller->startCalibration();
         QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
-        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{QStringLiteral("Cannot calibrate while armed")});
-        QCOMPARE(calibrationCommands(page.vehicle).size(), 1);
+        QCOMPARE(page.toasts.count(), 1);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::warning),
+                 warningToast.isEmpty() ? QStringList{} : QStringList{warningToast});
+        QCOMPARE(calibrationCommands(page.vehicle).size(), sent);
+        QCOMPARE(page.controller->currentPosition(), 0);
     }
 
     void requests_data()
@@ -276,16 +325,15 @@ private slots:
         QTest::addColumn<bool>("ready");
         QTest::addColumn<QStringList>("logged");
 
-        const QString taken = QStringLiteral("收到加速度计校准位置请求: ");
-        QTest::newRow("a position") << QList<int>{3} << 3 << true << QStringList{taken + "3"};
-        QTest::newRow("out of range")
-            << QList<int>{7} << 0 << false << QStringList{taken + "7", QStringLiteral("收到无效的position值: 7，有效范围为1-6")};
+        const QString taken = QStringLiteral("Accelerometer calibration: position %1 asked for");
+        const QString outOfRange = taken + QStringLiteral(", not one of 1-6");
+        QTest::newRow("a position") << QList<int>{3} << 3 << true << QStringList{taken.arg(3)};
+        QTest::newRow("out of range") << QList<int>{7} << 0 << false << QStringList{outOfRange.arg(7)};
         QTest::newRow("out of range after a position")
-            << QList<int>{2, 7} << 2 << true
-            << QStringList{taken + "2", taken + "7", QStringLiteral("收到无效的position值: 7，有效范围为1-6")};
+            << QList<int>{2, 7} << 2 << true << QStringList{taken.arg(2), outOfRange.arg(7)};
         QTest::newRow("zero and negative") << QList<int>{0, -3} << 0 << false << QStringList{};
-        QTest::newRow("repeated after a zero")
-            << QList<int>{2, 0, 2} << 2 << true << QStringList{taken + "2", QStringLiteral("忽略重复的position值: 2")};
+        // The aircraft repeats a request every second until it is named back: one step.
+        QTest::newRow("repeated after a zero") << QList<int>{2, 0, 2} << 2 << true << QStringList{taken.arg(2)};
     }
     void requests()
     {
@@ -298,17 +346,13 @@ private slots:
         page.scriptByHand();
         QVERIFY(page.connectAndOpen());
         page.controller->startCalibration();
-        MessageLog log("Orvalith");
+        MessageLog log("nimbrel.console");
         for (int value : values)
             QVERIFY(page.vehicleAsks(value));
         QCOMPARE(page.controller->currentPosition(), position);
         QCOMPARE(page.controller->canProceed(), ready);
         QCOMPARE(page.controller->isPositionReady(), ready);
-        QStringList positionLines;
-        for (const QString &line : log.messages())
-            if (line.contains(QStringLiteral("position值")) || line.contains(QStringLiteral("位置请求")))
-                positionLines << line;
-        QCOMPARE(positionLines, logged);
+        QCOMPARE(log.startingWith(QStringLiteral("Accelerometer calibration: position")), logged);
     }
 
     // Outside a run the vehicle's texts and requests change nothing, cancel sends nothing,

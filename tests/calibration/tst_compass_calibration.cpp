@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace fixtures;
 using Compass = MagCalResponder::Compass;
@@ -15,6 +16,7 @@ using Action = std::function<void(CompassCalibrationController &)>;
 Q_DECLARE_METATYPE(QList<Compass>)
 Q_DECLARE_METATYPE(QList<FakeVehicle::Parameter>)
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 namespace {
 
@@ -335,9 +337,70 @@ private slots:
         QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
         QVERIFY(!page.controller->canComplete());
         QVERIFY(page.controller->calibrationProgress() > 0);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::warning),
+                 QStringList{QStringLiteral("The compass calibration did not finish in time and was stopped")});
         QVERIFY(nextStationHeartbeat(vehicle));
         QCOMPARE(compassCommands(vehicle), (QList<int>{kStart, kCancel}));
         QVERIFY(!vehicle.calibration().compass().isRunning());
+    }
+
+    // Start, confirm and cancel each end the run in the aircraft's answer: a refusal goes
+    // back to the guide with its reason (or says that it refused), silence after the
+    // repeats says that it did not answer; never a success.
+    void commandsTheAircraftDoesNotTakeEndTheRun_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<std::optional<uint8_t>>("result");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("errorToast");
+        QTest::addColumn<QString>("warningToast");
+
+        const QString refused = QStringLiteral("The flight controller refused the calibration");
+        const QString silent = QStringLiteral("The flight controller did not answer the calibration command");
+        QTest::newRow("start denied with a reason") << kStart << std::optional<uint8_t>(MAV_RESULT_DENIED)
+                                                    << "PreArm: Compass not healthy" << "PreArm: Compass not healthy" << "";
+        QTest::newRow("start failed without a reason")
+            << kStart << std::optional<uint8_t>(MAV_RESULT_FAILED) << "" << refused << "";
+        QTest::newRow("start unanswered") << kStart << std::optional<uint8_t>() << "" << "" << silent;
+        QTest::newRow("confirm failed with a reason") << kAccept << std::optional<uint8_t>(MAV_RESULT_FAILED)
+                                                      << "Mag cal not complete" << "Mag cal not complete" << "";
+        QTest::newRow("confirm unanswered") << kAccept << std::optional<uint8_t>() << "" << "" << silent;
+        QTest::newRow("cancel failed") << kCancel << std::optional<uint8_t>(MAV_RESULT_FAILED) << "" << refused << "";
+        QTest::newRow("cancel unanswered") << kCancel << std::optional<uint8_t>() << "" << "" << silent;
+    }
+    void commandsTheAircraftDoesNotTakeEndTheRun()
+    {
+        QFETCH(int, command);
+        QFETCH(std::optional<uint8_t>, result);
+        QFETCH(QString, text);
+        QFETCH(QString, errorToast);
+        QFETCH(QString, warningToast);
+
+        CompassPage page;
+        TelemetryService::Timings quick = page.station.service->timings();
+        quick.mavlink.commands.answer = 100ms;
+        page.station.service->setTimings(quick);
+        FakeVehicle vehicle;
+        vehicle.calibration().compass().setStreamMs(20);
+        vehicle.scriptCommand(uint16_t(command), {.result = result, .text = text});
+        QVERIFY(page.link(vehicle));
+        page.open();
+
+        page.controller->startCalibration();
+        if (command != kStart) {
+            QTRY_VERIFY(page.controller->canComplete());
+            if (command == kAccept)
+                page.controller->completeCalibration();
+            else
+                page.controller->cancelCalibration();
+        }
+        QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
+        QCOMPARE(page.toasts.count(), 1);
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), errorToast.isEmpty() ? QStringList{} : QStringList{errorToast});
+        QCOMPARE(page.toastTexts(UiUtil::ToastKind::warning),
+                 warningToast.isEmpty() ? QStringList{} : QStringList{warningToast});
+        QVERIFY(!page.controller->canComplete());
+        QCOMPARE(compassCommands(vehicle).count(command), result ? 1 : 3);
     }
 
     void anArmedVehicleIsRefused()
@@ -410,7 +473,7 @@ private slots:
         vehicle.calibration().compass().setCompasses({{Outcome::success, 3}, {Outcome::stall, 3}});
         vehicle.calibration().compass().setStreamMs(20);
         QVERIFY(page.link(vehicle));
-        page.station.service->protocolAdapter()->startMagCalibration({});
+        page.station.service->startCompassCalibration({}, [](const CalibrationResult &) {});
         QTRY_COMPARE(page.record()->magCalReport().toMap().value(QStringLiteral("calStatus")).toInt(), 4);
         QTRY_COMPARE(page.record()->magCalProgress().toMap().value(QStringLiteral("completionPct")).toInt(), 100);
         vehicle.calibration().compass().setStreamMs(60000);

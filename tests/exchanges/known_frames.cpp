@@ -1,6 +1,8 @@
 #include "known_frames.h"
 
+#include "mavlink_adapter.h"
 #include "mavlink_command_util.h"
+#include "mavlink_messages.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
@@ -16,6 +18,14 @@ void succeeds(nimbrel::Result<void> result)
 MavlinkCommandUtil::Outlet outlet(TelemetryService &service)
 {
     return service.link().outlet();
+}
+
+// A run's end that nobody waits for.
+void ignored(const CalibrationResult &) {}
+
+MavlinkAdapter &adapterOf(TelemetryService &service)
+{
+    return *qobject_cast<MavlinkAdapter *>(service.protocolAdapter());
 }
 
 // Asked for as seq 2: the item's own seq and autocontinue flag are not sent.
@@ -52,20 +62,30 @@ const std::vector<KnownFrame> &knownFrames()
              service.goLocation(QGeoCoordinate(0.00000019, -0.00000019));
          },
          "fd23000000ff004b0000000080bf0000803f000000000000000001000000ffffffff00000000c0000100030000e366"},
-        {"accelerometer calibration", [](Service &service) { service.startAccelerometerCalibration(succeeds); },
+        {"accelerometer calibration", [](Service &service) { service.startAccelerometerCalibration({}, {}); },
          "fd21000000ff004c0000000000000000000000000000000000000000803f0000000000000000f100010000064c"},
         {"board level calibration", [](Service &service) { service.startBoardLevelCalibration({}); },
          "fd21000000ff004c000000000000000000000000000000000000000000400000000000000000f10001000029bd"},
         {"airspeed calibration", [](Service &service) { service.startAirspeedCalibration({}); },
          "fd21000000ff004c000000000000000000000000803f00000000000000000000000000000000f100010001d658"},
-        {"accelerometer position 3", [](Service &service) { service.sendAccelCalPosition(3, succeeds); },
-         "fd21000000ff004c000000004040000000000000000000000000000000000000000000000000bda50100005326"},
-        {"compass start", [](Service &service) { service.protocolAdapter()->startMagCalibration(succeeds); },
+        {"accelerometer position 3", [](Service &service) { service.confirmAccelerometerPosition(); },
+         "fd21000000ff004c000000004040000000000000000000000000000000000000000000000000bda50100005326",
+         [](Service &service) {
+             service.startAccelerometerCalibration([](int) {}, ignored);
+             adapterOf(service).accelerometerCalibration().handlePositionRequest(3);
+         }},
+        {"compass start", [](Service &service) { service.startCompassCalibration({}, {}); },
          "fd21000000ff004c0000000000000000803f0000803f00000000000000000000000000000000b8a501000134ba"},
-        {"compass accept", [](Service &service) { service.protocolAdapter()->acceptMagCalibration(succeeds); },
-         "fd21000000ff004c000000000000000000000000000000000000000000000000000000000000b9a50100015ad0"},
-        {"compass cancel", [](Service &service) { service.protocolAdapter()->cancelMagCalibration(succeeds); },
-         "fd21000000ff004c000000000000000000000000000000000000000000000000000000000000baa501000127dc"},
+        {"compass accept", [](Service &service) { service.acceptCompassCalibration(); },
+         "fd21000000ff004c000000000000000000000000000000000000000000000000000000000000b9a50100015ad0",
+         [](Service &service) {
+             service.startCompassCalibration({}, ignored);
+             adapterOf(service).compassCalibration().handleMagCalReport(
+                 nimbrel::mavlink::MagCalReport{.compass_id = 0, .cal_status = nimbrel::mavlink::MAG_CAL_SUCCESS});
+         }},
+        {"compass cancel", [](Service &service) { service.cancelCompassCalibration(); },
+         "fd21000000ff004c000000000000000000000000000000000000000000000000000000000000baa501000127dc",
+         [](Service &service) { service.startCompassCalibration({}, ignored); }},
         {"parameter list", [](Service &service) { service.requestParameters(succeeds); },
          "fd02000000ff001500000100260f"},
         {"parameter read",

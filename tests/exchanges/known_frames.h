@@ -16,6 +16,8 @@ struct KnownFrame
     const char *name;
     std::function<void(TelemetryService &)> send;
     const char *hex;
+    // What must stand before the send (a run under way), its own frames not counted.
+    std::function<void(TelemetryService &)> prepare = {};
 
     QByteArray bytes() const { return QByteArray::fromHex(hex); }
 };

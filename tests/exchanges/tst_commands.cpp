@@ -1,4 +1,3 @@
-#include "calibration_command_util.h"
 #include "known_frames.h"
 #include "loopback_rig.h"
 #include "mavlink_command_util.h"
@@ -44,6 +43,8 @@ private slots:
         LoopbackRig rig;
         rig.selectMavlink();
         autopilotOf(rig, 1);
+        if (known.prepare)
+            known.prepare(*rig.service);
         rig.link->written.clear();
         known.send(*rig.service);
         QCOMPARE(rig.link->written, QList<QByteArray>{known.bytes()});
@@ -110,18 +111,12 @@ private slots:
         autopilotOf(rig, 1);
         rig.aircraft(GlobalPositionInt{.lat = 473000000, .lon = 85000000, .relative_alt = 120000});
         MessageLog log("nimbrel.console");
-        const auto succeeds = [](nimbrel::Result<void> result) { QVERIFY(result.ok()); };
         const Waypoint item(5, QGeoCoordinate(47.398, 8.546), 100, 16, 0, 2, 0, 0, true, false);
         rig.service->goLocation(QGeoCoordinate(47.3977418, 8.5455939));
-        rig.service->sendAccelCalPosition(3, succeeds);
-        rig.service->protocolAdapter()->startMagCalibration(succeeds);
         QVERIFY(MavlinkCommandUtil::sendMissionItemInt(item, 2, rig.service->link().outlet()));
         QVERIFY(MavlinkCommandUtil::sendMissionItem(item, 3, rig.service->link().outlet()));
         QCOMPARE(log.messages(), (QStringList{
                                      "已发送COMMAND_INT: command=192, x=473977418, y=85455939, z=120.0",
-                                     "position=3",
-                                     "发送加速度计校准姿态位置: 3",
-                                     "开始磁罗盘校准",
                                      "发送航点(INT): seq=2, command=16",
                                      "发送 MISSION_ITEM_INT 消息: 50 字节",
                                      "发送航点(非INT): seq=3, command=16",
@@ -161,7 +156,9 @@ private slots:
         const auto keepCalibration = [&calibrations](const CalibrationResult &result) { calibrations << result; };
         rig.service->startAirspeedCalibration(keepCalibration);
         rig.service->startBoardLevelCalibration(keepCalibration);
-        QCOMPARE(calibrations.size(), 2);
+        rig.service->startAccelerometerCalibration([](int) {}, keepCalibration);
+        rig.service->startCompassCalibration({}, keepCalibration);
+        QCOMPARE(calibrations.size(), 4);
         for (const CalibrationResult &result : calibrations)
             QCOMPARE(result.end, CalibrationEnd::noLink);
         rig.service->requestParameters();
@@ -228,44 +225,8 @@ private slots:
         QVERIFY(rig.link->written.isEmpty());
     }
 
-    // A write the transport refuses is printed by the send, then by the operation, and
-    // reaches the calibration page.
-    void calibrationFailuresArePrintedTwiceAndPassedOn_data()
-    {
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QStringList>("printed");
-        QTest::newRow("accelerometer") << 0 << QStringList{"发送校准命令失败: 写入失败", "发送校准命令错误: 写入失败"};
-        QTest::newRow("position") << 1
-                                  << QStringList{"position=2", "发送校准命令失败: 写入失败",
-                                                 "发送加速度计校准姿态位置命令错误: 写入失败"};
-        QTest::newRow("compass start") << 2 << QStringList{"发送校准命令失败: 写入失败", "发送磁罗盘校准命令错误: 写入失败"};
-        QTest::newRow("compass accept") << 3 << QStringList{"发送校准命令失败: 写入失败"};
-    }
-
-    void calibrationFailuresArePrintedTwiceAndPassedOn()
-    {
-        QFETCH(int, index);
-        QFETCH(QStringList, printed);
-        using Operation = std::function<void(LoopbackRig &, ProtocolAdapter::Done)>;
-        const Operation operations[] = {
-            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->startAccelerometerCalibration(done); },
-            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->sendAccelCalPosition(2, done); },
-            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->startMagCalibration(done); },
-            [](LoopbackRig &rig, ProtocolAdapter::Done done) { rig.service->protocolAdapter()->acceptMagCalibration(done); },
-        };
-        LoopbackRig rig;
-        rig.selectMavlink();
-        rig.link->failure = QStringLiteral("写入失败");
-        MessageLog log("nimbrel.console");
-        std::optional<nimbrel::Result<void>> result;
-        operations[index](rig, [&](nimbrel::Result<void> r) { result = std::move(r); });
-        QVERIFY(result && !result->ok());
-        QCOMPARE(result->error(), QStringLiteral("写入失败"));
-        QCOMPARE(log.messages(), printed);
-    }
-
     // A calibration start the transport refuses ends the run at once instead of leaving
-    // it waiting for an answer.
+    // it waiting for an answer, and says which command did not go out.
     void aCalibrationStartThatCannotGoOutEndsAtOnce()
     {
         LoopbackRig rig;
@@ -273,11 +234,17 @@ private slots:
         rig.link->failure = QStringLiteral("写入失败");
         QList<CalibrationResult> ends;
         const auto keep = [&ends](const CalibrationResult &result) { ends << result; };
+        MessageLog log("nimbrel.console");
         rig.service->startAirspeedCalibration(keep);
         rig.service->startBoardLevelCalibration(keep);
-        QCOMPARE(ends.size(), 2);
+        rig.service->startAccelerometerCalibration([](int) {}, keep);
+        rig.service->startCompassCalibration({}, keep);
+        QCOMPARE(ends.size(), 4);
         for (const CalibrationResult &end : ends)
             QCOMPARE(end.end, CalibrationEnd::refused);
+        QCOMPARE(log.startingWith(QStringLiteral("Command ")),
+                 (QStringList{"Command 241 not sent: 写入失败", "Command 241 not sent: 写入失败",
+                              "Command 241 not sent: 写入失败", "Command 42424 not sent: 写入失败"}));
     }
 
     // The operations by selected adapter: none, CRSF. Commands end without link, then as
@@ -285,8 +252,6 @@ private slots:
     void operationsWithoutTheMavlinkAdapter()
     {
         LoopbackRig rig;
-        std::vector<nimbrel::Result<void>> results;
-        const auto keep = [&](nimbrel::Result<void> r) { results.push_back(std::move(r)); };
         QList<CommandResult> commands;
         const auto keepCommand = [&commands](const CommandResult &result) { commands << result; };
         const auto sendCommands = [&] {
@@ -304,23 +269,27 @@ private slots:
         {
             MessageLog log("nimbrel.console");
             sendCommands();
-            rig.service->startAccelerometerCalibration(keep);
-            rig.service->sendAccelCalPosition(1, keep);
             rig.service->requestWaypoints();
             QCOMPARE(log.messages(), QStringList{"No MAVLink link: the mission cannot be requested"});
         }
         QVERIFY(endedAs(CommandOutcome::noLink));
-        QCOMPARE(results.size(), std::size_t(2));
-        QVERIFY(std::ranges::all_of(results, &nimbrel::Result<void>::ok));
         QList<CalibrationResult> calibrations;
         const auto keepCalibration = [&calibrations](const CalibrationResult &result) { calibrations << result; };
-        rig.service->startAirspeedCalibration(keepCalibration);
-        rig.service->startBoardLevelCalibration(keepCalibration);
-        QCOMPARE(calibrations.size(), 2);
+        const auto startCalibrations = [&] {
+            rig.service->startAirspeedCalibration(keepCalibration);
+            rig.service->startBoardLevelCalibration(keepCalibration);
+            rig.service->startAccelerometerCalibration([](int) {}, keepCalibration);
+            rig.service->startCompassCalibration({}, keepCalibration);
+            // Nothing runs, so these send nothing.
+            rig.service->confirmAccelerometerPosition();
+            rig.service->acceptCompassCalibration();
+            rig.service->cancelCompassCalibration();
+        };
+        startCalibrations();
+        QCOMPARE(calibrations.size(), 4);
         QCOMPARE(rig.service->selectedAdapter(), nullptr);
 
         QVERIFY(rig.service->setAdapter(QStringLiteral("crsf")));
-        results.clear();
         sendCommands();
         QVERIFY(endedAs(CommandOutcome::notSupportedByProtocol));
         {
@@ -328,14 +297,9 @@ private slots:
             rig.service->requestWaypoints();
             QCOMPARE(log.messages(), QStringList{"No MAVLink link: the mission cannot be requested"});
         }
-        rig.service->startAccelerometerCalibration(keep);
-        rig.service->sendAccelCalPosition(1, keep);
-        rig.service->startAirspeedCalibration(keepCalibration);
-        rig.service->startBoardLevelCalibration(keepCalibration);
-        QCOMPARE(results.size(), std::size_t(2));
-        QCOMPARE(calibrations.size(), 4);
+        startCalibrations();
+        QCOMPARE(calibrations.size(), 8);
         QVERIFY(std::ranges::all_of(calibrations, [](const auto &r) { return r.end == CalibrationEnd::noLink; }));
-        QVERIFY(std::ranges::all_of(results, [](const auto &r) { return r.code() == QStringLiteral("wrong_adapter"); }));
         QVERIFY(rig.link->written.isEmpty());
 
         // The link gone, CRSF or not, a command says so.

@@ -287,6 +287,11 @@ private slots:
         QTRY_COMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
         QCOMPARE(station.service->link().aircraftSystem(), 1);
         for (const KnownFrame &known : knownFrames()) {
+            if (known.prepare) { // its start reaches the vehicle before what is compared
+                vehicle.clearReceived();
+                known.prepare(*station.service);
+                QVERIFY2(vehicle.waitFor<CommandLong>(), known.name);
+            }
             vehicle.clearReceived();
             known.send(*station.service);
             const QByteArray expected = known.bytes();

@@ -195,14 +195,6 @@ private slots:
         rig.adapter.requestParameter(QStringLiteral("THR_MAX"), keep);
         QVERIFY(result && result->ok());
         result.reset();
-        rig.adapter.startMagCalibration(keep);
-        QVERIFY(result && result->ok());
-        for (auto operation : {&CrsfAdapter::acceptMagCalibration, &CrsfAdapter::cancelMagCalibration}) {
-            QTest::ignoreMessage(QtInfoMsg, "CRSF 协议不支持校准");
-            (rig.adapter.*operation)(keep);
-            QVERIFY(result && !result->ok());
-        }
-        result.reset();
         rig.adapter.goLocation(QGeoCoordinate(47, 8), keep);
         QVERIFY(result && !result->ok());
 

@@ -20,6 +20,7 @@ struct CommandExchange::Pending
     uint8_t system = 0; // the aircraft it went to; only its answer counts
     std::variant<mavlink::CommandLong, mavlink::CommandInt> message;
     int sends = 0;
+    bool resent = true; // a silent aircraft gets a COMMAND_LONG again
     bool inProgress = false;
     // A refusal that waits for the aircraft's reason.
     std::optional<CommandOutcome> refused;
@@ -58,9 +59,11 @@ void CommandExchange::send(mavlink::MavCmd command, std::array<float, 7> params,
              std::move(done), std::move(progress));
 }
 
-void CommandExchange::sendLong(mavlink::CommandLong message, Done done, Done progress)
+void CommandExchange::sendLong(mavlink::CommandLong message, Done done, Done progress, Resend resend)
 {
-    _start(std::make_unique<Pending>(message, std::move(done), std::move(progress)));
+    auto pending = std::make_unique<Pending>(message, std::move(done), std::move(progress));
+    pending->resent = resend == Resend::whileSilent;
+    _start(std::move(pending));
 }
 
 void CommandExchange::sendInt(mavlink::CommandInt message, Done done, Done progress)
@@ -106,7 +109,7 @@ void CommandExchange::_onTimeout(Pending *pending)
         _finish(pending, *pending->refused); // the aircraft gave no reason
         return;
     }
-    const bool repeatable = std::holds_alternative<mavlink::CommandLong>(pending->message);
+    const bool repeatable = pending->resent && std::holds_alternative<mavlink::CommandLong>(pending->message);
     if (!pending->inProgress && repeatable && pending->sends <= m_timings.retries) {
         if (_write(*pending))
             pending->timer->start(m_timings.answer);

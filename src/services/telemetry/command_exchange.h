@@ -53,8 +53,13 @@ public:
     // COMMAND_LONG with param1..param7 to the aircraft; `done` runs once, with the end
     // (at once when nothing can be sent), `progress` at each IN_PROGRESS.
     void send(nimbrel::mavlink::MavCmd command, std::array<float, 7> params, Done done, Done progress = {});
+    // Whether a COMMAND_LONG the aircraft does not answer goes out again. `never` for an
+    // answer to the aircraft's own request, which it asks again when it missed it.
+    enum class Resend { whileSilent, never };
+
     // COMMAND_LONG as given, addressed here; a repeat raises its confirmation by one.
-    void sendLong(nimbrel::mavlink::CommandLong message, Done done, Done progress = {});
+    void sendLong(nimbrel::mavlink::CommandLong message, Done done, Done progress = {},
+                  Resend resend = Resend::whileSilent);
     // COMMAND_INT as given, addressed here; sent once (it carries no confirmation).
     void sendInt(nimbrel::mavlink::CommandInt message, Done done, Done progress = {});
 

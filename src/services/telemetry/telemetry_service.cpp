@@ -359,16 +359,52 @@ void TelemetryService::requestHomePosition(CommandDone done)
              std::move(done));
 }
 
-void TelemetryService::startAccelerometerCalibration(Done done)
+void TelemetryService::startAccelerometerCalibration(AccelerometerCalibration::PositionAsked asked, CalibrationDone done)
 {
-    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
-        mavlink->startAccelerometerCalibration(std::move(done));
+    if (MavlinkAdapter *mavlink = _calibrationAdapter(done)) {
+        // The record's request is that of the new run, so that a repeat of the last run's shows.
+        m_telemetryData->setAccelCalPosition(0);
+        mavlink->accelerometerCalibration().start(std::move(asked), std::move(done));
+    }
 }
 
-void TelemetryService::sendAccelCalPosition(int position, Done done)
+void TelemetryService::confirmAccelerometerPosition()
 {
-    if (MavlinkAdapter *mavlink = _mavlinkAdapter(done))
-        mavlink->sendAccelCalPosition(position, std::move(done));
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->accelerometerCalibration().confirmPosition();
+}
+
+void TelemetryService::cancelAccelerometerCalibration()
+{
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->accelerometerCalibration().cancel();
+}
+
+void TelemetryService::startCompassCalibration(CompassCalibration::Progressed progressed, CalibrationDone done,
+                                               const CompassCalibration::Timings &timings)
+{
+    if (MavlinkAdapter *mavlink = _calibrationAdapter(done)) {
+        mavlink->compassCalibration().setTimings(timings);
+        mavlink->compassCalibration().start(std::move(progressed), std::move(done));
+    }
+}
+
+void TelemetryService::acceptCompassCalibration()
+{
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->compassCalibration().accept();
+}
+
+void TelemetryService::cancelCompassCalibration()
+{
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->compassCalibration().cancel();
+}
+
+void TelemetryService::releaseCompassCalibration()
+{
+    if (auto *mavlink = qobject_cast<MavlinkAdapter *>(m_protocolAdapter.get()))
+        mavlink->compassCalibration().release();
 }
 
 void TelemetryService::startAirspeedCalibration(CalibrationDone done)

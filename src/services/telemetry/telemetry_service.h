@@ -1,6 +1,8 @@
 #pragma once
 
+#include "accelerometer_calibration.h"
 #include "command_result.h"
+#include "compass_calibration.h"
 #include "mavlink_adapter.h"
 #include "observable.h"
 #include "protocol_adapter.h"
@@ -131,11 +133,20 @@ public:
     void sendSetMessageInvertCommand(CommandDone done = {});
     // HOME_POSITION, once; the aircraft also sends it whenever its home is set.
     void requestHomePosition(CommandDone done = {});
-    void startAccelerometerCalibration(Done done = {});
-    // The position (1 to 6) the accelerometer calibration asked for is taken.
-    void sendAccelCalPosition(int position, Done done = {});
     // Calibration runs end in the aircraft's answer; without a link or over CRSF at once,
     // as noLink, nothing sent.
+    // The six-position run: `asked` at each position the aircraft asks for.
+    void startAccelerometerCalibration(AccelerometerCalibration::PositionAsked asked, CalibrationDone done);
+    // The aircraft stands in the position last asked for; the operator stops the run.
+    void confirmAccelerometerPosition();
+    void cancelAccelerometerCalibration();
+    void startCompassCalibration(CompassCalibration::Progressed progressed, CalibrationDone done,
+                                 const CompassCalibration::Timings &timings = {});
+    // The run ends in the aircraft's answer to these.
+    void acceptCompassCalibration();
+    void cancelCompassCalibration();
+    // The page of the run closed: the run is forgotten, nothing sent.
+    void releaseCompassCalibration();
     void startAirspeedCalibration(CalibrationDone done);
     // The operator stops waiting for the airspeed result.
     void finishAirspeedCalibration();

@@ -1,10 +1,10 @@
 #include "accelerometer_calibration_controller.h"
 
 #include "log_util.h"
-#include "mavlink_enums.h"
-#include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -58,13 +58,6 @@ void AccelerometerCalibrationController::startFromGuide()
         startCalibration();
 }
 
-void AccelerometerCalibrationController::onInit()
-{
-    CalibrationController::onInit();
-    listen(&TelemetryData::accelCalPositionChanged, [this] { _onPosition(); });
-    listen(&TelemetryData::statusTextChanged, [this] { _onStatusText(); });
-}
-
 QVariantMap AccelerometerCalibrationController::getCurrentStepInfo() const
 {
     const int position = currentPosition();
@@ -81,9 +74,6 @@ void AccelerometerCalibrationController::_resetRun()
 {
     setCurrentPosition(0);
     _setReady(false);
-    m_lastPosition = 0;
-    m_requestTaken = false;
-    m_failureText.clear();
 }
 
 // Armed or not, the start goes out: the aircraft itself refuses it while armed.
@@ -93,114 +83,49 @@ void AccelerometerCalibrationController::startCalibration()
     _resetRun();
     setStatusMessage(kStarted);
     setCompleted(false);
-    if (TelemetryData *data = record())
-        data->setAccelCalPosition(0);
-    LogUtil::d(QStringLiteral("所有校准状态已重置"));
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.startAccelerometerCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (!result) {
-            LogUtil::e(QStringLiteral("发送校准命令失败: ") + result.error());
-            cancelCalibration();
-            return;
-        }
-        LogUtil::d(QStringLiteral("已发送加速度计校准命令"));
-    });
+    startRun([this](TelemetryService &service, CalibrationDone done) {
+        service.startAccelerometerCalibration([self = QPointer(this)](int position) {
+            if (self)
+                self->_onPositionAsked(position);
+        }, std::move(done));
+    }, [this](const CalibrationResult &result) { _onEnd(result); });
 }
 
-void AccelerometerCalibrationController::_onPosition()
+void AccelerometerCalibrationController::_onPositionAsked(int position)
 {
-    const int value = record()->accelCalPosition();
-    if (!isCalibrating() || value <= 0 || _takeMarker(value))
+    if (!isCalibrating())
         return;
-    if (value == m_lastPosition) {
-        LogUtil::d(QStringLiteral("忽略重复的position值: %1").arg(value));
-        return;
-    }
-    m_lastPosition = value;
-    LogUtil::d(QStringLiteral("收到加速度计校准位置请求: %1").arg(value));
-    if (value > kSteps) {
-        LogUtil::e(QStringLiteral("收到无效的position值: %1，有效范围为1-6").arg(value));
-        return;
-    }
-    setCurrentPosition(value);
-    LogUtil::d(QStringLiteral("更新当前校准位置为: %1，启用下一步按钮").arg(value));
-    m_requestTaken = true;
+    setCurrentPosition(position);
     _setReady(true);
     setStatusMessage(kReady);
 }
 
-// The aircraft repeats the marker of its last run until a new one asks for a position:
-// only a run that has taken a request ends by one.
-bool AccelerometerCalibrationController::_takeMarker(int value)
-{
-    using namespace nimbrel::mavlink;
-    const bool succeeded = value == int(ACCELCAL_VEHICLE_POS_SUCCESS);
-    if (!succeeded && value != int(ACCELCAL_VEHICLE_POS_FAILED))
-        return false;
-    if (!m_requestTaken) {
-        LogUtil::d(QStringLiteral("忽略上次校准的结果标记: %1").arg(value));
-        return true;
-    }
-    if (succeeded) {
-        LogUtil::d(QStringLiteral("加速度计校准完成"));
-        completeCalibration();
-    } else {
-        _endByAircraft(QString(m_failureText)); // a copy: the end clears the run
-    }
-    return true;
-}
-
 void AccelerometerCalibrationController::nextStep()
 {
-    if (!canProceed()) {
-        LogUtil::d(QStringLiteral("当前步骤尚未完成，不能进行下一步"));
+    if (!canProceed() || !telemetryService())
         return;
-    }
-    const int position = currentPosition() > 0 ? currentPosition() : 1;
     _setReady(false);
     setStatusMessage(kInProgress);
-    LogUtil::d(QStringLiteral("重置UI状态并准备发送命令"));
-    sendCommand([position](TelemetryService &service, TelemetryService::Done done) {
-        service.sendAccelCalPosition(position, std::move(done));
-    }, [this, position](const nimbrel::Result<void> &result) {
-        if (result)
-            LogUtil::d(QStringLiteral("发送加速度计校准姿态位置命令: %1，对应步骤：%1").arg(position));
-        else
-            LogUtil::e(QStringLiteral("发送姿态位置命令失败: ") + result.error());
-        // A confirmation lost on the way is asked for again: that request must count.
-        m_lastPosition = 0;
-        if (TelemetryData *data = record())
-            data->setAccelCalPosition(0);
-    });
+    telemetryService()->confirmAccelerometerPosition();
 }
 
-void AccelerometerCalibrationController::_onStatusText()
+void AccelerometerCalibrationController::_onEnd(const CalibrationResult &result)
 {
     if (!isCalibrating())
         return;
-    const QString text = record()->statusText();
-    LogUtil::d(QStringLiteral("收到校准消息: ") + text);
-    if (text.contains(QLatin1String("Calibration FAILED")))
-        m_failureText = text; // the end marker follows; texts may come between
-    if (text.contains(QLatin1String("Calibration successful"))) {
-        LogUtil::d(QStringLiteral("加速度计校准完成"));
+    if (result.succeeded()) {
         completeCalibration();
-    } else if (text.contains(QLatin1String("Calibration failed")) || text.contains(QLatin1String("Calibration cancelled"))) {
-        _endByAircraft(text);
-    } else if (text.contains(QLatin1String("Disarm to allow calibration"))) {
-        LogUtil::e(QStringLiteral("加速度计校准被拒绝: ") + text);
-        cancelCalibration();
-        UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
+        return;
     }
-}
-
-// The aircraft ended the run without success: back to the guide with its words.
-void AccelerometerCalibrationController::_endByAircraft(const QString &text)
-{
-    LogUtil::d(QStringLiteral("加速度计校准失败"));
-    cancelCalibration();
-    UiUtil::showErrorSnackBar(text.isEmpty() ? nimbrel::tr(kCancelled) : text);
+    const bool led = currentPosition() > 0; // the aircraft had asked for a position
+    _endRun();
+    if (result.end == CalibrationEnd::noLink) {
+        LogUtil::e(QStringLiteral("Accelerometer calibration not started: ") + result.text);
+    } else if (result.end == CalibrationEnd::refused && result.text.isEmpty() && led) {
+        UiUtil::showErrorSnackBar(nimbrel::tr(kCancelled)); // the aircraft's end marker, without its words
+    } else if (result.end != CalibrationEnd::cancelled) {
+        showUnsuccessful(result, QStringLiteral("calibration.no_answer"));
+    }
 }
 
 void AccelerometerCalibrationController::completeCalibration()
@@ -211,7 +136,15 @@ void AccelerometerCalibrationController::completeCalibration()
     playSuccess();
 }
 
+// Back to the guide; the aircraft has no command to stop its run.
 void AccelerometerCalibrationController::cancelCalibration()
+{
+    if (isCalibrating() && telemetryService())
+        telemetryService()->cancelAccelerometerCalibration();
+    _endRun();
+}
+
+void AccelerometerCalibrationController::_endRun()
 {
     setCalibrating(false);
     _resetRun();

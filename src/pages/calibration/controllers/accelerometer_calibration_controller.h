@@ -6,13 +6,12 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// The six-position accelerometer calibration, led by the flight controller: after the
-// start (PREFLIGHT_CALIBRATION with param5 = 1) it asks for each position with
-// ACCELCAL_VEHICLE_POS, the operator places the aircraft and confirms with "next", and the
-// run ends with the aircraft's report: its text, or the result marker it sends as a
-// position request once the run has taken at least one request. A confirmation that is
-// lost is asked for again by the aircraft, which enables "next" again. No armed guard: the
-// aircraft's own refusal ends the run. Registered by AccelerometerCalibrationBinding.
+// The six-position accelerometer calibration page. The run (AccelerometerCalibration) is
+// led by the flight controller: it asks for each position, the operator places the
+// aircraft and confirms with "next", and the run ends with the aircraft's report. A
+// confirmation that is lost is asked for again by the aircraft, which enables "next"
+// again. No armed guard: the aircraft's own refusal ends the run. Registered by
+// AccelerometerCalibrationBinding.
 class AccelerometerCalibrationController : public CalibrationController
 {
     Q_OBJECT
@@ -35,8 +34,6 @@ public:
 
     explicit AccelerometerCalibrationController(QObject *parent = nullptr);
 
-    void onInit() override;
-
     // Six maps of "title", "description" (translated), "image" (a resource path) and "icon".
     const QVariantList &calibrationSteps() const { return m_steps; }
     // The step of currentPosition when it is 1 to 6, else the first.
@@ -51,16 +48,12 @@ public:
     void completeCalibration();
 
 private:
-    void _onPosition();
-    bool _takeMarker(int value);
-    void _onStatusText();
-    void _endByAircraft(const QString &text);
+    void _onPositionAsked(int position);
+    void _onEnd(const CalibrationResult &result);
+    void _endRun();
     void _resetRun();
     void _setReady(bool ready);
 
     const QVariantList m_steps;
     nimbrel::ClockTimer m_restartGuard;
-    int m_lastPosition = 0;
-    bool m_requestTaken = false; // a request 1..6 was accepted in this run
-    QString m_failureText;       // the aircraft's failure report of this run, for its end marker
 };

@@ -72,18 +72,6 @@ bool CalibrationController::refuseWhileArmed() const
     return true;
 }
 
-void CalibrationController::sendCommand(const Command &command, Outcome outcome)
-{
-    if (!m_telemetryService || !m_connectionState || !m_connectionState->isConnected()) {
-        outcome(nimbrel::Error{nimbrel::tr(QStringLiteral("fc.error.not_connected")), QStringLiteral("not_connected")});
-        return;
-    }
-    command(*m_telemetryService, [self = QPointer(this), outcome](const nimbrel::Result<void> &result) {
-        if (self && !self->m_closed)
-            outcome(result);
-    });
-}
-
 void CalibrationController::startRun(const Run &run, CalibrationDone end)
 {
     if (!m_telemetryService || !m_connectionState || !m_connectionState->isConnected()) {
@@ -104,6 +92,11 @@ QString CalibrationController::showUnsuccessful(const CalibrationResult &result,
         UiUtil::showErrorSnackBar(text);
         return text;
     }
+    case CalibrationEnd::armed: {
+        const QString text = nimbrel::tr(QStringLiteral("page.fc_calibration.armed"));
+        UiUtil::showErrorSnackBar(text);
+        return text;
+    }
     case CalibrationEnd::timedOut: {
         const QString text = nimbrel::tr(QStringLiteral("calibration.no_answer"));
         UiUtil::showWarningSnackBar(text);
@@ -115,7 +108,8 @@ QString CalibrationController::showUnsuccessful(const CalibrationResult &result,
         return text;
     }
     case CalibrationEnd::succeeded:
-    case CalibrationEnd::noLink: break;
+    case CalibrationEnd::noLink:
+    case CalibrationEnd::cancelled: break;
     }
     return {};
 }

@@ -19,7 +19,7 @@ class ConnectionState;
 
 // What every calibration page's controller shares: the telemetry service found when it
 // is made, the guide / in-progress / success flags, the animation drivers on a frame
-// clock it supplies, the armed guard, the start command's road and the change listeners,
+// clock it supplies, the armed guard, the road of a run's start and end and the change listeners,
 // all released by the close step (drivers disposed, listeners removed), so that a closed
 // page neither ticks nor hears the aircraft. Registered by the page's binding.
 class CalibrationController : public QObject
@@ -40,8 +40,6 @@ public:
     // The drivers a page uses: rotation 10 s over and over, pulse 1.5 s back and forth
     // (both run while a run is under way), success 0.8 s once with an elastic curve.
     enum Driver { rotation = 1, pulse = 2, success = 4 };
-    using Outcome = std::function<void(const nimbrel::Result<void> &)>;
-    using Command = std::function<void(TelemetryService &, TelemetryService::Done)>;
     using Run = std::function<void(TelemetryService &, CalibrationDone)>;
 
     CalibrationController(int drivers, QObject *parent = nullptr);
@@ -65,9 +63,6 @@ protected:
 
     // True, after the error toast, when the aircraft reports itself armed.
     bool refuseWhileArmed() const;
-    // Sends `command` through the telemetry service and hands its outcome to `outcome`;
-    // without a link it fails at once, as a send error does. Nothing arrives after close.
-    void sendCommand(const Command &command, Outcome outcome);
     // Starts a calibration run through the telemetry service and hands its end to `end`;
     // without a link it ends at once as noLink, with the reason as text. Nothing arrives
     // after close.

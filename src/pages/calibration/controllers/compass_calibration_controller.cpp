@@ -1,7 +1,6 @@
 #include "compass_calibration_controller.h"
 
 #include "log_util.h"
-#include "mavlink_enums.h"
 #include "number_text.h"
 #include "parameter_write.h"
 #include "telemetry_data.h"
@@ -22,12 +21,6 @@ const QString kAutodec = QStringLiteral("COMPASS_AUTODEC");
 const QString kAutoRot = QStringLiteral("COMPASS_AUTO_ROT");
 const std::array kLoaded{kEnable, kAutodec, kAutoRot};
 
-constexpr int kRunning = -1;
-constexpr int kSuccess = int(nimbrel::mavlink::MAG_CAL_SUCCESS);
-
-// ArduPilot's refusal of a start while armed.
-const QLatin1String kArmedRefusal("Disarm to allow compass calibration");
-
 const char *boolText(bool value) { return value ? "true" : "false"; }
 
 nimbrel::Result<int> truncated(double value)
@@ -41,9 +34,8 @@ nimbrel::Result<int> truncated(double value)
 } // namespace
 
 CompassCalibrationController::CompassCalibrationController(QObject *parent)
-    : CalibrationController(rotation | success, parent), m_calibrationTimer(this, [this] { _onTimeout(); })
+    : CalibrationController(rotation | success, parent)
 {
-    m_calibrationTimer.setClock(timings().clock);
 }
 
 const QVariantList &CompassCalibrationController::autoRotChoices() const
@@ -64,14 +56,13 @@ void CompassCalibrationController::onInit()
 {
     CalibrationController::onInit();
     _loadCompassParameters();
-    listen(&TelemetryData::magCalProgressChanged, [this] { _onProgress(); });
-    listen(&TelemetryData::magCalReportChanged, [this] { _onReport(); });
-    listen(&TelemetryData::statusTextChanged, [this] { _onStatusText(); });
 }
 
+// A run left open goes on on the aircraft; the station sends nothing for it.
 void CompassCalibrationController::onClose()
 {
-    m_calibrationTimer.stop();
+    if (isCalibrating() && telemetryService())
+        telemetryService()->releaseCompassCalibration();
     CalibrationController::onClose();
 }
 
@@ -179,117 +170,62 @@ void CompassCalibrationController::startCalibration()
     setCalibrating(true);
     setCalibrationProgress(0.0);
     setCompleted(false);
-    m_compassStatus.clear();
     setCanComplete(false);
-    m_calibrationTimer.start(timings().compassTimeout);
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.protocolAdapter()->startMagCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (!result) {
-            LogUtil::e(QStringLiteral("发送校准命令失败: ") + result.error());
-            cancelCalibration();
-            return;
-        }
-        LogUtil::d(QStringLiteral("已发送罗盘校准命令"));
-    });
+    const CompassCalibration::Timings limit{.limit = timings().compassTimeout, .clock = timings().clock};
+    startRun([this, limit](TelemetryService &service, CalibrationDone done) {
+        service.startCompassCalibration([self = QPointer(this)](const CompassCalibration::Progress &progress) {
+            if (self)
+                self->_onProgress(progress);
+        }, std::move(done), limit);
+    }, [this](const CalibrationResult &result) { _onEnd(result); });
 }
 
 void CompassCalibrationController::updateCalibrationProgress(double percent)
 {
     setCalibrationProgress(percent);
-    LogUtil::d(QStringLiteral("更新校准进度: %1%").arg(nimbrel::NumberText::shortest(percent)));
 }
 
-// A compass that sends progress is running again: its earlier report no longer stands.
-void CompassCalibrationController::_onProgress()
-{
-    const QVariantMap progress = record()->magCalProgress().toMap();
-    const double percent = progress.value(QStringLiteral("completionPct")).toDouble();
-    LogUtil::d(QStringLiteral("校准进度更新: %1%").arg(nimbrel::NumberText::shortest(percent)));
-    updateCalibrationProgress(percent);
-    m_compassStatus.insert(progress.value(QStringLiteral("compassId")).toInt(), kRunning);
-    _judgeReports();
-}
-
-void CompassCalibrationController::_onReport()
-{
-    const QVariantMap report = record()->magCalReport().toMap();
-    const int status = report.value(QStringLiteral("calStatus")).toInt();
-    m_compassStatus.insert(report.value(QStringLiteral("compassId")).toInt(), status);
-    if (status == kSuccess)
-        LogUtil::d(QStringLiteral("校准完成，完成按钮已启用"));
-    else
-        LogUtil::d(QStringLiteral("校准状态: %1，完成按钮禁用").arg(status));
-    _judgeReports();
-}
-
-void CompassCalibrationController::_judgeReports()
-{
-    setCanComplete(!m_compassStatus.isEmpty()
-                   && std::all_of(m_compassStatus.cbegin(), m_compassStatus.cend(),
-                                  [](int status) { return status == kSuccess; }));
-}
-
-// The aircraft refuses a start while armed, which the record may not have shown yet.
-void CompassCalibrationController::_onStatusText()
-{
-    if (!isCalibrating() || !record()->statusText().contains(kArmedRefusal))
-        return;
-    LogUtil::e(QStringLiteral("罗盘校准被拒绝: ") + record()->statusText());
-    _endRun();
-    UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
-}
-
-void CompassCalibrationController::_onTimeout()
+void CompassCalibrationController::_onProgress(const CompassCalibration::Progress &progress)
 {
     if (!isCalibrating())
         return;
-    LogUtil::d(QStringLiteral("校准超时，自动取消"));
-    cancelCalibration();
+    updateCalibrationProgress(progress.percent);
+    if (progress.acceptable != canComplete())
+        LogUtil::d(progress.acceptable ? QStringLiteral("Every compass calibrated: confirm is enabled")
+                                       : QStringLiteral("A compass is not calibrated: confirm is disabled"));
+    setCanComplete(progress.acceptable);
 }
 
 void CompassCalibrationController::cancelCalibration()
 {
-    if (!isCalibrating())
-        return;
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.protocolAdapter()->cancelMagCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (result)
-            LogUtil::d(QStringLiteral("已发送取消校准命令"));
-        else
-            LogUtil::e(QStringLiteral("发送取消校准命令失败: ") + result.error());
-        _endRun();
-    });
-}
-
-// Back to the guide; the progress stays until the next start.
-void CompassCalibrationController::_endRun()
-{
-    setCalibrating(false);
-    setCompleted(false);
-    setCanComplete(false);
-    m_calibrationTimer.stop();
+    if (isCalibrating() && telemetryService())
+        telemetryService()->cancelCompassCalibration();
 }
 
 void CompassCalibrationController::completeCalibration()
 {
-    if (!isCalibrating() || !canComplete())
+    if (isCalibrating() && canComplete() && telemetryService())
+        telemetryService()->acceptCompassCalibration();
+}
+
+// Success only when the aircraft took the confirm; any other end goes back to the guide,
+// the progress kept until the next start.
+void CompassCalibrationController::_onEnd(const CalibrationResult &result)
+{
+    if (!isCalibrating())
         return;
-    sendCommand([](TelemetryService &service, TelemetryService::Done done) {
-        service.protocolAdapter()->acceptMagCalibration(std::move(done));
-    }, [this](const nimbrel::Result<void> &result) {
-        if (!result) {
-            LogUtil::e(QStringLiteral("发送接受校准命令失败: ") + result.error());
-            cancelCalibration();
-            return;
-        }
-        LogUtil::d(QStringLiteral("已发送接受校准命令"));
-        setCalibrating(false);
+    setCalibrating(false);
+    setCanComplete(false);
+    if (result.succeeded()) {
         setCompleted(true);
         playSuccess();
-        m_calibrationTimer.stop();
-    });
+        return;
+    }
+    setCompleted(false);
+    if (result.end == CalibrationEnd::noLink)
+        LogUtil::e(QStringLiteral("Compass calibration command not sent: ") + result.text);
+    else
+        showUnsuccessful(result, QStringLiteral("page.compass_calibration.not_confirmed"));
 }
 
 // --- The instruction panel -----------------------------------------------------------------

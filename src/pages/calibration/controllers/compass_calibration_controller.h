@@ -1,21 +1,18 @@
 #pragma once
 
 #include "calibration_controller.h"
-#include "clock.h"
+#include "compass_calibration.h"
 
-#include <QMap>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-// The flight controller's own compass calibration: DO_START_MAG_CAL for every compass,
-// the completion from its MAG_CAL_PROGRESS records, its outcome from the MAG_CAL_REPORT
-// records, DO_ACCEPT_MAG_CAL on confirm and DO_CANCEL_MAG_CAL on cancel or after the time-
-// out; beside it the switches of COMPASS_ENABLE and COMPASS_AUTODEC and the choice of
-// COMPASS_AUTO_ROT, read from the aircraft when the page opens. Confirm acts only when
-// every compass of the run last reported success: the aircraft repeats the report of each
-// finished compass, so the last record alone would flip between a good and a bad one.
-// Registered by CompassCalibrationBinding.
+// The compass calibration page: the flight controller's own run (CompassCalibration),
+// its completion and whether every compass succeeded, confirm and cancel; beside it the
+// switches of COMPASS_ENABLE and COMPASS_AUTODEC and the choice of COMPASS_AUTO_ROT, read
+// from the aircraft when the page opens. Success only when the aircraft took the confirm;
+// a refusal, silence or the run's limit go back to the guide and say so. Registered by
+// CompassCalibrationBinding.
 class CompassCalibrationController : public CalibrationController
 {
     Q_OBJECT
@@ -61,14 +58,6 @@ private:
     void _requestCompassParameter(int index);
     void _takeCompassParameters();
     void _setParameter(const QString &name, double value);
-    void _onProgress();
-    void _onReport();
-    void _onStatusText();
-    void _judgeReports();
-    void _onTimeout();
-    void _endRun();
-
-    nimbrel::ClockTimer m_calibrationTimer;
-    // The last MAG_CAL_STATUS of each compass seen since the start; -1: running, no report.
-    QMap<int, int> m_compassStatus;
+    void _onProgress(const CompassCalibration::Progress &progress);
+    void _onEnd(const CalibrationResult &result);
 };

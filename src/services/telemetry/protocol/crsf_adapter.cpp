@@ -178,23 +178,6 @@ void CrsfAdapter::requestParameter(const QString &name, Done done)
     finish(done, nimbrel::success());
 }
 
-void CrsfAdapter::startMagCalibration(Done done)
-{
-    finish(done, nimbrel::success());
-}
-
-void CrsfAdapter::acceptMagCalibration(Done done)
-{
-    nimbrel::print(QStringLiteral("CRSF 协议不支持校准"));
-    finish(done, notImplemented(QStringLiteral("acceptMagCalibration")));
-}
-
-void CrsfAdapter::cancelMagCalibration(Done done)
-{
-    nimbrel::print(QStringLiteral("CRSF 协议不支持校准"));
-    finish(done, notImplemented(QStringLiteral("cancelMagCalibration")));
-}
-
 void CrsfAdapter::goLocation(const QGeoCoordinate &target, Done done)
 {
     Q_UNUSED(target);

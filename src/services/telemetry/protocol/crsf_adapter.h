@@ -20,9 +20,6 @@ public:
     void handleRawData(QByteArrayView chunk) override;
 
     void requestParameter(const QString &name, Done done) override;
-    void startMagCalibration(Done done) override;
-    void acceptMagCalibration(Done done) override;
-    void cancelMagCalibration(Done done) override;
     void goLocation(const QGeoCoordinate &target, Done done) override;
 
     // A battery frame has been decoded (protocol detection counts from then on).

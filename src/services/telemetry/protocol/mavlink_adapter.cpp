@@ -1,6 +1,5 @@
 #include "mavlink_adapter.h"
 
-#include "calibration_command_util.h"
 #include "console.h"
 #include "flight_mode.h"
 #include "mavlink_command_util.h"
@@ -147,6 +146,8 @@ void MavlinkAdapter::dispose()
     m_parameters.stop();
     m_rssiSource = RssiSource::none;
     m_missions.stop();
+    m_accelerometer.stop();
+    m_compass.stop();
     m_commands.stop();
 }
 
@@ -483,6 +484,8 @@ void MavlinkAdapter::_handleStatustext(const mavlink::Statustext &message)
     m_commands.handleStatusText(message.severity, text);
     m_level.handleStatusText(message.severity, text);
     m_airspeed.handleStatusText(message.severity, text);
+    m_accelerometer.handleStatusText(message.severity, text);
+    m_compass.handleStatusText(message.severity, text);
     emit statusText(message.severity, text);
 }
 
@@ -494,6 +497,7 @@ void MavlinkAdapter::_handleMagCalProgress(const mavlink::MagCalProgress &messag
         {QStringLiteral("attempt"), int(message.attempt)},
         {QStringLiteral("completionPct"), int(message.completion_pct)},
     });
+    m_compass.handleMagCalProgress(message);
 }
 
 void MavlinkAdapter::_handleMagCalReport(const mavlink::MagCalReport &message)
@@ -509,6 +513,7 @@ void MavlinkAdapter::_handleMagCalReport(const mavlink::MagCalReport &message)
         {QStringLiteral("orientationConfidence"), double(message.orientation_confidence)},
         {QStringLiteral("newOrientation"), int(message.new_orientation)},
     });
+    m_compass.handleMagCalReport(message);
 }
 
 void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
@@ -522,6 +527,7 @@ void MavlinkAdapter::_handleCommandLong(const mavlink::CommandLong &message)
         || param1 >= double(std::numeric_limits<int>::max()) + 1.0)
         return;
     const int position = int(param1);
+    m_accelerometer.handlePositionRequest(position);
     // ArduPilot repeats a request, and its end marker for as long as the link lasts, every
     // second: each is logged once, until another value comes.
     const bool repeated = telemetryData()->accelCalPosition() == position;
@@ -590,29 +596,3 @@ void MavlinkAdapter::goLocation(const QGeoCoordinate &target, Done done)
             finish(done, nimbrel::Error{QStringLiteral("go-to not accepted"), QStringLiteral("not_accepted")});
     });
 }
-
-void MavlinkAdapter::startMagCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startMagCalibration(m_link.outlet()));
-}
-
-void MavlinkAdapter::acceptMagCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::acceptMagCalibration(m_link.outlet()));
-}
-
-void MavlinkAdapter::cancelMagCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::cancelMagCalibration(m_link.outlet()));
-}
-
-void MavlinkAdapter::startAccelerometerCalibration(Done done)
-{
-    finish(done, CalibrationCommandUtil::startCalibration(CalibrationType::accelerometer, m_link.outlet()));
-}
-
-void MavlinkAdapter::sendAccelCalPosition(int position, Done done)
-{
-    finish(done, CalibrationCommandUtil::sendAccelCalPosition(position, m_link.outlet()));
-}
-

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "accelerometer_calibration.h"
 #include "airspeed_calibration.h"
 #include "command_exchange.h"
+#include "compass_calibration.h"
 #include "level_calibration.h"
 #include "mavlink_parser.h"
 #include "mission_exchange.h"
@@ -70,7 +72,8 @@ public:
     void handleRawData(QByteArrayView chunk) override;
     void flush() override;
     // Ends the adapter's claims before the service drops it: the parameter watchdog, the
-    // RSSI source, a running upload and a download (stopped) and the commands under way (no link).
+    // RSSI source, a running upload and a download (stopped), and the commands and the
+    // accelerometer and compass runs under way (no link).
     void dispose();
 
     // A SYS_STATUS has been handled (protocol detection counts from then on).
@@ -82,6 +85,8 @@ public:
     CommandExchange &commandExchange() { return m_commands; }
     LevelCalibration &levelCalibration() { return m_level; }
     AirspeedCalibration &airspeedCalibration() { return m_airspeed; }
+    AccelerometerCalibration &accelerometerCalibration() { return m_accelerometer; }
+    CompassCalibration &compassCalibration() { return m_compass; }
 
     // Parameters: ParameterExchange.
     void requestParameters(Done done);
@@ -94,15 +99,10 @@ public:
     void uploadMission(UploadDone done) override;
     nimbrel::Result<void> requestWaypoints();
 
-    // Commands: CommandExchange, and CalibrationCommandUtil for the calibrations.
+    // Commands: CommandExchange.
     // To `target` at the height the aircraft flies now (COMMAND_INT DO_REPOSITION).
     void goTo(const QGeoCoordinate &target, CommandExchange::Done done);
     void goLocation(const QGeoCoordinate &target, Done done) override;
-    void startMagCalibration(Done done) override;
-    void acceptMagCalibration(Done done) override;
-    void cancelMagCalibration(Done done) override;
-    void startAccelerometerCalibration(Done done);
-    void sendAccelCalPosition(int position, Done done);
 
 signals:
     // Every STATUSTEXT handled, repeats too, for the exchanges that read the aircraft's words.
@@ -165,6 +165,8 @@ private:
     CommandExchange m_commands;
     LevelCalibration m_level{m_commands};
     AirspeedCalibration m_airspeed{m_commands};
+    AccelerometerCalibration m_accelerometer{m_commands};
+    CompassCalibration m_compass{m_commands};
 
     RssiSource m_rssiSource = RssiSource::none;
     std::optional<double> m_batteryVoltage;      // V, of the last SYS_STATUS

@@ -35,9 +35,6 @@ public:
     virtual void flush() {}
 
     virtual void requestParameter(const QString &name, Done done) = 0;
-    virtual void startMagCalibration(Done done) = 0;
-    virtual void acceptMagCalibration(Done done) = 0;
-    virtual void cancelMagCalibration(Done done) = 0;
     virtual void goLocation(const QGeoCoordinate &target, Done done) = 0;
     // Uploads the mission the adapter holds; ends in how the aircraft answered. By
     // default the protocol carries no missions: printed, no link.
