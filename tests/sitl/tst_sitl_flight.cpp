@@ -1,3 +1,5 @@
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
 #include "airspeed_calibration_binding.h"
 #include "airspeed_calibration_controller.h"
 #include "connection_service.h"
@@ -254,6 +256,24 @@ private slots:
         QCOMPARE(toast.message, nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
         QVERIFY(!page->isCalibrating());
         QVERIFY(!QTest::qWaitFor([&] { return !observer().statusTexts().mid(texts).filter(QStringLiteral("Trim")).isEmpty(); }, 1500));
+    }
+
+    // The accelerometer page has no guard of its own: the aircraft refuses the start while
+    // armed, and the run ends at once with the refusal where it was asked.
+    void accelerometerCalibrationRefusedWhileArmed()
+    {
+        QVERIFY(observer().armed());
+        sitl::PageOwner owner(56, &AccelerometerCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<AccelerometerCalibrationController>();
+        const qsizetype toasts = m_flight->toasts().size();
+        page->startCalibration();
+        QTRY_VERIFY(!page->isCalibrating());
+        // Said at NOTICE, below the severity of a command's reason: the run follows it itself.
+        QVERIFY(m_flight->stationStatusTexts().contains(QStringLiteral("Disarm to allow calibration")));
+        const SitlFlight::Toast toast = m_flight->toastAfter(toasts);
+        QCOMPARE(toast.kind, UiUtil::ToastKind::error);
+        QCOMPARE(toast.message, nimbrel::tr(QStringLiteral("page.fc_calibration.armed")));
+        QVERIFY(observer().armed());
     }
 
     // A mission that starts with a take-off: in AUTO the aircraft flies it from the ground,

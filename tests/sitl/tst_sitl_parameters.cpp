@@ -1,3 +1,5 @@
+#include "accelerometer_calibration_binding.h"
+#include "accelerometer_calibration_controller.h"
 #include "basic_settings_controller.h"
 #include "compass_calibration_binding.h"
 #include "compass_calibration_controller.h"
@@ -130,6 +132,21 @@ private slots:
         QVERIFY2(toast.message.contains(QStringLiteral("127")), qPrintable(toast.message));
     }
 
+    // ArduPilot echoes a PARAM_SET, and answers a read by name, without an index (65535);
+    // only the list's own values carry theirs. So a value with an index is never the
+    // answer to a write, which ends on its echo or on its own re-read.
+    void aWriteIsEchoedWithoutAnIndex()
+    {
+        const auto read = m_flight->observer().readParameter(QStringLiteral("RTL_RADIUS"));
+        QVERIFY(read);
+        QCOMPARE(read->param_index, uint16_t(65535));
+        const auto echo = m_flight->observer().writeParameter(QStringLiteral("RTL_RADIUS"), read->param_value + 10);
+        QVERIFY(echo);
+        QCOMPARE(echo->param_index, uint16_t(65535));
+        QCOMPARE(echo->param_value, read->param_value + 10);
+        QVERIFY(m_flight->observer().writeParameter(QStringLiteral("RTL_RADIUS"), read->param_value));
+    }
+
     void tabs_data()
     {
         QTest::addColumn<QString>("tab");
@@ -206,6 +223,23 @@ private slots:
         QCOMPARE(page->calibrationProgress(), 0.0);
         page->cancelCalibration();
         QTRY_VERIFY(!page->isCalibrating());
+    }
+
+    // After the compass, as it too leaves the aircraft in a run of its own: the aircraft
+    // takes the accelerometer start and leads the run, asking for the level position and,
+    // once the station names it, for the next.
+    void accelerometerCalibrationIsLedByTheAircraft()
+    {
+        sitl::PageOwner owner(57, &AccelerometerCalibrationBinding::dependencies);
+        auto *page = nimbrel::Registry::find<AccelerometerCalibrationController>();
+        page->startCalibration();
+        QTRY_VERIFY_WITH_TIMEOUT(page->currentPosition() == 1 && page->canProceed(), 15000);
+        QVERIFY(m_flight->stationStatusTexts().contains(QStringLiteral("Place vehicle level and press any key.")));
+        page->nextStep();
+        QTRY_VERIFY_WITH_TIMEOUT(page->currentPosition() == 2 && page->canProceed(), 15000);
+        QVERIFY(page->isCalibrating());
+        page->cancelCalibration();
+        QVERIFY(!page->isCalibrating());
     }
 };
 
