@@ -79,10 +79,7 @@ ApplicationWindow {
         }
     }
 
-    ToastOverlay {
-        anchors.fill: parent
-        z: 1000
-    }
+    ToastOverlay {}
 
     ConfirmDialogHost {
         anchors.fill: parent

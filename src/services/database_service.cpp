@@ -4,6 +4,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -72,9 +73,14 @@ constexpr int kSampleColumnCount = 21;
 const QString kRecordColumns =
     QStringLiteral("id, start_time, end_time, duration_seconds, max_altitude, max_speed, total_distance");
 
+// SQLite's own verdict on a file that is not a sound database (SQLITE_CORRUPT,
+// SQLITE_NOTADB) is kept as "damaged": only such a store is moved aside. A full disk or an
+// I/O error leaves the store as it is, to be tried again.
 Error sqlError(const QSqlError &error)
 {
-    return Error{error.text(), QStringLiteral("sql")};
+    const int primary = error.nativeErrorCode().toInt() & 0xFF;
+    const bool damaged = primary == 11 || primary == 26;
+    return Error{error.text(), damaged ? QStringLiteral("damaged") : QStringLiteral("sql")};
 }
 
 Error errorOf(const Result<void> &result)
@@ -325,23 +331,29 @@ Result<void> DatabaseService::init()
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder)) {
         const Error error{QStringLiteral("cannot create the data folder %1").arg(folder)};
-        setStoreFailure(error.message);
+        _tellFailure(error.message);
         return error;
     }
     Result<void> opened = _openChecked(path);
     bool replaced = false;
     // What is in the store's place cannot be used: kept aside, and a new store started.
-    // A newer version's store is sound, and stays for that version.
-    if (!opened && opened.code() != QLatin1String("newer_schema") && QFileInfo::exists(path)) {
+    // A newer version's store is sound, and stays for that version; one that a full disk
+    // or an I/O error keeps from opening stays too.
+    const bool unusable = opened.code() == QLatin1String("damaged") || opened.code() == QLatin1String("read_only");
+    if (!opened && unusable && QFileInfo::exists(path)) {
         const QString reason = opened.error();
         opened = _moveAside(path, reason);
         if (opened)
             opened = _openChecked(path);
         replaced = bool(opened);
-        setStoreFailure(reason);
+        // A new store is news even while a failure is being told.
+        if (replaced) {
+            m_failureTold = true;
+            setStoreFailure(reason);
+        }
     }
     if (!opened) {
-        setStoreFailure(opened.error());
+        _tellFailure(opened.error());
         return opened;
     }
     m_path = path;
@@ -356,8 +368,9 @@ Result<void> DatabaseService::_openChecked(const QString &path)
     const QFileInfo file(path);
     if (file.isDir())
         return Error{QStringLiteral("a folder is in the place of %1").arg(path), QStringLiteral("damaged")};
-    // SQLite would open a read-only file read-only, and every write would fail.
-    if (file.exists() && !file.isWritable())
+    // SQLite would open a read-only file read-only, and every write would fail. Opened to
+    // see: the system's access check answers for the real user, not for this process.
+    if (QFile probe(path); file.exists() && !probe.open(QIODevice::ReadWrite))
         return Error{QStringLiteral("the store %1 is read-only").arg(path), QStringLiteral("read_only")};
     Result<void> opened = _open(path);
     if (opened) {
@@ -387,13 +400,20 @@ Result<void> DatabaseService::_moveAside(const QString &path, const QString &rea
     return nimbrel::success();
 }
 
+void DatabaseService::_tellFailure(const QString &reason)
+{
+    if (m_failureTold)
+        return;
+    m_failureTold = true;
+    setStoreFailure(reason);
+    qWarning().noquote() << QStringLiteral("Flight records could not be written: ") + reason;
+}
+
 void DatabaseService::_onWriteFailure(const Result<void> &failure)
 {
-    if (m_writeFailing)
+    if (m_failureTold)
         return;
-    m_writeFailing = true;
-    setStoreFailure(failure.error());
-    qWarning().noquote() << QStringLiteral("Flight records could not be written: ") + failure.error();
+    _tellFailure(failure.error());
     // Reopened and checked: a damaged store is replaced now, a full disk is tried again
     // at the next write.
     _close();
@@ -472,7 +492,7 @@ Result<void> DatabaseService::createFlightRecord(const QString &id, const QDateT
             created = insert().first;
     }
     if (created)
-        m_writeFailing = false;
+        m_failureTold = false;
     return created;
 }
 
@@ -581,7 +601,7 @@ Result<void> DatabaseService::flush()
     if (result && ++m_transactionsSinceCheckpoint >= m_timings.checkpointEvery)
         _checkpointInBackground();
     if (result)
-        m_writeFailing = false;
+        m_failureTold = false;
     else if (isInitialized())
         _onWriteFailure(result);
     for (Outcome &outcome : outcomes) {

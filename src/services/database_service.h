@@ -20,11 +20,13 @@ class QSqlDatabase;
 
 // The flight record store: an SQLite file "flight_records.db" in the application's data
 // folder. Every operation opens the database first when it is not open yet; the opening
-// checks the store (PRAGMA quick_check). A store that cannot be opened, is damaged, or is
-// read-only, is moved aside ("flight_records.db.damaged-<time>", kept for recovery with
-// the sqlite3 tool) and a new one is started, so that recording goes on; when even that
-// fails (a read-only or full disk), the opening is the operation's error and the next
-// operation tries again. The first failed write checks the store the same way. Samples and statistics are queued and written together in one
+// checks the store (PRAGMA quick_check). A store that SQLite finds damaged or no
+// database, a read-only file, or a folder in its place, is moved aside
+// ("flight_records.db.damaged-<time>", kept for recovery with the sqlite3 tool) and a new
+// one is started, so that recording goes on. A store that a full disk or an I/O error keeps
+// from opening stays where it is; that failure, or one of the moving (a read-only folder),
+// is the operation's error and the next operation tries again. The first failed write
+// checks the store the same way; writing resumes with the first write that succeeds. Samples and statistics are queued and written together in one
 // transaction, at the latest after Timings::flushInterval; every other operation writes
 // the queue first, so the store carries out the operations in the order they came. The
 // written-ahead log is copied into the file (with its disk syncs) on a worker thread of
@@ -131,6 +133,9 @@ private:
     nimbrel::Result<void> _openChecked(const QString &path);
     // Renames the store (and its log files) to "<path>.damaged-<time>".
     nimbrel::Result<void> _moveAside(const QString &path, const QString &reason);
+    // Sets storeFailure, once from a success to the next: a store that keeps failing is
+    // told once, not at every sample.
+    void _tellFailure(const QString &reason);
     // A write failed: the first failure after a success is told and checks the store.
     void _onWriteFailure(const nimbrel::Result<void> &failure);
     void _close();
@@ -143,7 +148,7 @@ private:
     const QString m_connectionName;
     QString m_path;
     bool m_checkpointing = false;
-    bool m_writeFailing = false; // since the last write that succeeded
+    bool m_failureTold = false; // since the last write that succeeded
     int m_transactionsSinceCheckpoint = 0;
     std::vector<PendingSample> m_pendingSamples;
     std::vector<PendingStatistics> m_pendingStatistics;

@@ -7,9 +7,31 @@ import Nimbrel.Core
 // Shows the toasts that UiUtil queues, stacked at the top end corner (top right, top left
 // in a right-to-left layout); each closes itself when its time is up or at once with its
 // close button. A toast's margin is its own on every side, or the overlay's default of 12
-// above and none elsewhere.
-Item {
+// above and none elsewhere. A popup of its own above every other, so that a toast is read
+// over a modal sheet or dialog and its dimming, and takes its own taps; it is only as large
+// as its toasts, and takes no focus.
+Popup {
     id: overlay
+
+    readonly property bool rightToLeft: Qt.application.layoutDirection === Qt.RightToLeft
+    readonly property real room: parent ? parent.width : 0
+
+    parent: Overlay.overlay
+    z: 1000
+    modal: false
+    focus: false
+    closePolicy: Popup.NoAutoClose
+    padding: 0
+    margins: 0
+    background: null
+    enter: null
+    exit: null
+    visible: toasts.count > 0
+    // As large as the toasts, at the top end corner.
+    width: column.implicitWidth
+    height: column.implicitHeight
+    x: rightToLeft ? 0 : room - column.implicitWidth
+    y: 0
 
     ListModel { id: toasts }
     property int nextId: 1
@@ -32,9 +54,6 @@ Item {
         }
     }
 
-    LayoutMirroring.enabled: Qt.application.layoutDirection === Qt.RightToLeft
-    LayoutMirroring.childrenInherit: true
-
     Connections {
         target: UiUtil
         function onToastRequested(kind, title, message, durationMs, color, margin) {
@@ -44,9 +63,10 @@ Item {
         function onToastsCleared() { toasts.clear() }
     }
 
-    Column {
-        anchors.top: parent.top
-        anchors.right: parent.right
+    contentItem: Column {
+        id: column
+        LayoutMirroring.enabled: overlay.rightToLeft
+        LayoutMirroring.childrenInherit: true
 
         Repeater {
             model: toasts
@@ -75,7 +95,7 @@ Item {
                     anchors.right: parent.right
                     anchors.topMargin: toast.topMargin
                     anchors.rightMargin: toast.sideMargin
-                    width: Math.min(380, overlay.width - 16)
+                    width: Math.min(380, overlay.room - 16)
                     height: content.implicitHeight + 24
                     radius: 8
                     color: AppTheme.current.surface

@@ -171,6 +171,23 @@ private slots:
         QCOMPARE(page.controller->maxValues(), highs);
     }
 
+    // Sticks held still since before the page opened send nothing new: the page shows the
+    // aircraft's readings from its opening, without a start.
+    void theAircraftsReadingsShowFromTheOpening()
+    {
+        RcPage page;
+        FakeVehicle vehicle;
+        QVERIFY(page.connectTo(vehicle));
+        const QList<int> held = sixteen(1520, 1480);
+        QVERIFY(RcPage::stream(vehicle, page.record(), {held}));
+        page.open();
+        QCOMPARE(page.controller->channelValues(), held);
+        QCOMPARE(page.controller->channels()->get(0)[QStringLiteral("text")].toString(), QStringLiteral("1520"));
+        QCOMPARE(page.controller->channels()->get(1)[QStringLiteral("text")].toString(), QStringLiteral("1480"));
+        QVERIFY(!page.controller->isCalibrating());
+        QCOMPARE(page.controller->minValues(), QList<int>(16, 2000));
+    }
+
     void tilesShareAndToneFollowTheValue_data()
     {
         QTest::addColumn<int>("value");

@@ -71,6 +71,14 @@ struct ScreenWindow
                                nimbrel::test::kStateWaitMs);
     }
 
+    // Where most cases start: `vehicle` holds `parameters`, the whole list has arrived,
+    // and the screen is open from the menu on its basic tab.
+    bool load(FakeVehicle &vehicle, const QList<FakeVehicle::Parameter> &parameters = arduPlaneParameters())
+    {
+        vehicle.setParameters(parameters);
+        return connectTo(vehicle) && openFromTheMenu();
+    }
+
     // The main menu's FC Settings tile, as the operator taps it.
     bool openFromTheMenu()
     {
@@ -137,9 +145,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         QCOMPARE(window.screen()->selectedTab(), 0);
         QCOMPARE(window.shownTab(), QStringLiteral("basicSettingsTab"));
         const QString rtl = QStringLiteral("fcFieldInput_RTL_ALTITUDE");
@@ -167,9 +173,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         vehicle.clearReceived();
         QSignalSpy toasts(UiUtil::instance(), &UiUtil::toastRequested);
         const QString rtl = QStringLiteral("fcFieldInput_RTL_ALTITUDE");
@@ -224,9 +228,7 @@ private slots:
         for (FakeVehicle::Parameter &parameter : table)
             if (parameter.name == QStringLiteral("FS_LONG_TIMEOUT"))
                 parameter.value = 1500;
-        vehicle.setParameters(table);
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle, table));
         window.env.useLocale(locale);
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
         QCOMPARE(window.shownTab(), QStringLiteral("failsafeSettingsTab"));
@@ -246,9 +248,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         QQuickItem *content = window.item(QStringLiteral("fcSettingsContent"));
 
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
@@ -284,9 +284,7 @@ private slots:
         QFETCH(bool, byEscape);
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         window.screen()->selectTab(3);
         QPointer<FcSettingsController> screen = window.screen();
         QPointer<BasicSettingsController> basic = window.basic();
@@ -324,9 +322,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_4")));
         QCOMPARE(window.shownTab(), QStringLiteral("failsafeSettingsTab"));
         QQuickItem *gcs = window.item(QStringLiteral("fcChoice_FS_GCS_ENABL"));
@@ -370,9 +366,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         vehicle.clearReceived();
 
         QVERIFY(window.click(QStringLiteral("fcSettingsTab_1")));
@@ -427,9 +421,7 @@ private slots:
     {
         ScreenWindow window;
         FakeVehicle vehicle;
-        vehicle.setParameters(arduPlaneParameters());
-        QVERIFY(window.connectTo(vehicle));
-        QVERIFY(window.openFromTheMenu());
+        QVERIFY(window.load(vehicle));
         window.basic()->setThrMax(90);
         QTRY_COMPARE(window.basic()->field(QStringLiteral("THR_MAX"))->value(), 90.0);
         QPointer<FcSettingsController> screen = window.screen();

@@ -1,4 +1,6 @@
 #include "database_service.h"
+#include "file_modes_bind.h"
+#include "file_size_limit.h"
 #include "raw_store.h"
 #include "registry.h"
 #include "test_environment.h"
@@ -13,7 +15,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <unistd.h>
 
 using namespace std::chrono_literals;
 using nimbrel::Result;
@@ -528,8 +529,8 @@ private slots:
     {
         QFETCH(QString, damage);
         QFETCH(QString, cause);
-        if (damage == QLatin1String("read-only file") && ::geteuid() == 0)
-            QSKIP("file modes do not bind the superuser");
+        const FileModesBind modes;
+        QVERIFY(modes.holds());
         StoreRig rig;
         const QString path = DatabaseService::databasePath();
         rig.create(QStringLiteral("kept"));
@@ -606,8 +607,8 @@ private slots:
     // once the folder takes writes again.
     void aReadOnlyFolderIsToldAndRetried()
     {
-        if (::geteuid() == 0)
-            QSKIP("file modes do not bind the superuser");
+        const FileModesBind modes;
+        QVERIFY(modes.holds());
         StoreRig rig;
         const QString folder = QFileInfo(DatabaseService::databasePath()).absolutePath();
         QVERIFY(QDir().mkpath(folder));
@@ -616,6 +617,48 @@ private slots:
         QVERIFY(!rig.store->storeFailure().isEmpty());
         QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
         QVERIFY(rig.store->createFlightRecord(QStringLiteral("f"), kStart));
+    }
+
+    // A full disk fails the writes that reach it, and tells the operator once however
+    // many fail; the store stays where it is, whole, and writing resumes with the first
+    // write that succeeds, into the same record.
+    void aFullDiskIsToldOnceAndWritingResumes()
+    {
+        StoreRig rig;
+        const QString path = DatabaseService::databasePath();
+        rig.create(QStringLiteral("f"));
+        for (int i = 0; i < 200; ++i)
+            rig.store->insertDataPoint(QStringLiteral("f"), sample(i));
+        QVERIFY(rig.store->flush());
+        QSignalSpy told(rig.store.get(), &DatabaseService::storeFailureChanged);
+        std::vector<Outcome> lost(3);
+        {
+            const FileSizeLimit full(1);
+            QVERIFY(full.isSet());
+            for (std::size_t i = 0; i < lost.size(); ++i) {
+                // Refused at the queue, or by the transaction (the store may not reopen meanwhile).
+                rig.store->insertDataPoint(QStringLiteral("f"), sample(300 + int(i)), lost[i].done());
+                (void)rig.store->flush();
+                QVERIFY(lost[i].result && !*lost[i].result);
+                if (i == 0) { // told, read and closed by the operator: not told again while it lasts
+                    QVERIFY(!rig.store->storeFailure().isEmpty());
+                    rig.store->dismissStoreFailure();
+                }
+            }
+        }
+        QCOMPARE(told.count(), 2);
+        QVERIFY(rig.store->storeFailure().isEmpty());
+        QVERIFY(QFileInfo(path).isFile());
+        QVERIFY(QFileInfo(path).dir().entryList({QFileInfo(path).fileName() + QStringLiteral(".damaged-*")},
+                                                QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+
+        Outcome resumed;
+        rig.store->insertDataPoint(QStringLiteral("f"), sample(400), resumed.done());
+        QVERIFY(rig.store->flush());
+        QVERIFY(*resumed.result);
+        const FlightRecord record = *rig.store->getFlightRecord(QStringLiteral("f")).value();
+        QCOMPARE(record.points.size(), 201);
+        QCOMPARE(record.points.last().timestamp, sample(400).timestamp);
     }
 
     // Once the cause is gone, the next operation opens the store, with no restart.

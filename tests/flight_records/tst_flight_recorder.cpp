@@ -1,3 +1,4 @@
+#include "file_size_limit.h"
 #include "geodesy.h"
 #include "message_log.h"
 #include "raw_store.h"
@@ -308,6 +309,51 @@ private slots:
         rig.unblockDataFolder();
         rig.setConnected(true);
         QVERIFY(rig.recorder->isRecording());
+    }
+
+    // The store fails in flight (a disk that fills, then has room again): the recording
+    // goes on, the operator is told once however many writes fail, and the samples after
+    // it join the same record, with the flight's whole statistics at its close.
+    void aStoreFailingInFlightIsToldOnceAndRecordingResumes()
+    {
+        RecorderRig rig;
+        rig.setConnected(true);
+        const QString id = rig.recorder->currentFlight()->id;
+        QList<QGeoCoordinate> track;
+        for (int i = 0; i < 8; ++i)
+            track << northOf(kField, 10.0 * i);
+        const auto fly = [&rig](const QGeoCoordinate &at) {
+            rig.advance(1s);
+            rig.moveTo(at.latitude(), at.longitude());
+        };
+        for (int i = 0; i < 3; ++i)
+            fly(track[i]);
+        QVERIFY(rig.database->flush());
+        QSignalSpy told(rig.database, &DatabaseService::storeFailureChanged);
+        {
+            const FileSizeLimit full(1);
+            QVERIFY(full.isSet());
+            for (int i = 3; i < 6; ++i) {
+                fly(track[i]);
+                (void)rig.database->flush();
+                QVERIFY(rig.recorder->isRecording());
+            }
+        }
+        QCOMPARE(told.count(), 1);
+        QVERIFY(!rig.database->storeFailure().isEmpty());
+        for (int i = 6; i < 8; ++i)
+            fly(track[i]);
+        QVERIFY(rig.database->flush());
+        QCOMPARE(told.count(), 1);
+        rig.setConnected(false);
+
+        const FlightRecord stored = rig.stored(id);
+        QList<QGeoCoordinate> kept;
+        for (const FlightDataPoint &point : stored.points)
+            kept << point.position;
+        QCOMPARE(kept, (QList<QGeoCoordinate>{track[0], track[1], track[2], track[6], track[7]}));
+        QCOMPARE(stored.durationSeconds, 8);
+        QCOMPARE(rig.database->getAllFlightRecords().value().size(), 1);
     }
 
     // The next start deletes the records that never reached a whole second (a link that

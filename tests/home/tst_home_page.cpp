@@ -1,5 +1,6 @@
 #include "app_state.h"
 #include "database_service.h"
+#include "file_size_limit.h"
 #include "flight_record_service.h"
 #include "home_fixture.h"
 #include "main_binding.h"
@@ -180,6 +181,39 @@ private slots:
         QCOMPARE(last.relativeAltitude, 120.0);
         QCOMPARE(last.batteryVoltage, 12.6);
         QVERIFY((*record)->totalDistance > 0);
+    }
+
+    // A flight store that fails (here a full disk) is told on the home page at once, with
+    // its reason, in the operator's language, until the operator closes it; the writes
+    // that come once there is room succeed.
+    void aFailingStoreIsToldOnTheHomePage()
+    {
+        HomePage home;
+        auto *store = nimbrel::Registry::find<DatabaseService>();
+        const QDateTime start = QDateTime::currentDateTime();
+        QVERIFY(store->createFlightRecord(QStringLiteral("f"), start));
+        QVERIFY(!home.shows(QStringLiteral("storeFailureNotice")));
+        {
+            const FileSizeLimit full(1);
+            QVERIFY(full.isSet());
+            store->updateFlightMetadata(QStringLiteral("f"), start.addSecs(5), 5, 10, 20, 30);
+            QVERIFY(!store->flush());
+        }
+        const QString reason = store->storeFailure();
+        QVERIFY(!reason.isEmpty());
+        QTRY_VERIFY(home.shows(QStringLiteral("storeFailureNotice")));
+        const auto text = [&home] { return home.item(QStringLiteral("storeFailureText"))->property("text").toString(); };
+        QCOMPARE(text(), QStringLiteral("Flight records could not be written: %1. Recording continues in a new store.")
+                             .arg(reason));
+        home.env.useLocale(QStringLiteral("zh_CN"));
+        QTRY_COMPARE(text(), QStringLiteral("飞行记录无法写入：%1。记录将在新的存储中继续。").arg(reason));
+        home.env.useLocale(QStringLiteral("en_US"));
+
+        QVERIFY(QMetaObject::invokeMethod(home.item(QStringLiteral("storeFailureClose")), "clicked"));
+        QVERIFY(!home.shows(QStringLiteral("storeFailureNotice")));
+        store->updateFlightMetadata(QStringLiteral("f"), start.addSecs(6), 6, 10, 20, 30);
+        QVERIFY(store->flush());
+        QCOMPARE(store->getFlightRecord(QStringLiteral("f")).value()->durationSeconds, 6);
     }
 
     // Before the list is complete the two tiles close the menu and ask the operator to wait.

@@ -13,7 +13,11 @@
 #include <QTcpSocket>
 #include <QTest>
 #include <QUdpSocket>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A byte stream whose every position is recognisable, so a lost, doubled or reordered
 // byte shows in a comparison.
@@ -70,6 +74,39 @@ inline quint16 closedTcpPort()
     server.listen(QHostAddress::LocalHost);
     return server.serverPort();
 }
+
+// A TCP port on 127.0.0.1 that never answers a new client, like a host behind a firewall
+// that drops: its listener's backlog is filled by a client it never accepts, so the
+// system drops every later SYN and the client waits.
+class SilentTcpListener
+{
+public:
+    SilentTcpListener()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0 || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+        m_filler.connectToHost(QHostAddress::LocalHost, m_port);
+        m_filler.waitForConnected(nimbrel::test::kStateWaitMs);
+    }
+    ~SilentTcpListener() { ::close(m_listener); }
+    SilentTcpListener(const SilentTcpListener &) = delete;
+    SilentTcpListener &operator=(const SilentTcpListener &) = delete;
+
+    // 0 when no listener could be made.
+    quint16 port() const { return m_filler.state() == QAbstractSocket::ConnectedState ? m_port : 0; }
+
+private:
+    int m_listener = -1;
+    quint16 m_port = 0;
+    QTcpSocket m_filler;
+};
 
 // A UDP port that is free right now.
 inline quint16 freeUdpPort()

@@ -53,6 +53,22 @@ private slots:
         QVERIFY(!connection.isConnected());
     }
 
+    // A host that never answers ends the attempt at the deadline, as timed out (the
+    // system's own wait would run to minutes), and leaves no link.
+    void tcpConnectToASilentHostTimesOut()
+    {
+        SilentTcpListener silent;
+        QVERIFY(silent.port() != 0);
+        TcpConnection connection(QStringLiteral("127.0.0.1"), silent.port());
+        connection.setConnectDeadline(std::chrono::milliseconds(200));
+        QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^TCP connection to 127.0.0.1:\\d+ failed: "
+                                                                          "no answer within 200 ms$")));
+        QVERIFY(!connectNow(connection));
+        QCOMPARE(connection.failureKey(), QStringLiteral("connection.reason.timed_out"));
+        QVERIFY(!connection.isConnected());
+        QVERIFY(!connection.isRetrying());
+    }
+
     void tcpPeerCloseEndsTheLinkAfterTheLastBytes()
     {
         TcpPeer peer;

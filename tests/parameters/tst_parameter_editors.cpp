@@ -614,6 +614,69 @@ private slots:
         QCOMPARE(writes().last().param_value, 80.0f);
         QTRY_COMPARE(valueShown(window, QStringLiteral("THR_MAX")), QStringLiteral("80"));
     }
+
+    // The number panel lies whole inside the window at the sizes the station is flown at,
+    // in both languages; the error it gives is drawn over the panel and its dimming, in
+    // the toast's own colour.
+    void theNumberPanelFitsAndItsErrorsShowOverIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("locale");
+        for (const QSize size : {QSize(1280, 800), QSize(800, 600)})
+            for (const char *locale : {"en_US", "zh_CN"})
+                QTest::addRow("%dx%d, %s", size.width(), size.height(), locale) << size << QString::fromLatin1(locale);
+    }
+    void theNumberPanelFitsAndItsErrorsShowOverIt()
+    {
+        if (!documented())
+            QSKIP("this build has no parameter documentation (see the README)");
+        QFETCH(QSize, size);
+        QFETCH(QString, locale);
+        StationWindow window;
+        window.window()->resize(size);
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneSample());
+        QVERIFY(window.connectTo(vehicle));
+        QTRY_VERIFY(window.service()->telemetryData()->parameterListComplete());
+        QVERIFY(window.openParametersFromTheMenu());
+        window.env.useLocale(locale);
+        QVERIFY(tapRow(window, QStringLiteral("THR_MAX")));
+        QTRY_VERIFY(window.shows(QStringLiteral("floatingField")));
+
+        const auto box = [&window](const char *name) {
+            QQuickItem *item = window.item(QString::fromLatin1(name));
+            return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
+        };
+        const QRectF inside(QPointF(0, 0), QSizeF(size));
+        const auto fits = [&] {
+            for (const char *part : {"floatingField", "floatingConfirm", "floatingCancel", "floatingUnits"})
+                if (!inside.contains(box(part)))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY2(fits(), qPrintable(QStringLiteral("the field lies at %1,%2 %3x%4 in %5x%6")
+                                             .arg(box("floatingField").x())
+                                             .arg(box("floatingField").y())
+                                             .arg(box("floatingField").width())
+                                             .arg(box("floatingField").height())
+                                             .arg(size.width())
+                                             .arg(size.height())));
+
+        window.typeInto(QStringLiteral("floatingField"), QStringLiteral("150"));
+        QTest::keyClick(window.window(), Qt::Key_Return);
+        QTRY_VERIFY(window.shows(QStringLiteral("toastCard")));
+        QQuickItem *card = window.item(QStringLiteral("toastCard"));
+        const QColor surface = card->property("color").value<QColor>();
+        // A spot of bare card between its text and its lower edge, where the card lies once
+        // it has settled.
+        const auto shown = [&window, card] {
+            const QPoint spot = card->mapToScene(QPointF(card->width() / 2, card->height() - 4)).toPoint();
+            const QImage image = window.window()->grabWindow();
+            return image.rect().contains(spot) ? image.pixelColor(spot).name() : QStringLiteral("outside");
+        };
+        QTRY_COMPARE(shown(), surface.name());
+        QVERIFY(window.controller()->numericEdit());
+    }
 };
 
 NIMBREL_TEST_CLASS(TestParameterEditors)

@@ -204,6 +204,8 @@ private slots:
 
         sitl::PageOwner owner(54, &RcCalibrationBinding::dependencies);
         auto *page = nimbrel::Registry::find<RcCalibrationController>();
+        // The aircraft's readings from the opening, before any start.
+        QCOMPARE(page->channelValues().mid(0, 4), QList<int>(4, 1500));
         page->startCalibration();
         int step = 0;
         sweep.disconnect();

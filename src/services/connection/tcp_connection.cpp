@@ -13,6 +13,9 @@ TcpConnection::TcpConnection(QString host, int port, QObject *parent)
     m_retry.setSingleShot(true);
     m_retry.setInterval(defaultRetryInterval);
     QObject::connect(&m_retry, &QTimer::timeout, this, &TcpConnection::_open);
+    m_deadline.setSingleShot(true);
+    m_deadline.setInterval(defaultConnectDeadline);
+    QObject::connect(&m_deadline, &QTimer::timeout, this, &TcpConnection::_onDeadline);
 }
 
 void TcpConnection::connect(ConnectDone done)
@@ -36,6 +39,7 @@ void TcpConnection::_open()
     QObject::connect(m_socket, &QTcpSocket::connected, this, &TcpConnection::_onConnected);
     QObject::connect(m_socket, &QTcpSocket::errorOccurred, this, &TcpConnection::_onSocketError);
     m_socket->connectToHost(m_host, quint16(m_port));
+    m_deadline.start();
 }
 
 QString TcpConnection::failureKeyOf(QAbstractSocket::SocketError error)
@@ -56,6 +60,7 @@ QString TcpConnection::failureKeyOf(QAbstractSocket::SocketError error)
 
 void TcpConnection::_onConnected()
 {
+    m_deadline.stop();
     QObject::connect(m_socket, &QTcpSocket::readyRead, &m_intake, &ReceivePacer::dataWaiting);
     QObject::connect(m_socket, &QTcpSocket::disconnected, this, &TcpConnection::_onStreamEnded);
     m_keepTrying = true;
@@ -91,6 +96,26 @@ void TcpConnection::_onSocketError()
         return;
     print(QStringLiteral("TCP连接错误: ") + m_socket->errorString());
     _lose();
+}
+
+// A host that never answers (a wrong address, a firewall that drops) is a failure the
+// operator hears of; a retry that hangs is given up and tried again.
+void TcpConnection::_onDeadline()
+{
+    if (!m_socket)
+        return;
+    _closeSocket();
+    if (m_pendingConnect) {
+        print(QStringLiteral("TCP connection to %1:%2 failed: no answer within %3 ms")
+                  .arg(m_host)
+                  .arg(m_port)
+                  .arg(m_deadline.interval()));
+        setFailureKey(failureKeyOf(QAbstractSocket::SocketTimeoutError));
+        _finishConnect(false);
+        return;
+    }
+    if (isRetrying())
+        m_retry.start();
 }
 
 std::optional<qint64> TcpConnection::_take(qint64 budget)
@@ -130,6 +155,7 @@ void TcpConnection::disconnect(DisconnectDone done)
 
 void TcpConnection::_closeSocket()
 {
+    m_deadline.stop();
     if (!m_socket)
         return;
     QTcpSocket *socket = std::exchange(m_socket, nullptr);

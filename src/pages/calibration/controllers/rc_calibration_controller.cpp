@@ -50,6 +50,10 @@ void RcCalibrationController::onInit()
 {
     CalibrationController::onInit();
     listen(&TelemetryData::rcChannelsChanged, [this] { _followChannels(record()->rcChannels()); });
+    // The record only signals a change: sticks held still since before the page opened
+    // would show the defaults until they moved.
+    if (const TelemetryData *data = record())
+        _followChannels(data->rcChannels());
 }
 
 // A recording in progress is dropped, and writes still running report to nobody.
