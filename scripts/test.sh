@@ -3,15 +3,24 @@
 # headless, then the bounded fuzz runs. It stops when ArduPilot's parameter documentation
 # or ArduPlane SITL is absent (see the README), so that no run passes on an empty
 # documentation table or without the real aircraft.
-# Each step's wall time is printed at the end, for the README's figures.
+# Each step's wall time and CPU time (user and system, of every process it ran) are
+# printed at the end, for the README's figures.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 timings=()
+ticks=$(getconf CLK_TCK)
+# The CPU seconds of the processes this shell has waited for, their own children included.
+children_cpu() {
+    local stat
+    read -r -a stat </proc/$$/stat
+    echo $(((stat[15] + stat[16]) / ticks))
+}
 step() {
-    local name=$1 start=$SECONDS
+    local name=$1 start=$SECONDS cpu
+    cpu=$(children_cpu)
     shift
     "$@"
-    timings+=("$name $((SECONDS - start)) s")
+    timings+=("$name $((SECONDS - start)) s, CPU $(($(children_cpu) - cpu)) s")
 }
 trap 'printf "%s\n" "${timings[@]}"' EXIT
 step install scripts/install-deps.sh
@@ -25,8 +34,11 @@ export HOME="$work/home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen QML_DISABL
 mkdir -p "$HOME" "$TMPDIR"
 
 # One test program per core: the suites wait on state, not on time, so a loaded machine
-# only makes them slower.
-step tests bash -c 'cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300'
+# only makes them slower. The time-out only catches a program that hangs; it grows on a
+# machine of few cores, where the longest programs take several times as long.
+cores=$(nproc)
+timeout=$((cores >= 8 ? 300 : 2400 / cores))
+step tests bash -c "cd build && ctest --output-on-failure -j$cores --timeout $timeout"
 
 if [ -x fuzz/run.sh ]; then
     step fuzz fuzz/run.sh

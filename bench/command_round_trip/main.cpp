@@ -15,6 +15,7 @@
 #include "fake_vehicle.h"
 #include "figures.h"
 #include "flight_dialogs.h"
+#include "mavlink_adapter.h"
 #include "registry.h"
 #include "run_until.h"
 #include "status_bar_controller.h"

@@ -29,6 +29,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/telemetry/parameter_write_result.h services/telemetry/parameter_write_result.cpp
     services/telemetry/protocol/crsf_adapter.h services/telemetry/protocol/crsf_adapter.cpp
     services/telemetry/protocol/crsf_frame_scanner.h services/telemetry/protocol/crsf_frame_scanner.cpp
+    services/telemetry/protocol/exchange_timings.h
     services/telemetry/protocol/mavlink_adapter.h services/telemetry/protocol/mavlink_adapter.cpp
     services/telemetry/protocol/mission_exchange.h services/telemetry/protocol/mission_exchange.cpp
     services/telemetry/protocol/mission_transfer_result.h

@@ -1,14 +1,18 @@
 #pragma once
 
 #include "mavlink_enums.h"
-#include "mavlink_messages.h"
 #include "mavlink_serializer.h"
 #include "result.h"
 #include "waypoint.h"
 
 #include <QGeoCoordinate>
 #include <QString>
+#include <array>
 #include <functional>
+
+namespace nimbrel::mavlink {
+struct CommandInt;
+} // namespace nimbrel::mavlink
 
 // Builds the station's MAVLink messages (all but the calibration commands and the
 // commands of the command exchange), wraps each in a MAVLink 2 frame of the station

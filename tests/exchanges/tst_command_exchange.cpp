@@ -1,4 +1,5 @@
 #include "fake_vehicle.h"
+#include "mavlink_adapter.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "test_suite.h"

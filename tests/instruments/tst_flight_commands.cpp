@@ -4,6 +4,7 @@
 #include "flight_dialogs.h"
 #include "flight_mode.h"
 #include "instrument_fixtures.h"
+#include "mavlink_adapter.h"
 #include "registry.h"
 #include "test_suite.h"
 #include "ui_util.h"

@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "mavlink_command_util.h"
+#include "mavlink_messages.h"
 #include "vehicle_link.h"
 
 #include <algorithm>

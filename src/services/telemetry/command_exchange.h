@@ -2,7 +2,6 @@
 
 #include "command_result.h"
 #include "mavlink_enums.h"
-#include "mavlink_messages.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -17,6 +16,12 @@
 #include <vector>
 
 class VehicleLink;
+
+namespace nimbrel::mavlink {
+struct CommandAck;
+struct CommandInt;
+struct CommandLong;
+} // namespace nimbrel::mavlink
 
 // Sends a command (COMMAND_LONG, or COMMAND_INT where the command takes a position) and
 // ends it in what the aircraft answered: the COMMAND_ACK of that command from the system

@@ -5,6 +5,7 @@
 #include "flight_mode.h"
 #include "flight_statistics.h"
 #include "log_util.h"
+#include "mavlink_adapter.h"
 #include "mavlink_command_util.h"
 #include "mavlink_messages.h"
 #include "storage_util.h"

@@ -1,10 +1,16 @@
 #pragma once
 
 #include "accelerometer_calibration.h"
+#include "calibration_result.h"
+#include "command_exchange.h"
 #include "command_result.h"
 #include "compass_calibration.h"
-#include "mavlink_adapter.h"
+#include "exchange_timings.h"
+#include "level_calibration.h"
+#include "mavlink_enums.h"
+#include "mission_transfer_result.h"
 #include "observable.h"
+#include "parameter_exchange.h"
 #include "protocol_adapter.h"
 #include "result.h"
 #include "vehicle_link.h"
@@ -19,6 +25,8 @@
 #include <memory>
 
 class FlightStatistics;
+class MavlinkAdapter;
+class MissionExchange;
 class TelemetryData;
 
 // The service between the link and the rest of the station: it owns the live telemetry
@@ -66,7 +74,7 @@ public:
     struct Timings
     {
         std::chrono::milliseconds detection{15000}; // protocol detection, then MAVLink
-        MavlinkAdapter::Timings mavlink{};
+        ExchangeTimings mavlink{};
         std::chrono::milliseconds gcsHeartbeat{1000}; // the station's HEARTBEAT over MAVLink
         std::chrono::milliseconds silence{5000}; // no data for this long: the link is lost
     };

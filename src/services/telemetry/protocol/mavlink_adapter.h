@@ -4,6 +4,7 @@
 #include "airspeed_calibration.h"
 #include "command_exchange.h"
 #include "compass_calibration.h"
+#include "exchange_timings.h"
 #include "level_calibration.h"
 #include "mavlink_parser.h"
 #include "mission_exchange.h"
@@ -53,12 +54,7 @@ class MavlinkAdapter : public ProtocolAdapter
 
 public:
     // The waits of the exchanges; production values by default.
-    struct Timings
-    {
-        ParameterExchange::Timings parameters{};
-        MissionExchange::Timings missions{};
-        CommandExchange::Timings commands{};
-    };
+    using Timings = ExchangeTimings;
 
     MavlinkAdapter(TelemetryData *telemetryData, VehicleLink &link, QObject *parent = nullptr);
 
