@@ -26,8 +26,9 @@
 // --connect links the home page to an aircraft (nimbrel_fake_vehicle, say) through its
 // connection service, as the connection page would.
 // --act calls `method` (a button's "clicked" when none is named) of the first visible item
-// named `name` ("outer/inner": one inside another), one act every 300 ms after the route
-// has opened; the wait starts after the last one. "name:drag:dx" drags the item from its
+// named `name` ("outer/inner": one inside another), one act every 300 ms once the route
+// has opened and its maps have their tiles; the wait starts after the last one, and the
+// grab follows it at once (a dialog an act opens is grabbed open). "name:drag:dx" drags the item from its
 // centre by dx px sideways, quickly; "name:click" clicks its centre with the mouse;
 // "name:type:text" types the text over what the field holds.
 // --parameters fills the parameter cache, as a download would, from a JSON list of
@@ -83,6 +84,8 @@
 #include <utility>
 
 namespace {
+
+constexpr qint64 kTileWaitMs = 10000; // for the tiles of every map, over the whole run
 
 nimbrel::Result<bool> writeSetting(const QString &key, const QVariant &value, const QByteArray &json)
 {
@@ -239,6 +242,24 @@ bool tilesPending(QQuickItem *item)
         return true;
     const QList<QQuickItem *> children = item->childItems();
     return std::any_of(children.begin(), children.end(), tilesPending);
+}
+
+// Calls `then` once no map under the window waits for tiles in view, or once `waited` has
+// run for kTileWaitMs.
+void whenTilesShown(QQuickWindow *window, const QElapsedTimer &waited, bool &told, std::function<void()> then)
+{
+    auto *poll = new QTimer(window);
+    QObject::connect(poll, &QTimer::timeout, window, [window, poll, &waited, &told, then = std::move(then)] {
+        if (tilesPending(window->contentItem()) && waited.elapsed() < kTileWaitMs) {
+            if (!std::exchange(told, true))
+                qInfo("waiting up to 10 s for map tiles from the tile hosts; --tiles serves made-up ones at once");
+            return;
+        }
+        poll->stop();
+        poll->deleteLater();
+        then();
+    });
+    poll->start(50);
 }
 
 // Every tile host points at a loopback server of made-up topographic tiles.
@@ -586,29 +607,27 @@ int main(int argc, char *argv[])
         return 2;
     if (parser.isSet(manifestOption) && !offerManifest(main, parser.value(manifestOption)))
         return 2;
-    // After the wait, once every map has its visible tiles (10 s at most).
-    QTimer grab;
+    // The maps' tiles first (one budget of 10 s for the whole run), then the acts and the
+    // wait, so that the grab comes when the wait says: a dialog or a toast that an act
+    // brings up is still there, however long the tile hosts take.
     QElapsedTimer waited;
     waited.start();
     bool toldOfTiles = parser.isSet(tilesOption);
-    QObject::connect(&grab, &QTimer::timeout, &app, [&] {
-        if (tilesPending(window->contentItem()) && waited.elapsed() < 10000) {
-            if (!std::exchange(toldOfTiles, true))
-                qInfo("waiting up to 10 s for map tiles from the tile hosts; --tiles serves made-up ones at once");
-            return;
-        }
-        grab.stop();
+    const auto grab = [&] {
         const bool saved = window->grabWindow().save(parser.value(outOption));
         QCoreApplication::exit(saved ? 0 : 1);
-    });
-    act(window, parser.values(actOption), [&] {
-        QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
-            const QStringList typed = parser.values(typeOption);
-            for (const QString &assignment : typed)
-                if (!typeText(window, assignment))
-                    QCoreApplication::exit(2);
-            // What was typed has time to take effect (a search waits for a pause in typing).
-            QTimer::singleShot(typed.isEmpty() ? 0 : 800, &app, [&] { grab.start(50); });
+    };
+    whenTilesShown(window, waited, toldOfTiles, [&] {
+        act(window, parser.values(actOption), [&] {
+            QTimer::singleShot(parser.value(waitOption).toInt(), &app, [&] {
+                const QStringList typed = parser.values(typeOption);
+                for (const QString &assignment : typed)
+                    if (!typeText(window, assignment))
+                        QCoreApplication::exit(2);
+                // What was typed has time to take effect (a search waits for a pause in typing).
+                QTimer::singleShot(typed.isEmpty() ? 0 : 800, &app,
+                                   [&] { whenTilesShown(window, waited, toldOfTiles, grab); });
+            });
         });
     });
     return app.exec();

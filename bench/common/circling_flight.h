@@ -14,11 +14,14 @@ namespace nimbrel::bench {
 // 2 Hz SYS_STATUS, GPS_RAW_INT, VFR_HUD and the position, which moves `degreesPerStep`
 // round the circle each time. `everyGroup` adds the rest of ArduPlane's stream groups
 // (MISSION_CURRENT, RC_CHANNELS, SCALED_PRESSURE, BATTERY_STATUS, VIBRATION) at 2 Hz.
+// `still` keeps every value as it is (an aircraft standing on the ground, still
+// streaming), so that whatever the station draws shows nothing new.
 struct CirclingFlight
 {
     QGeoCoordinate centre;
     double degreesPerStep = 3.0;
     bool everyGroup = false;
+    bool still = false;
 
     void fly(FakeVehicle &vehicle, QObject *context) const
     {
@@ -35,15 +38,18 @@ struct CirclingFlight
             sendOtherGroups(vehicle);
 
         auto *attitude = new QTimer(context);
-        QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, step = 0]() mutable {
-            const double t = ++step / 10.0;
+        QObject::connect(attitude, &QTimer::timeout, context, [&vehicle, still = still, step = 0]() mutable {
+            ++step;
+            const double t = still ? 0 : step / 10.0;
             vehicle.send(Attitude{.time_boot_ms = uint32_t(step * 100), .roll = float(0.35 * std::sin(t / 3)),
                                   .pitch = float(0.05 * std::sin(t)), .yaw = float(std::fmod(t / 19, 2 * M_PI))});
         });
         attitude->start(100);
         auto *position = new QTimer(context);
         QObject::connect(position, &QTimer::timeout, context, [&vehicle, flight = *this, step = 0]() mutable {
-            const QGeoCoordinate here = flight.centre.atDistanceAndAzimuth(300, ++step * flight.degreesPerStep);
+            ++step;
+            const double degrees = flight.still ? 0 : step * flight.degreesPerStep;
+            const QGeoCoordinate here = flight.centre.atDistanceAndAzimuth(300, degrees);
             vehicle.send(GlobalPositionInt{.time_boot_ms = uint32_t(step * 500),
                                            .lat = int32_t(here.latitude() * 1e7),
                                            .lon = int32_t(here.longitude() * 1e7), .alt = 212000,

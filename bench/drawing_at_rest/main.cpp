@@ -8,7 +8,11 @@
 // For each: frames drawn (QQuickWindow::frameSwapped) and CPU seconds of the process,
 // the GUI thread, the scene graph's render thread and Mesa's rasterisers.
 //
-//     bench_drawing_at_rest [seconds at rest, default 10]
+//     bench_drawing_at_rest [seconds at rest, default 10] [moving]
+//
+// The aircraft streams as ArduPlane does but stands still on the ground (the same attitude
+// and position each time), so that a frame drawn shows nothing new; with `moving` it
+// circles and rolls, and the frames that follow it are its own.
 //
 // The scene graph's backend is the environment's: QT_QUICK_BACKEND=software for software
 // rendering on the offscreen platform; for OpenGL (Mesa's llvmpipe) run it on a display,
@@ -51,7 +55,7 @@ const QGeoCoordinate kHome(39.9042, 116.4074);
 
 // The child: an ArduPlane with a few parameters that keeps a mission as ArduPlane does and
 // moves its items at ArduPlane's pace; says its port and flies until the station goes.
-int runVehicle(int argc, char *argv[])
+int runVehicle(int argc, char *argv[], bool moving)
 {
     QCoreApplication app(argc, argv);
     FakeVehicle vehicle;
@@ -68,7 +72,7 @@ int runVehicle(int argc, char *argv[])
         return 1;
     std::printf("%u\n", unsigned(port));
     std::fflush(stdout);
-    nimbrel::bench::CirclingFlight{.centre = kHome, .degreesPerStep = 3.0}.fly(vehicle, &app);
+    nimbrel::bench::CirclingFlight{.centre = kHome, .degreesPerStep = 3.0, .still = !moving}.fly(vehicle, &app);
     return app.exec();
 }
 
@@ -138,14 +142,18 @@ bool transfer(Span &span, const char *during, const char *after, int restMs, con
 int main(int argc, char *argv[])
 {
     if (argc > 1 && qstrcmp(argv[1], "--vehicle") == 0)
-        return runVehicle(argc, argv);
+        return runVehicle(argc, argv, argc > 2 && qstrcmp(argv[2], "moving") == 0);
 
     const int restMs = (argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 10) * 1000;
+    const bool moving = argc > 2 && qstrcmp(argv[2], "moving") == 0;
     nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
     QProcess vehicle;
     vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
+    QStringList vehicleArguments{QStringLiteral("--vehicle")};
+    if (moving)
+        vehicleArguments << QStringLiteral("moving");
+    vehicle.start(QCoreApplication::applicationFilePath(), vehicleArguments);
     if (!sandbox.start())
         return 1;
     QQmlApplicationEngine engine;
@@ -155,9 +163,9 @@ int main(int argc, char *argv[])
     window->resize(1280, 800);
     Span span(window);
     const auto api = window->rendererInterface()->graphicsApi();
-    std::printf("drawing_at_rest: 1280 x 800, %s scene graph, %s platform\n",
+    std::printf("drawing_at_rest: 1280 x 800, %s scene graph, %s platform, the aircraft %s\n",
                 api == QSGRendererInterface::Software ? "software" : api == QSGRendererInterface::OpenGL ? "OpenGL" : "other",
-                qPrintable(QGuiApplication::platformName()));
+                qPrintable(QGuiApplication::platformName()), moving ? "circling" : "still on the ground");
 
     wait(3000); // the first frames, the map's start and its refused tiles
     span.start();

@@ -1,6 +1,9 @@
-// The planning page with a survey of 700 items, 100 of them loiters with their circles,
-// in the real window at 1920 x 1080 over generated tiles from 127.0.0.1, software rendering
-// on the GUI thread. Prints:
+// The planning page in the real window at 1920 x 1080 over generated tiles from 127.0.0.1,
+// software rendering on the GUI thread. Prints:
+//   - a plan of 5,000 items (the most the station takes) given to the open page: the time
+//     until the map and the list stand, the GUI thread's longest frame meanwhile (its own
+//     CPU between two frames) and how much the resident memory grew;
+// and with a survey of 700 items, 100 of them loiters with their circles:
 //   - a pan frame (camera move, polish, sync and render) at the page's zoom, where part of
 //     the plan is in view, and one zoom level out, where all of it is;
 //   - a marker-drag update (the controller's step, the bindings it moves and the frame
@@ -17,10 +20,12 @@
 #include "mission_planning_controller.h"
 #include "my_app.h"
 #include "registry.h"
+#include "resident_memory.h"
 #include "router.h"
 #include "station_sandbox.h"
 #include "storage_util.h"
 
+#include <QAbstractItemModel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -42,6 +47,8 @@ constexpr int kLoiterEvery = 7; // 100 loiters
 constexpr double kSpacing = 120; // m
 constexpr double kPanStep = 8;   // px per frame: 480 px/s at 60 frames a second
 constexpr int kPanFrames = 240;
+constexpr int kLargePlan = 5000;
+constexpr int kFrameMs = 16;
 
 void walk(QQuickItem *item, const std::function<void(QQuickItem *)> &visit)
 {
@@ -90,6 +97,44 @@ Figures pan(QQuickWindow *window, MapCameraController *camera, const QGeoCoordin
     return figures;
 }
 
+// Gives the open page a plan of kLargePlan items and draws a frame every kFrameMs until
+// the markers in view are all made, then a few more.
+void loadLargePlan(QQuickWindow *window, MissionPlanningController *planner, const QGeoCoordinate &start)
+{
+    const QQuickItem *repeater = findItem(window->contentItem(), QStringLiteral("waypointMarkers"));
+    const auto *markers = repeater ? repeater->property("model").value<QAbstractItemModel *>() : nullptr;
+    if (!markers)
+        qFatal("the map has no markers in view");
+    const QList<Waypoint> plan = demo::survey(start, kLargePlan, kSpacing, kLoiterEvery);
+    const double before = nimbrel::bench::residentMegabytes();
+    Figures frames;
+    QElapsedTimer wall;
+    wall.start();
+    double cpu = threadCpuMs();
+    planner->replaceWaypoints(plan);
+    QCoreApplication::processEvents();
+    renderFrame(*window);
+    frames.add(threadCpuMs() - cpu);
+    int after = 0;
+    double loadMs = 0;
+    while (after < 10) {
+        cpu = threadCpuMs();
+        QTest::qWait(kFrameMs);
+        renderFrame(*window);
+        frames.add(threadCpuMs() - cpu);
+        if (markers->property("building").toBool())
+            continue;
+        if (after++ == 0)
+            loadMs = double(wall.nsecsElapsed()) / 1e6;
+    }
+    const double grown = nimbrel::bench::residentMegabytes() - before;
+    std::printf("  %d items given to the open page: the map and the list stand after %.0f ms, %d markers in view\n",
+                kLargePlan, loadMs, markers->rowCount());
+    std::printf("  the GUI thread's longest frame meanwhile: %.1f ms (target < 100 ms), median %.1f ms over %zu\n",
+                frames.max(), frames.median(), frames.size());
+    std::printf("  resident memory grew by %.1f MB (target < 50 MB)\n", grown);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -120,6 +165,11 @@ int main(int argc, char *argv[])
     QTest::qWait(500); // the page's transition
 
     const QGeoCoordinate start(39.9042, 116.4074);
+    std::printf("mission_page: 1920 x 1080, software rendering\n");
+    camera->moveTo(start, MissionPlanningController::locationZoom);
+    settle(*window, 20000);
+    loadLargePlan(window, planner, start);
+
     QElapsedTimer timer;
     timer.start();
     planner->replaceWaypoints(demo::survey(start, kItems, kSpacing, kLoiterEvery));
@@ -128,8 +178,7 @@ int main(int argc, char *argv[])
     const double shownMs = double(timer.nsecsElapsed()) / 1e6;
     const QGeoCoordinate middle = planner->waypoints().at(kItems / 2).position();
 
-    std::printf("mission_page: %d items (%d loiters), 1920 x 1080, software rendering\n", kItems,
-                kItems / kLoiterEvery);
+    std::printf("  %d items (%d loiters):\n", kItems, kItems / kLoiterEvery);
     std::printf("  the plan given to the open page and its first frame: %.1f ms\n", shownMs);
     pan(window, camera, middle, MissionPlanningController::locationZoom)
         .print("pan frame at zoom 16 (part of the plan in view)");

@@ -15,6 +15,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/dialogs/status_messages_controller.h widgets/dialogs/status_messages_controller.cpp
     widgets/map/map_state.h widgets/map/map_state.cpp
     widgets/map/map_view_controller.h widgets/map/map_view_controller.cpp
+    widgets/map/map_viewport_rows.h widgets/map/map_viewport_rows.cpp
 )
 list(APPEND NIMBREL_VIEWS
     widgets/AttitudeBallView.qml

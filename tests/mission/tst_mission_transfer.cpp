@@ -302,7 +302,7 @@ private slots:
     }
 
     // The dialog shows a bar from the start, not a spinner, then "item N of M" as the items
-    // go or come, the bar filled to match, at most ten times a second however fast the
+    // go or come, the bar filled to match, at most four times a second however fast the
     // aircraft is; the counts only grow.
     void theDialogCountsTheItems_data()
     {

@@ -2,11 +2,13 @@
 #include "map_marker.h"
 #include "map_polyline.h"
 #include "map_tile_layer.h"
+#include "map_viewport_rows.h"
 #include "mission_map_geometry.h"
 #include "page_fixture.h"
 #include "test_suite.h"
 #include "waypoint_pin.h"
 
+#include <QSet>
 #include <QtMath>
 #include <cmath>
 
@@ -119,8 +121,8 @@ private slots:
 
     // The map draws the plan: the route through every placed item but a return to launch,
     // a circle per loiter (param3 of a timed one, param2 of one to altitude), numbered
-    // markers, none for a return to launch or an item without a position. No icon is left
-    // to show as a word.
+    // markers, none drawn for a return to launch or an item without a position. No icon is
+    // left to show as a word.
     void theMapDrawsThePlan()
     {
         PlanningPage page;
@@ -142,11 +144,13 @@ private slots:
         QCOMPARE(radii, (QList<double>{-80, 60}));
         QCOMPARE(centres, (QList<QGeoCoordinate>{b, d}));
 
+        // The item without a position lies nowhere near the view: it has no marker at all.
         const QList<QQuickItem *> markers = PlanningPage::named(page.map(), QStringLiteral("waypointMarker_"));
-        QCOMPARE(markers.size(), 7);
+        QCOMPARE(markers.size(), 6);
         for (QQuickItem *marker : markers) {
             const int index = marker->objectName().section(QLatin1Char('_'), 1).toInt();
-            const bool drawn = index != 2 && index != 5;
+            QVERIFY(index != 5);
+            const bool drawn = index != 2;
             QCOMPARE(marker->size(), drawn ? QSizeF(40, 50) : QSizeF(0, 0));
             QCOMPARE(marker->isVisible(), drawn);
             QCOMPARE(qobject_cast<MapMarker *>(marker)->interactive(), drawn);
@@ -160,6 +164,58 @@ private slots:
             const double size = icon->property("font").value<QFont>().pixelSize();
             QVERIFY2(icon->implicitWidth() <= size * 1.5, qPrintable(textOf(icon)));
         }
+    }
+
+    // A plan of thousands of items has markers only for the items in or near the view: the
+    // first turn makes a batch, the next turns the rest; a pan brings in the items it reaches
+    // and lets go of those it leaves. Each marker stands on its own item with its number.
+    void aLargePlanHasMarkersOnlyInView()
+    {
+        PlanningPage page;
+        constexpr int count = 5000, perLine = 100;
+        constexpr double spacing = 200; // m
+        QList<Waypoint> plan;
+        for (int i = 0; i < count; ++i) {
+            const QGeoCoordinate line = north(kCentre, (i / perLine) * spacing - 2000);
+            const double east = (i % perLine - perLine / 2) * spacing;
+            plan << item(16, {line.latitude(), line.longitude() + qRadiansToDegrees(east / 6378137.0) /
+                                                                      std::cos(qDegreesToRadians(line.latitude()))});
+        }
+        auto *rows = page.item(QStringLiteral("waypointMarkers"))->property("model").value<MapViewportRows *>();
+        QVERIFY(rows);
+        const auto markers = [&page] { return PlanningPage::named(page.map(), QStringLiteral("waypointMarker_")); };
+        const auto shownIndices = [&markers] {
+            QSet<int> shown;
+            for (QQuickItem *marker : markers())
+                shown << marker->objectName().section(QLatin1Char('_'), 1).toInt();
+            return shown;
+        };
+        const auto expectInReach = [&] {
+            const MapCamera camera = page.camera();
+            const double margin = rows->margin();
+            const QRectF reach = QRectF(QPointF(0, 0), camera.size).adjusted(-margin, -margin, margin, margin);
+            QSet<int> wanted;
+            for (int i = 0; i < count; ++i)
+                if (reach.contains(camera.geoToScreen(plan.at(i).position())))
+                    wanted << i;
+            QVERIFY(wanted.size() > MapViewportRows::defaultBatchSize);
+            QVERIFY(wanted.size() < count / 10);
+            QTRY_COMPARE(shownIndices(), wanted);
+            for (QQuickItem *marker : markers()) {
+                const int index = marker->objectName().section(QLatin1Char('_'), 1).toInt();
+                QCOMPARE(qobject_cast<MapMarker *>(marker)->coordinate(), plan.at(index).position());
+                QCOMPARE(textOf(PlanningPage::named(marker, QStringLiteral("markerNumber")).value(0)),
+                         QString::number(index + 1));
+            }
+        };
+
+        page.controller->replaceWaypoints(plan);
+        QCOMPARE(markers().size(), MapViewportRows::defaultBatchSize);
+        expectInReach();
+        if (QTest::currentTestFailed())
+            return;
+        page.controller->mapController()->moveTo(plan.at(45 * perLine + perLine / 2).position(), page.camera().zoom);
+        expectInReach();
     }
 
     // The marker's picture: a badge on top, the pin glyph under it and nothing beside the
@@ -214,6 +270,9 @@ private slots:
         PlanningPage page;
         page.telemetry()->telemetryData()->updateHeading(heading);
         page.controller->replaceWaypoints({item(16, kCentre), item(21, QGeoCoordinate(0, 10))});
+        // The corridor stands only while its landing is in or near the view.
+        page.controller->mapController()->moveTo(QGeoCoordinate(0, 10), page.camera().zoom);
+        QTRY_COMPARE(PlanningPage::itemsOf<MapPolyline>(page.map(), QStringLiteral("approachCentre")).size(), 1);
         QList<QGeoCoordinate> drawn;
         const QList<MapPolyline *> polylines = PlanningPage::itemsOf<MapPolyline>(page.map());
         for (MapPolyline *line : polylines)

@@ -4,15 +4,16 @@
 #include <QTimer>
 
 // The progress dialog of one transfer of the mission: its text, then "item N of M" and a
-// bar filled to match, shown at most ten times a second however fast the items come (a
-// person cannot read more, and every change redraws the dialog). Closes the dialog when
+// bar filled to match, shown at most four times a second however fast the items come (a
+// person reads no more, and every change redraws the window: under software GL a whole
+// window of the plan's markers behind the dimmed page). Closes the dialog when
 // closed or destroyed.
 class TransferProgress : public QObject
 {
     Q_OBJECT
 
 public:
-    static constexpr int kRefreshMs = 100;
+    static constexpr int kRefreshMs = 250;
 
     explicit TransferProgress(const QString &message, QObject *parent = nullptr);
     ~TransferProgress() override;

@@ -5,7 +5,9 @@ import Nimbrel.Core
 
 // The planning page's map area: the map with the plan drawn on it (route, landing
 // corridors, loiter circles, markers) under the ground station and the aircraft, the
-// floating buttons at the lower right, the adding hint and the focus-mode bar.
+// floating buttons at the lower right, the adding hint and the focus-mode bar. The layers
+// make delegates only for the items in or near the view, so a plan of thousands of items
+// costs what its visible part costs.
 Item {
     id: area
 
@@ -26,6 +28,9 @@ Item {
         initialZoom: area.controller.zoom
         minZoom: MapUtil.minZoomForSource(area.appState.mapSource)
         maxZoom: MapUtil.maxZoomForSource(area.appState.mapSource)
+
+        // How far beyond the view a circle's or a corridor's item may stand and still reach into it.
+        readonly property real reach: Math.max(width, height)
 
         onTapped: (point, coordinate) => area.controller.onMapTap(coordinate)
 
@@ -50,9 +55,13 @@ Item {
         MapLayer {
             Repeater {
                 objectName: "landingApproaches"
-                model: WaypointCommandFilter {
-                    sourceModel: area.controller.waypoints
-                    commands: [21]
+                model: MapViewportRows {
+                    map: map
+                    margin: map.reach
+                    sourceModel: WaypointCommandFilter {
+                        sourceModel: area.controller.waypoints
+                        commands: [21]
+                    }
                 }
                 delegate: LandingApproach {
                     heading: area.heading
@@ -63,9 +72,13 @@ Item {
         MapLayer {
             Repeater {
                 objectName: "loiterCircles"
-                model: WaypointCommandFilter {
-                    sourceModel: area.controller.waypoints
-                    commands: [19, 31]
+                model: MapViewportRows {
+                    map: map
+                    margin: map.reach
+                    sourceModel: WaypointCommandFilter {
+                        sourceModel: area.controller.waypoints
+                        commands: [19, 31]
+                    }
                 }
                 delegate: MapCircle {
                     required property var waypoint
@@ -114,8 +127,13 @@ Item {
             }
             Repeater {
                 objectName: "waypointMarkers"
-                model: area.controller.waypoints
+                model: MapViewportRows {
+                    map: map
+                    sourceModel: area.controller.waypoints
+                }
                 delegate: WaypointMarker {
+                    required property int sourceIndex
+                    index: sourceIndex
                     controller: area.controller
                 }
             }
