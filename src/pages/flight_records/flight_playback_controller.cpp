@@ -401,7 +401,7 @@ void FlightPlaybackController::onMapReady()
 
 double FlightPlaybackController::panelRightDock() const
 {
-    return std::max(0.0, m_viewWidth - panelWidth - handleWidth);
+    return std::max(0.0, m_viewWidth - m_panelSpan);
 }
 
 void FlightPlaybackController::_place(double position)
@@ -441,11 +441,12 @@ void FlightPlaybackController::snapPanel(double velocity)
         _dockAt(panelPosition() > right / 2 ? right : 0);
 }
 
-void FlightPlaybackController::setViewWidth(double width)
+void FlightPlaybackController::setViewWidth(double width, double panelSpan)
 {
     const double oldRight = panelRightDock();
     const bool dockedRight = panelPosition() > 0 && panelPosition() >= oldRight;
     m_viewWidth = std::max(0.0, width);
+    m_panelSpan = panelSpan;
     const double right = panelRightDock();
     _dockAt(dockedRight ? right : std::min(panelPosition(), right));
 }

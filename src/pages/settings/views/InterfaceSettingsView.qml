@@ -78,7 +78,7 @@ SettingsScrollPage {
                     Layout.fillWidth: true
                     text: qsTr("interface.track_line.current")
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     color: AppTheme.current.text
                     elide: Text.ElideRight
                 }
@@ -86,7 +86,7 @@ SettingsScrollPage {
                     Layout.fillWidth: true
                     text: qsTr("interface.track_line.tap_change")
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                     elide: Text.ElideRight
                 }
@@ -94,7 +94,7 @@ SettingsScrollPage {
             ColourSwatch {
                 objectName: "trackColorSwatch"
                 colour: page.appState.trackLineColor
-                size: AppTheme.current.settingsIconTile - 8
+                size: 32
                 round: false
             }
         }
