@@ -85,7 +85,7 @@ Rectangle {
             iconName: "close"
             iconSize: 20
             color: AppTheme.current.onDark
-            onClicked: card.controller.setShowParameterProgress(false)
+            onClicked: card.controller.hideParameterProgress()
         }
     }
 }

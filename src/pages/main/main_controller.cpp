@@ -168,6 +168,11 @@ void MainController::_doUpdate()
     emit updateDialogCloseRequested();
 }
 
+void MainController::toggleVectorMap()
+{
+    m_appState->updateUseVectorMap(!m_appState->useVectorMap());
+}
+
 void MainController::toggleOpenIpcWindow()
 {
     setShowOpenIpcWindow(!showOpenIpcWindow());

@@ -70,6 +70,11 @@ public:
     // then closes the dialog, forced or not.
     Q_INVOKABLE void _doUpdate();
 
+    // The close icon of the parameter-download card.
+    Q_INVOKABLE void hideParameterProgress() { setShowParameterProgress(false); }
+    // The map control that switches between the vector and the satellite map.
+    Q_INVOKABLE void toggleVectorMap();
+
     // The floating window's close button: the window goes away.
     Q_INVOKABLE void toggleOpenIpcWindow();
     // The floating window's controller, made when the window is first built; it keeps

@@ -253,7 +253,7 @@ Dialog {
         title: qsTr("dialog.openipc.channel.title")
         options: controller.channels
         chosen: controller.channel
-        onPicked: option => controller.setChannel(option)
+        onPicked: option => controller.chooseChannel(option)
     }
 
     PickerSheet {
@@ -263,6 +263,6 @@ Dialog {
         options: controller.bandwidthKeys
         chosen: controller.bandwidthKey
         labelOf: option => qsTr(option)
-        onPicked: option => controller.setBandwidthKey(option)
+        onPicked: option => controller.chooseBandwidth(option)
     }
 }

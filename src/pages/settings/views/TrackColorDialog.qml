@@ -11,6 +11,7 @@ AppDialog {
     id: dialog
 
     property AppState appState
+    property PreferencesController preferences
     readonly property var palette: AppTheme.trackLinePalette
     readonly property int chosen: appState ? AppTheme.trackLinePaletteIndex(appState.trackLineColor) : -1
     readonly property int gap: 12
@@ -67,7 +68,7 @@ AppDialog {
                                 scale: choice.down ? 0.92 : 1
                             }
                             onClicked: {
-                                dialog.appState.updateTrackLineColor(choice.modelData)
+                                dialog.preferences.change("trackLineColor", choice.modelData)
                                 dialog.close()
                             }
                         }

@@ -390,7 +390,7 @@ AppPage {
                                 // Labels arrive after the names; the shown text follows them.
                                 displayText: currentIndex >= 0 && controller.portDescriptions
                                              ? controller.portLabel(currentValue) : ""
-                                onActivated: index => controller.setSelectedPort(controller.availablePorts[index])
+                                onActivated: index => controller.choosePort(controller.availablePorts[index])
                             }
                             AppComboBox {
                                 objectName: "baudSelector"
@@ -398,7 +398,7 @@ AppPage {
                                 label: qsTr("connection.serial.baud_rate")
                                 model: controller.baudRates
                                 currentIndex: controller.baudRates.indexOf(controller.selectedBaudRate)
-                                onActivated: index => controller.setSelectedBaudRate(controller.baudRates[index])
+                                onActivated: index => controller.chooseBaudRate(controller.baudRates[index])
                             }
                         }
                     }
