@@ -16,6 +16,7 @@
 #include <optional>
 
 class AnimationClock;
+class FlightRecordService;
 
 // The playback page of one recorded flight. The record is read off the GUI thread; the
 // page then shows its track, the aircraft at the current sample, and a side panel with
@@ -95,7 +96,8 @@ public:
     static QColor colorOf(Tone tone);
 
     // `argument` is the route's: the record id as text.
-    explicit FlightPlaybackController(QVariant argument, QObject *parent = nullptr);
+    // `recorder` may be null: the page then shows no record.
+    FlightPlaybackController(QVariant argument, FlightRecordService *recorder, QObject *parent = nullptr);
     ~FlightPlaybackController() override;
 
     // Registry step: the panel docked left, then the record read.
@@ -160,6 +162,7 @@ private:
     QVariantList _playbackSpeeds() const;
 
     const QVariant m_argument;
+    QPointer<FlightRecordService> m_recorder;
     const int m_pageId;
     MapCameraController *const m_mapController;
     TrackModel *const m_trackPoints;

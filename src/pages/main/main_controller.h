@@ -44,7 +44,17 @@ class MainController : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, showOpenIpcWindow, setShowOpenIpcWindow, false)
 
 public:
-    explicit MainController(QObject *parent = nullptr);
+    // The services the home page works on, handed in by its binding; any may be null in a
+    // page made without them.
+    struct Services
+    {
+        AppState *appState = nullptr;
+        ConnectionState *link = nullptr;
+        TelemetryService *telemetry = nullptr;
+        DatabaseService *flightStore = nullptr;
+    };
+
+    explicit MainController(Services services, QObject *parent = nullptr);
 
     void onInit();
     void onClose();
@@ -92,6 +102,8 @@ private:
     std::optional<VersionInfo> _versionInfo() const;
 
     MapViewController *m_mapController = nullptr;
+    // Handed in; published as telemetryService once the settings are loaded.
+    TelemetryService *m_telemetry = nullptr;
     TelemetryService *m_telemetryService = nullptr;
     ConnectionState *m_connectionState = nullptr;
     AppState *m_appState = nullptr;

@@ -33,7 +33,7 @@ class AccelerometerCalibrationController : public CalibrationController
 public:
     static constexpr int kSteps = 6;
 
-    explicit AccelerometerCalibrationController(QObject *parent = nullptr);
+    explicit AccelerometerCalibrationController(Services services, QObject *parent = nullptr);
 
     void onInit() override;
 

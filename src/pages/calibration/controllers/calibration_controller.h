@@ -44,7 +44,14 @@ public:
     using Command = std::function<void(TelemetryService &, TelemetryService::Done)>;
     using Run = std::function<void(TelemetryService &, CalibrationDone)>;
 
-    CalibrationController(int drivers, QObject *parent = nullptr);
+    // The services a page works on, handed in by its binding; either may be null.
+    struct Services
+    {
+        TelemetryService *telemetry = nullptr;
+        ConnectionState *link = nullptr;
+    };
+
+    CalibrationController(int drivers, Services services, QObject *parent = nullptr);
 
     virtual void onInit();
     virtual void onClose();

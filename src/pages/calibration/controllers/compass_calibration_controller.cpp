@@ -40,8 +40,8 @@ nimbrel::Result<int> truncated(double value)
 
 } // namespace
 
-CompassCalibrationController::CompassCalibrationController(QObject *parent)
-    : CalibrationController(rotation | success, parent), m_calibrationTimer(this, [this] { _onTimeout(); })
+CompassCalibrationController::CompassCalibrationController(Services services, QObject *parent)
+    : CalibrationController(rotation | success, services, parent), m_calibrationTimer(this, [this] { _onTimeout(); })
 {
     m_calibrationTimer.setClock(timings().clock);
 }

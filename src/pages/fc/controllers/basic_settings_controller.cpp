@@ -42,8 +42,8 @@ const QList<ParameterField::Spec> &basicFields()
 
 const QStringList BasicSettingsController::basicParameterNames = namesOf(basicFields());
 
-BasicSettingsController::BasicSettingsController(QObject *parent)
-    : SettingsTabController({.fields = basicFields()}, parent)
+BasicSettingsController::BasicSettingsController(Services services, QObject *parent)
+    : SettingsTabController({.fields = basicFields()}, services, parent)
 {
 }
 

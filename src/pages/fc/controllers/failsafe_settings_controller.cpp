@@ -90,9 +90,9 @@ const QList<ParameterField::Spec> &documentedFailsafeFields()
 
 const QStringList FailsafeSettingsController::failsafeParameterNames = namesOf(failsafeFields());
 
-FailsafeSettingsController::FailsafeSettingsController(QObject *parent)
+FailsafeSettingsController::FailsafeSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = documentedFailsafeFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
-                            parent)
+                            services, parent)
 {
     for (const char *name : {"FS_GCS_ENABLE", "FS_GCS_ENABL"})
         connect(field(QString::fromLatin1(name)), &ParameterField::reportedChanged, this,

@@ -51,10 +51,10 @@ bool isModeName(const QString &name)
 
 } // namespace
 
-ModeSettingsController::ModeSettingsController(QObject *parent)
+ModeSettingsController::ModeSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = modeFields(),
                              .failure = Failure::printMessage,
                              .mirrors = isModeName},
-                            parent)
+                            services, parent)
 {
 }

@@ -49,9 +49,9 @@ bool isSerialName(const QString &name)
 
 } // namespace
 
-SerialSettingsController::SerialSettingsController(QObject *parent)
+SerialSettingsController::SerialSettingsController(Services services, QObject *parent)
     : SettingsTabController(
-          {.fields = serialFields(), .mirrors = isSerialName}, parent)
+          {.fields = serialFields(), .mirrors = isSerialName}, services, parent)
 {
 }
 

@@ -71,11 +71,11 @@ bool isServoName(const QString &name)
 
 } // namespace
 
-ServoSettingsController::ServoSettingsController(QObject *parent)
+ServoSettingsController::ServoSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = servoFields(),
                              .failure = Failure::printMessage,
                              .mirrors = isServoName},
-                            parent)
+                            services, parent)
 {
 }
 

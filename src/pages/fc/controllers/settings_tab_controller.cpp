@@ -4,7 +4,6 @@
 #include "console.h"
 #include "fc_error_handler.h"
 #include "fc_settings_timings.h"
-#include "registry.h"
 #include "tab_load_sequence.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -24,9 +23,9 @@ QList<ParameterField *> makeFields(const QList<ParameterField::Spec> &specs, QOb
 
 } // namespace
 
-SettingsTabController::SettingsTabController(Setup setup, QObject *parent)
-    : QObject(parent), m_setup(std::move(setup)), m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
-      m_link(nimbrel::Registry::find<ConnectionState>()), m_fields(makeFields(m_setup.fields, this))
+SettingsTabController::SettingsTabController(Setup setup, Services services, QObject *parent)
+    : QObject(parent), m_setup(std::move(setup)), m_telemetryService(services.telemetry), m_link(services.link),
+      m_fields(makeFields(m_setup.fields, this))
 {
     for (ParameterField *field : m_fields)
         m_byName.insert(field->name(), field);

@@ -44,6 +44,13 @@ public:
     // "fc.error.update_param" with the error, printed.
     enum class Failure { printPrefix, printMessage };
 
+    // The services a tab works on, handed in by the screen's binding; either may be null.
+    struct Services
+    {
+        TelemetryService *telemetry = nullptr;
+        ConnectionState *link = nullptr;
+    };
+
     struct Setup
     {
         QList<ParameterField::Spec> fields{};
@@ -76,7 +83,7 @@ public:
     void onClose();
 
 protected:
-    SettingsTabController(Setup setup, QObject *parent);
+    SettingsTabController(Setup setup, Services services, QObject *parent);
 
     // The parameter names of `specs`, in order.
     static QStringList namesOf(const QList<ParameterField::Spec> &specs);

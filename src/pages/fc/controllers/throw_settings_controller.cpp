@@ -48,9 +48,9 @@ const QList<ParameterField::Spec> &throwFields()
 
 const QStringList ThrowSettingsController::throwParameterNames = namesOf(throwFields());
 
-ThrowSettingsController::ThrowSettingsController(QObject *parent)
+ThrowSettingsController::ThrowSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = throwFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
-                            parent)
+                            services, parent)
 {
 }
 
