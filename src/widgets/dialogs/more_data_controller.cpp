@@ -23,12 +23,12 @@ const ThemeData &theme()
     return AppTheme::instance()->current();
 }
 
-struct SectionSpec
+struct SectionTitle
 {
     const char *key;
     const char *titleKey;
 };
-const SectionSpec kSections[] = {
+const SectionTitle kSections[] = {
     {"location", "data.position"},  {"gps", "data.gps_status"},       {"flight", "data.flight_status"},
     {"battery", "data.battery"},    {"system", "data.system"},        {"sensors", "data.sensors"},
     {"performance", "data.performance"}, {"environment", "data.environment"},

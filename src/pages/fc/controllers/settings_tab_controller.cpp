@@ -13,10 +13,10 @@
 
 namespace {
 
-QList<ParameterField *> makeFields(const QList<ParameterField::Spec> &specs, QObject *owner)
+QList<ParameterField *> makeFields(const QList<ParameterField::FieldShape> &specs, QObject *owner)
 {
     QList<ParameterField *> fields;
-    for (const ParameterField::Spec &spec : specs)
+    for (const ParameterField::FieldShape &spec : specs)
         fields << new ParameterField(spec, owner);
     return fields;
 }
@@ -36,10 +36,10 @@ TelemetryService *SettingsTabController::telemetryService() const
     return m_telemetryService;
 }
 
-QStringList SettingsTabController::namesOf(const QList<ParameterField::Spec> &specs)
+QStringList SettingsTabController::namesOf(const QList<ParameterField::FieldShape> &specs)
 {
     QStringList names;
-    for (const ParameterField::Spec &spec : specs)
+    for (const ParameterField::FieldShape &spec : specs)
         names << spec.name;
     return names;
 }

@@ -53,7 +53,7 @@ public:
 
     struct Setup
     {
-        QList<ParameterField::Spec> fields{};
+        QList<ParameterField::FieldShape> fields{};
         Failure failure = Failure::printPrefix;
         QString unavailableKey = QStringLiteral("fc.param.not_reported");
         // The names a cache-only tab keeps in its map (also those it shows nowhere).
@@ -86,7 +86,7 @@ protected:
     SettingsTabController(Setup setup, Services services, QObject *parent);
 
     // The parameter names of `specs`, in order.
-    static QStringList namesOf(const QList<ParameterField::Spec> &specs);
+    static QStringList namesOf(const QList<ParameterField::FieldShape> &specs);
 
     TelemetryService *telemetryService() const;
     // The cache holds a parameter of one of `names`.
