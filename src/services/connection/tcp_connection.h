@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection_interface.h"
+#include "socket_connection.h"
 #include "receive_pacer.h"
 
 #include <QAbstractSocket>
@@ -16,7 +16,7 @@ class QTcpSocket;
 // taken back without the operator. Received bytes go to the callback a bounded chunk per
 // turn; the socket holds at most maxBufferedBytes more, so a peer that sends faster than
 // the station takes waits on the connection instead of filling memory.
-class TcpConnection : public ConnectionInterface
+class TcpConnection : public SocketConnection
 {
     Q_OBJECT
 
@@ -29,9 +29,6 @@ public:
     void setRetryInterval(std::chrono::milliseconds interval) { m_retry.setInterval(interval); }
     // A lost link is being tried again.
     bool isRetrying() const { return m_keepTrying && !isConnected(); }
-
-    QString host() const { return m_host; }
-    int port() const { return m_port; }
 
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;
@@ -50,8 +47,6 @@ private:
     void _finishConnect(bool connected);
     std::optional<qint64> _take(qint64 budget);
 
-    const QString m_host;
-    const int m_port;
     QTcpSocket *m_socket = nullptr;
     ConnectDone m_pendingConnect;
     ReceivePacer m_intake;
