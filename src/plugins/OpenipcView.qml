@@ -22,6 +22,6 @@ Rectangle {
         text: "当前平台不支持OpenIPC视图"
         textFormat: Text.PlainText
         color: AppTheme.current.onDark
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
     }
 }

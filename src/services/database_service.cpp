@@ -299,12 +299,12 @@ struct Outcome
 DatabaseService::DatabaseService(QObject *parent) : QObject(parent), m_connectionName(nextConnectionName())
 {
     m_flushTimer.setSingleShot(true);
-    connect(&m_flushTimer, &QTimer::timeout, this, [this] { (void)flush(); });
+    connect(&m_flushTimer, &QTimer::timeout, this, [this] { writeQueued(); });
 }
 
 DatabaseService::~DatabaseService()
 {
-    (void)flush();
+    writeQueued();
     _close();
 }
 
@@ -470,7 +470,7 @@ void DatabaseService::_close()
 
 Result<void> DatabaseService::createFlightRecord(const QString &id, const QDateTime &startTime)
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened)
         return opened;
     const auto insert = [this, &id, &startTime] {
@@ -526,7 +526,7 @@ void DatabaseService::insertDataPoint(const QString &id, const FlightDataPoint &
     }
     m_pendingSamples.push_back({id, point, std::move(done)});
     if (int(m_pendingSamples.size()) >= m_timings.batchSize)
-        (void)flush();
+        writeQueued();
     else
         _scheduleFlush();
 }
@@ -540,6 +540,11 @@ void DatabaseService::_scheduleFlush()
 {
     if (!m_flushTimer.isActive())
         m_flushTimer.start(m_timings.flushInterval);
+}
+
+void DatabaseService::writeQueued()
+{
+    (void)flush();
 }
 
 Result<void> DatabaseService::flush()
@@ -627,7 +632,7 @@ void DatabaseService::_checkpointInBackground()
 
 Result<QList<FlightRecord>> DatabaseService::getAllFlightRecords(int offset, int limit)
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened)
         return errorOf(opened);
     QSqlQuery query(_database());
@@ -646,7 +651,7 @@ Result<QList<FlightRecord>> DatabaseService::getAllFlightRecords(int offset, int
 
 DatabaseService::RecordResult DatabaseService::getFlightRecord(const QString &id)
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened)
         return errorOf(opened);
     QSqlDatabase database = _database();
@@ -656,7 +661,7 @@ DatabaseService::RecordResult DatabaseService::getFlightRecord(const QString &id
 void DatabaseService::getFlightRecordInBackground(const QString &id, QObject *context,
                                                   std::function<void(RecordResult)> done)
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened) {
         QMetaObject::invokeMethod(
             context, [done = std::move(done), error = errorOf(opened)] { done(error); }, Qt::QueuedConnection);
@@ -672,7 +677,7 @@ void DatabaseService::getFlightRecordInBackground(const QString &id, QObject *co
 
 Result<int> DatabaseService::deleteFlightRecordsWithoutDuration()
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened)
         return errorOf(opened);
     QSqlQuery query(_database());
@@ -683,7 +688,7 @@ Result<int> DatabaseService::deleteFlightRecordsWithoutDuration()
 
 Result<void> DatabaseService::deleteFlightRecord(const QString &id)
 {
-    (void)flush();
+    writeQueued();
     if (auto opened = ensureInitialized(); !opened)
         return opened;
     QSqlQuery query(_database());

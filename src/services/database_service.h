@@ -83,6 +83,9 @@ public:
     // Writes the queue now, in one transaction; each queued write learns its own outcome.
     // The error is the one that stopped the whole queue (no store, no transaction).
     nimbrel::Result<void> flush();
+    // flush() for a caller that owns none of the queued writes (a read, a timer, a close):
+    // their outcomes reach their own callers, so nothing is left for it to handle.
+    void writeQueued();
     int pendingWrites() const;
     // A copy of the log into the file runs on its worker.
     bool isCheckpointing() const { return m_checkpointing; }
@@ -141,8 +144,6 @@ private:
     void _close();
     void _scheduleFlush();
     void _checkpointInBackground();
-    nimbrel::Result<void> _writeSamples(std::vector<PendingSample> &samples, QSqlDatabase &database);
-    nimbrel::Result<void> _writeStatistics(std::vector<PendingStatistics> &statistics, QSqlDatabase &database);
 
     Timings m_timings;
     const QString m_connectionName;

@@ -13,6 +13,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection/serial_backend.h services/connection/serial_backend.cpp
     services/connection/serial_connection.h services/connection/serial_connection.cpp
     services/connection/serial_device.h
+    services/connection/socket_connection.h services/connection/socket_connection.cpp
     services/connection/tcp_connection.h services/connection/tcp_connection.cpp
     services/connection/udp_connection.h services/connection/udp_connection.cpp
     services/mission/mission_plan_service.h services/mission/mission_plan_service.cpp

@@ -111,7 +111,7 @@ void FlightRecordService::didChangeAppLifecycleState(nimbrel::AppLifecycleState 
     using nimbrel::AppLifecycleState;
     if (state == AppLifecycleState::paused || state == AppLifecycleState::hidden
         || state == AppLifecycleState::detached)
-        (void)m_databaseService->flush();
+        m_databaseService->writeQueued();
 }
 
 void FlightRecordService::_setupTelemetryListeners()
@@ -211,7 +211,7 @@ void FlightRecordService::stopRecording()
     const ActiveFlightMeta meta = *m_currentFlight;
     _updateFlightMetadata(meta);
     // The final statistics and the queued samples reach the disk with the close.
-    (void)m_databaseService->flush();
+    m_databaseService->writeQueued();
 
     const FlightRecordSummary summary = meta.summary();
     FlightRecordSummaryList &list = m_records.edit();

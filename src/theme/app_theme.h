@@ -1,6 +1,7 @@
 #pragma once
 
 #include "attitude_ball_palette.h"
+#include "type_scale.h"
 
 #include <QColor>
 #include <QObject>
@@ -62,38 +63,23 @@ struct ThemeData
     Q_PROPERTY(QColor outline MEMBER outline CONSTANT)
     Q_PROPERTY(QColor onSurfaceVariant MEMBER onSurfaceVariant CONSTANT)
     // The settings pages (a darker blue in the light theme): the information blue of the About
-    // page's icons and links and of the hub's link badge, the chevron of a link row, and
-    // the sizes of their rows and pictures.
+    // page's icons and links and of the hub's link badge, and the chevron of a link row.
     Q_PROPERTY(QColor infoAccent MEMBER infoAccent CONSTANT)
     Q_PROPERTY(QColor chevron MEMBER chevron CONSTANT)
-    Q_PROPERTY(int settingsContentWidth MEMBER settingsContentWidth CONSTANT)
-    Q_PROPERTY(int settingsIconTile MEMBER settingsIconTile CONSTANT)
-    Q_PROPERTY(int settingsOptionHeight MEMBER settingsOptionHeight CONSTANT)
-    Q_PROPERTY(int infoRowHeight MEMBER infoRowHeight CONSTANT)
-    Q_PROPERTY(int appIconSize MEMBER appIconSize CONSTANT)
     Q_PROPERTY(QColor busyIndicator MEMBER busyIndicator CONSTANT)
     Q_PROPERTY(QColor unitChip MEMBER unitChip CONSTANT)
     Q_PROPERTY(QColor unitChipLabel MEMBER unitChipLabel CONSTANT)
     Q_PROPERTY(QColor choiceBorder MEMBER choiceBorder CONSTANT)
     Q_PROPERTY(QColor choiceCheck MEMBER choiceCheck CONSTANT)
-    // The interface and voice settings pages: the track-colour swatches (their border and
-    // shadow follow the theme), the option pictures, the colour dialog and the threshold
-    // box on the surface-variant colour.
+    // The interface and voice settings pages: the track-colour swatches' border and shadow,
+    // and the surface-variant colour under the threshold box.
     Q_PROPERTY(QColor swatchBorder MEMBER swatchBorder CONSTANT)
     Q_PROPERTY(QColor swatchShadow MEMBER swatchShadow CONSTANT)
     Q_PROPERTY(QColor surfaceVariant MEMBER surfaceVariant CONSTANT)
-    Q_PROPERTY(int swatchSize MEMBER swatchSize CONSTANT)
-    Q_PROPERTY(int swatchSpacing MEMBER swatchSpacing CONSTANT)
-    Q_PROPERTY(int optionImageSize MEMBER optionImageSize CONSTANT)
-    Q_PROPERTY(int colorDialogWidth MEMBER colorDialogWidth CONSTANT)
-    Q_PROPERTY(int thresholdBoxWidth MEMBER thresholdBoxWidth CONSTANT)
-    Q_PROPERTY(int thresholdBoxHeight MEMBER thresholdBoxHeight CONSTANT)
     // The flight-controller settings screen: the accent of its tab items, fields and busy
-    // indicators (a darker blue in the light theme), the grey of a setting's description, and the
-    // navigation bar's width.
+    // indicators (a darker blue in the light theme), and the grey of a setting's description.
     Q_PROPERTY(QColor fcAccent MEMBER fcAccent CONSTANT)
     Q_PROPERTY(QColor fcDescription MEMBER fcDescription CONSTANT)
-    Q_PROPERTY(int fcNavigationWidth MEMBER fcNavigationWidth CONSTANT)
     // Readings and alerts (the warning colour above among them): a reading in good order,
     // one to act on (critical), a success (armed, healthy, done), an error the aircraft
     // reports (severe) and plain information. Warning, critical and severe are legible,
@@ -144,22 +130,10 @@ public:
 
     QColor infoAccent = QColor::fromRgba(0xFF2196F3);
     QColor chevron = QColor::fromRgba(0xFF757575);
-    int settingsContentWidth = 760; // the settings column's widest, centred on wide windows
-    int settingsIconTile = 40;      // the rounded tile behind a settings row's icon
-    int settingsOptionHeight = 56;  // one row of a single-choice list
-    int infoRowHeight = 44;         // an About row
-    int appIconSize = 72;           // the application icon on the About page
     QColor swatchBorder, swatchShadow, surfaceVariant;
-    int swatchSize = 44;        // a colour of the track-colour dialog
-    int swatchSpacing = 12;     // between the dialog's swatches, both ways
-    int optionImageSize = 20;   // the aircraft picture of an option
-    int colorDialogWidth = 300;
-    int thresholdBoxWidth = 100;
-    int thresholdBoxHeight = 36;
 
     QColor fcAccent = QColor::fromRgba(0xFF039BE5);
     QColor fcDescription;
-    int fcNavigationWidth = 220;
 
     QColor good, critical, success, severe, info;
     QColor scrim = QColor::fromRgba(0x8A000000);
@@ -190,7 +164,6 @@ public:
     static constexpr double inputFocusedBorderWidth = 1.5;
     static constexpr int fabRadius = 16;
     static constexpr int snackBarRadius = 8;
-    static constexpr int appBarTitleSize = 18;
 };
 
 // The light and dark themes and the colour helpers. The theme in use follows the
@@ -203,6 +176,7 @@ class AppTheme : public QObject
     Q_PROPERTY(bool dark READ dark NOTIFY themeChanged)
     Q_PROPERTY(ThemeData current READ current NOTIFY themeChanged)
     Q_PROPERTY(QList<QColor> trackLinePalette READ trackLinePalette CONSTANT)
+    Q_PROPERTY(TypeScale type READ type CONSTANT)
 
 public:
     static AppTheme *instance();
@@ -230,6 +204,7 @@ public:
     Q_INVOKABLE static int trackLinePaletteIndex(const QColor &color);
 
     bool dark() const { return m_dark; }
+    TypeScale type() const { return {}; }
     const ThemeData &current() const { return m_dark ? darkTheme() : lightTheme(); }
     void setDark(bool dark);
 

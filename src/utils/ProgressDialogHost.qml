@@ -72,7 +72,7 @@ Item {
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     color: AppTheme.current.text
                     Layout.fillWidth: true
                 }
@@ -82,7 +82,7 @@ Item {
                     text: dialog.detail
                     textFormat: Text.PlainText
                     horizontalAlignment: Text.AlignHCenter
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                     Layout.fillWidth: true
                 }

@@ -135,7 +135,7 @@ Popup {
                                 Layout.fillWidth: true
                                 text: toast.title
                                 textFormat: Text.PlainText
-                                font.pixelSize: 15
+                                font.pixelSize: AppTheme.type.body
                                 font.weight: Font.DemiBold
                                 color: AppTheme.current.text
                                 elide: Text.ElideRight
@@ -148,7 +148,7 @@ Popup {
                                 wrapMode: Text.Wrap
                                 maximumLineCount: 4
                                 elide: Text.ElideRight
-                                font.pixelSize: 13
+                                font.pixelSize: AppTheme.type.caption
                                 color: AppTheme.current.textSecondary
                             }
                         }

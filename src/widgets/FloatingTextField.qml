@@ -84,7 +84,7 @@ Item {
                 text: panel.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 font.weight: Font.Medium
                 color: panel.textColor
             }
@@ -108,7 +108,7 @@ Item {
 
             Layout.fillWidth: true
             inputMethodHints: panel.keyboardType
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             color: panel.textColor
             selectByMouse: true
             selectionColor: AppTheme.alpha(AppTheme.current.primary, 30)
@@ -139,7 +139,7 @@ Item {
                 visible: panel.units.length > 0
                 text: panel.units
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 color: AppTheme.current.textSecondary
             }
         }

@@ -49,7 +49,7 @@ Popup {
             text: "视频组件未初始化"
             textFormat: Text.PlainText
             color: AppTheme.current.onDark
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
         }
 
         IconButton {

@@ -47,7 +47,7 @@ Popup {
             width: parent.width
             text: notice.title
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             font.weight: Font.DemiBold
             color: notice.textColor
             elide: Text.ElideRight
@@ -58,7 +58,7 @@ Popup {
             text: notice.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.type.caption
             color: notice.textColor
         }
     }

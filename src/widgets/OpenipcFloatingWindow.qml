@@ -67,7 +67,7 @@ Item {
                 text: "OpenIPC"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.type.caption
                 font.weight: Font.Medium
                 color: AppTheme.current.onDark
             }

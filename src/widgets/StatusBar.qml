@@ -199,7 +199,7 @@ Item {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: qsTr("menu.settings")
                                 textFormat: Text.PlainText
-                                font.pixelSize: 13
+                                font.pixelSize: AppTheme.type.caption
                                 font.weight: Font.Medium
                                 color: AppTheme.current.text
                             }

@@ -12,6 +12,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/dialogs/main_menu_dialog.h widgets/dialogs/main_menu_dialog.cpp
     widgets/dialogs/more_data_controller.h widgets/dialogs/more_data_controller.cpp
     widgets/dialogs/openipc_settings_controller.h widgets/dialogs/openipc_settings_controller.cpp
+    widgets/dialogs/record_dialog_controller.h widgets/dialogs/record_dialog_controller.cpp
     widgets/dialogs/status_messages_controller.h widgets/dialogs/status_messages_controller.cpp
     widgets/map/map_state.h widgets/map/map_state.cpp
     widgets/map/map_view_controller.h widgets/map/map_view_controller.cpp

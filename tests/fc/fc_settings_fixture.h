@@ -6,6 +6,7 @@
 #include "failsafe_settings_controller.h"
 #include "fc_settings_binding.h"
 #include "fc_settings_controller.h"
+#include "fc_tab_services.h"
 #include "fc_settings_timings.h"
 #include "manual_clock.h"
 #include "mode_settings_controller.h"
@@ -147,7 +148,7 @@ struct FcScreen
     T *openTab()
     {
         nimbrel::Registry::setCurrentOwner(pageOwner);
-        T *tab = nimbrel::Registry::put(new T);
+        T *tab = nimbrel::Registry::put(new T(fcTabServices()));
         nimbrel::Registry::setCurrentOwner(0);
         return tab;
     }

@@ -392,8 +392,8 @@ private slots:
         QFETCH(double, from);
         QFETCH(double, dx);
         QFETCH(double, to);
-        FlightPlaybackController playback{QVariant()};
-        playback.setViewWidth(1280);
+        FlightPlaybackController playback{QVariant(), nullptr};
+        playback.setViewWidth(1280, 300);
         QCOMPARE(playback.panelRightDock(), 980.0);
         playback.updatePanelPosition(from);
         QCOMPARE(playback.panelPosition(), from);
@@ -421,8 +421,8 @@ private slots:
         QFETCH(double, from);
         QFETCH(double, velocity);
         QFETCH(double, to);
-        FlightPlaybackController playback{QVariant()};
-        playback.setViewWidth(1280);
+        FlightPlaybackController playback{QVariant(), nullptr};
+        playback.setViewWidth(1280, 300);
         playback.updatePanelPosition(from);
         QCOMPARE(playback.panelPosition(), from);
         playback.snapPanel(velocity);
@@ -433,19 +433,19 @@ private slots:
     // A narrower or wider page keeps a docked panel docked and an undocked one within reach.
     void panelFollowsThePageWidth()
     {
-        FlightPlaybackController playback{QVariant()};
-        playback.setViewWidth(1280);
+        FlightPlaybackController playback{QVariant(), nullptr};
+        playback.setViewWidth(1280, 300);
         playback.snapPanel(500);
         QCOMPARE(playback.panelPosition(), 980.0);
-        playback.setViewWidth(1920);
+        playback.setViewWidth(1920, 300);
         QCOMPARE(playback.panelPosition(), 1620.0);
-        playback.setViewWidth(800);
+        playback.setViewWidth(800, 300);
         QCOMPARE(playback.panelPosition(), 500.0);
         playback.updatePanelPosition(-250);
         QCOMPARE(playback.panelPosition(), 250.0);
-        playback.setViewWidth(500);
+        playback.setViewWidth(500, 300);
         QCOMPARE(playback.panelPosition(), 200.0);
-        playback.setViewWidth(200);
+        playback.setViewWidth(200, 300);
         QCOMPARE(playback.panelPosition(), 0.0);
         QVERIFY(!playback.handleOnLeft());
     }
@@ -573,7 +573,7 @@ private slots:
     {
         TestEnvironment env;
         ManualAnimationClock clock;
-        FlightPlaybackController playback{QVariant()};
+        FlightPlaybackController playback{QVariant(), nullptr};
         playback.setClock(&clock);
         playback.togglePlayback();
         QVERIFY(!playback.isPlaying());

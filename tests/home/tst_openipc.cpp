@@ -1,5 +1,5 @@
 #include "http_test_server.h"
-#include "main_controller.h"
+#include "main_binding.h"
 #include "message_log.h"
 #include "method_channel.h"
 #include "openipc_floating_controller.h"
@@ -310,7 +310,7 @@ private slots:
         qputenv("NIMBREL_UPDATE_URL", updates.url().toUtf8());
         TestEnvironment env;
         env.openStore();
-        auto *main = Registry::put(new MainController);
+        auto *main = Registry::put(new MainController(MainBinding::services()));
         OpenipcFloatingController *floating = main->openIpcFloatingController();
         QVERIFY(floating && floating->hasVideoView());
         floating->updatePosition(QPointF(300, 40));

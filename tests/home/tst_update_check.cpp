@@ -1,7 +1,7 @@
 #include "app_info.h"
 #include "app_state.h"
 #include "http_test_server.h"
-#include "main_controller.h"
+#include "main_binding.h"
 #include "message_log.h"
 #include "registry.h"
 #include "router.h"
@@ -51,10 +51,13 @@ class TestUpdateCheck : public QObject
     struct Home
     {
         TestEnvironment env;
-        MainController controller;
+        // The link service of an aircraft, registered before the controller is made with it.
+        TelemetryService *telemetry = nullptr;
+        MainController controller{MainBinding::services()};
         QObject *dialog = nullptr;
 
-        explicit Home(bool consented = true)
+        explicit Home(bool consented = true, bool withAircraft = false)
+            : telemetry(withAircraft ? nimbrel::Registry::put(new TelemetryService) : nullptr)
         {
             env.openStore();
             const auto stored = StorageUtil::setBool(QStringLiteral("privacy_is_agreed"), consented);
@@ -310,9 +313,8 @@ private slots:
     // Found while the aircraft is armed, the dialog comes up only once it is disarmed.
     void theDialogIsHeldWhileTheAircraftIsArmed()
     {
-        Home home;
-        auto *telemetry = nimbrel::Registry::put(new TelemetryService);
-        TelemetryData *record = telemetry->telemetryData();
+        Home home(true, true);
+        TelemetryData *record = home.telemetry->telemetryData();
         record->updateArmed(true);
         QSignalSpy requested(&home.controller, &MainController::updateDialogRequested);
         home.controller.setVersionInfo(QVariant::fromValue(VersionInfo{buildAway(1), {}, false, {}}));

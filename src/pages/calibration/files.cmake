@@ -1,6 +1,7 @@
 list(APPEND NIMBREL_CORE_SOURCES
     pages/calibration/bindings/accelerometer_calibration_binding.h pages/calibration/bindings/accelerometer_calibration_binding.cpp
     pages/calibration/bindings/airspeed_calibration_binding.h pages/calibration/bindings/airspeed_calibration_binding.cpp
+    pages/calibration/bindings/calibration_services.h
     pages/calibration/bindings/compass_calibration_binding.h pages/calibration/bindings/compass_calibration_binding.cpp
     pages/calibration/bindings/level_calibration_binding.h pages/calibration/bindings/level_calibration_binding.cpp
     pages/calibration/bindings/rc_calibration_binding.h pages/calibration/bindings/rc_calibration_binding.cpp

@@ -1,5 +1,6 @@
 list(APPEND NIMBREL_CORE_SOURCES
     pages/fc/bindings/fc_settings_binding.h pages/fc/bindings/fc_settings_binding.cpp
+    pages/fc/bindings/fc_tab_services.h
     pages/fc/controllers/basic_settings_controller.h pages/fc/controllers/basic_settings_controller.cpp
     pages/fc/controllers/failsafe_settings_controller.h pages/fc/controllers/failsafe_settings_controller.cpp
     pages/fc/controllers/fc_settings_controller.h pages/fc/controllers/fc_settings_controller.cpp

@@ -16,15 +16,19 @@ AppPage {
     readonly property bool showing: !controller.isLoading && controller.trackPoints.count > 0
     readonly property real panelX: controller.panelPosition
     readonly property bool dockedLeft: panelX <= 0
-    readonly property real panelSpan: controller.panelWidth + controller.handleWidth
+    // The side panel, the handle that drags it and the bar of playback controls.
+    readonly property real panelWidth: 280
+    readonly property real handleWidth: 20
+    readonly property real controlBarHeight: 50
+    readonly property real panelSpan: panelWidth + handleWidth
 
     objectName: "flightPlaybackView"
     pageTitle: qsTr("flight.playback.title")
     // The panel's header has the back arrow once the flight shows.
     showAppBar: !showing
 
-    onWidthChanged: if (controller) controller.setViewWidth(width)
-    Component.onCompleted: controller.setViewWidth(width)
+    onWidthChanged: if (controller) controller.setViewWidth(width, panelSpan)
+    Component.onCompleted: controller.setViewWidth(width, panelSpan)
 
     Shortcut {
         sequence: "Space"
@@ -45,7 +49,7 @@ AppPage {
         visible: !page.controller.isLoading && page.controller.trackPoints.count === 0
         text: qsTr("flight.playback.no_data")
         textFormat: Text.PlainText
-        font.pixelSize: 16
+        font.pixelSize: AppTheme.type.bodyLarge
         color: AppTheme.current.textSecondary
     }
 
@@ -61,9 +65,9 @@ AppPage {
             Item {
                 id: mapArea
                 objectName: "playbackMapArea"
-                x: page.dockedLeft ? page.panelX + page.controller.panelWidth : 0
+                x: page.dockedLeft ? page.panelX + page.panelWidth : 0
                 width: (page.panelX > 0 ? page.panelX : body.width) - x
-                height: body.height - page.controller.controlBarHeight
+                height: body.height - page.controlBarHeight
                 Behavior on x { PanelAnimation {} }
                 Behavior on width { PanelAnimation {} }
 
@@ -100,7 +104,7 @@ AppPage {
                             anchors.verticalCenter: parent.verticalCenter
                             text: qsTr("flight.playback.follow")
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.type.body
                             font.weight: Font.Medium
                             color: parent.parent.tint
                         }
@@ -258,8 +262,8 @@ AppPage {
 
         Rectangle {
             objectName: "panelBody"
-            x: page.controller.handleOnLeft ? page.controller.handleWidth : 0
-            width: page.controller.panelWidth
+            x: page.controller.handleOnLeft ? page.handleWidth : 0
+            width: page.panelWidth
             height: parent.height
             color: AppTheme.current.surface
 
@@ -295,7 +299,7 @@ AppPage {
                         text: qsTr("flight.playback.title")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.type.body
                         font.weight: Font.DemiBold
                         color: AppTheme.current.text
                     }
@@ -330,8 +334,8 @@ AppPage {
 
         Rectangle {
             objectName: "dragHandle"
-            x: page.controller.handleOnLeft ? 0 : page.controller.panelWidth
-            width: page.controller.handleWidth
+            x: page.controller.handleOnLeft ? 0 : page.panelWidth
+            width: page.handleWidth
             height: parent.height
             color: AppTheme.current.surface
             border.width: AppTheme.current.cardBorderWidth
@@ -374,7 +378,7 @@ AppPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: section.title
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.type.caption
                 font.weight: Font.DemiBold
                 color: AppTheme.current.primary
             }
@@ -428,7 +432,7 @@ AppPage {
             text: dataItem.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 11
+            font.pixelSize: AppTheme.type.caption
             color: AppTheme.current.textSecondary
         }
         Text {
@@ -439,7 +443,7 @@ AppPage {
             text: dataItem.value
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             font.weight: Font.Bold
             color: dataItem.color.valid ? dataItem.color : AppTheme.current.text
         }
@@ -447,7 +451,7 @@ AppPage {
 
     component ControlBar: Rectangle {
         objectName: "controlBar"
-        height: page.controller.controlBarHeight
+        height: page.controlBarHeight
         color: AppTheme.current.surface
         clip: true
 
@@ -511,7 +515,7 @@ AppPage {
         Layout.preferredWidth: 64
         horizontalAlignment: Text.AlignHCenter
         textFormat: Text.PlainText
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.text
     }
 
@@ -540,7 +544,7 @@ AppPage {
             leftPadding: 10
             text: selector.displayText
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: Font.Medium
             color: AppTheme.current.text
             verticalAlignment: Text.AlignVCenter
@@ -564,7 +568,7 @@ AppPage {
             contentItem: Text {
                 text: page.controller.speedLabel(choice.modelData)
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.type.body
                 color: choice.modelData === page.controller.playbackSpeed ? AppTheme.current.primary
                                                                           : AppTheme.current.text
                 verticalAlignment: Text.AlignVCenter

@@ -75,7 +75,7 @@ AppPage {
                     visible: !page.controller.hasMoreRecords
                     text: qsTr("flight.records.no_more")
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                 }
             }
@@ -121,7 +121,7 @@ AppPage {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("flight.records.loading")
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.textSecondary
         }
     }
@@ -151,7 +151,7 @@ AppPage {
             text: qsTr("flight.records.empty.title")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }
@@ -161,7 +161,7 @@ AppPage {
             text: qsTr("flight.records.empty.subtitle")
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.textSecondary
         }
     }
@@ -220,7 +220,7 @@ AppPage {
                 y: -2
                 text: "#" + (card.index + 1)
                 textFormat: Text.PlainText
-                font.pixelSize: 17
+                font.pixelSize: AppTheme.type.bodyLarge
                 font.weight: Font.DemiBold
                 color: AppTheme.current.text
             }
@@ -241,7 +241,7 @@ AppPage {
                 text: card.startTime
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.type.caption
                 color: AppTheme.current.textSecondary
             }
             IconButton {
@@ -345,7 +345,7 @@ AppPage {
             text: info.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             color: AppTheme.current.textSecondary
         }
         Text {
@@ -355,7 +355,7 @@ AppPage {
             text: info.value
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }
@@ -391,7 +391,7 @@ AppPage {
                 text: qsTr("flight.records.delete.title")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 20
+                font.pixelSize: AppTheme.type.headline
                 font.weight: Font.DemiBold
                 color: AppTheme.current.text
             }
@@ -405,7 +405,7 @@ AppPage {
                 text: qsTr("flight.records.delete.message")
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 lineHeight: 1.2
                 color: AppTheme.current.textSecondary
             }
@@ -433,7 +433,7 @@ AppPage {
                         text: dialog.startTime
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.type.body
                         color: AppTheme.current.text
                     }
                 }

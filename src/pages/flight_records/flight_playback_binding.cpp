@@ -1,6 +1,7 @@
 #include "flight_playback_binding.h"
 
 #include "flight_playback_controller.h"
+#include "flight_record_service.h"
 #include "registry.h"
 #include "router.h"
 
@@ -8,5 +9,7 @@ void FlightPlaybackBinding::dependencies()
 {
     const QVariant argument = nimbrel::Router::instance()->argument();
     nimbrel::Registry::lazyPut<FlightPlaybackController>(
-        [argument] { return new FlightPlaybackController(argument); });
+        [argument] {
+            return new FlightPlaybackController(argument, nimbrel::Registry::find<FlightRecordService>());
+        });
 }

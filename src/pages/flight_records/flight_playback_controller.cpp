@@ -6,7 +6,6 @@
 #include "map_camera_controller.h"
 #include "map_util.h"
 #include "number_text.h"
-#include "registry.h"
 #include "router.h"
 #include "telemetry_range.h"
 #include "track_model.h"
@@ -81,9 +80,9 @@ QColor FlightPlaybackController::colorOf(Tone tone)
     return theme.text;
 }
 
-FlightPlaybackController::FlightPlaybackController(QVariant argument, QObject *parent)
+FlightPlaybackController::FlightPlaybackController(QVariant argument, FlightRecordService *recorder, QObject *parent)
     : QObject(parent),
-      m_argument(std::move(argument)),
+      m_argument(std::move(argument)), m_recorder(recorder),
       m_pageId(nimbrel::Router::instance()->topPageId()),
       m_mapController(MapUtil::createMapController(this)),
       m_trackPoints(new TrackModel(this)),
@@ -128,7 +127,7 @@ void FlightPlaybackController::onInit()
 // The page is still being entered: what closes it comes on a later turn.
 void FlightPlaybackController::_load()
 {
-    auto *recorder = nimbrel::Registry::find<FlightRecordService>();
+    FlightRecordService *recorder = m_recorder;
     if (m_argument.typeId() != QMetaType::QString) {
         QMetaObject::invokeMethod(this, &FlightPlaybackController::_failLoad, Qt::QueuedConnection);
         return;
@@ -401,7 +400,7 @@ void FlightPlaybackController::onMapReady()
 
 double FlightPlaybackController::panelRightDock() const
 {
-    return std::max(0.0, m_viewWidth - panelWidth - handleWidth);
+    return std::max(0.0, m_viewWidth - m_panelSpan);
 }
 
 void FlightPlaybackController::_place(double position)
@@ -441,11 +440,12 @@ void FlightPlaybackController::snapPanel(double velocity)
         _dockAt(panelPosition() > right / 2 ? right : 0);
 }
 
-void FlightPlaybackController::setViewWidth(double width)
+void FlightPlaybackController::setViewWidth(double width, double panelSpan)
 {
     const double oldRight = panelRightDock();
     const bool dockedRight = panelPosition() > 0 && panelPosition() >= oldRight;
     m_viewWidth = std::max(0.0, width);
+    m_panelSpan = panelSpan;
     const double right = panelRightDock();
     _dockAt(dockedRight ? right : std::min(panelPosition(), right));
 }

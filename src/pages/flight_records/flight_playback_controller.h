@@ -16,6 +16,7 @@
 #include <optional>
 
 class AnimationClock;
+class FlightRecordService;
 
 // The playback page of one recorded flight. The record is read off the GUI thread; the
 // page then shows its track, the aircraft at the current sample, and a side panel with
@@ -37,9 +38,6 @@ class FlightPlaybackController : public QObject
     // "key", "label", "value", "icon" and "color" (invalid: the normal text colour).
     Q_PROPERTY(VariantListModel *dataSections READ dataSections CONSTANT)
     Q_PROPERTY(QVariantList playbackSpeeds READ _playbackSpeeds CONSTANT)
-    Q_PROPERTY(double panelWidth MEMBER panelWidth CONSTANT)
-    Q_PROPERTY(double handleWidth MEMBER handleWidth CONSTANT)
-    Q_PROPERTY(double controlBarHeight MEMBER controlBarHeight CONSTANT)
     Q_PROPERTY(double initialZoom MEMBER initialZoom CONSTANT)
 
     // A record is loaded (with or without samples).
@@ -84,9 +82,6 @@ class FlightPlaybackController : public QObject
 
 public:
     static constexpr int kNoSatelliteCount = -1;
-    static constexpr double panelWidth = 280;
-    static constexpr double handleWidth = 20;
-    static constexpr double controlBarHeight = 50;
     static constexpr double dockReach = 160;  // px from a dock within which a drag docks
     static constexpr double flingSpeed = 200; // px/s above which a release docks towards the motion
     static constexpr double initialZoom = 15;
@@ -101,7 +96,8 @@ public:
     static QColor colorOf(Tone tone);
 
     // `argument` is the route's: the record id as text.
-    explicit FlightPlaybackController(QVariant argument, QObject *parent = nullptr);
+    // `recorder` may be null: the page then shows no record.
+    FlightPlaybackController(QVariant argument, FlightRecordService *recorder, QObject *parent = nullptr);
     ~FlightPlaybackController() override;
 
     // Registry step: the panel docked left, then the record read.
@@ -131,8 +127,9 @@ public:
     Q_INVOKABLE void updatePanelPosition(double dx);
     // The end of a drag at `velocity` px/s: the panel docks.
     Q_INVOKABLE void snapPanel(double velocity);
-    // The page's width; a docked panel stays docked, another one stays within its range.
-    Q_INVOKABLE void setViewWidth(double width);
+    // The page's width and the panel's with its handle, both the view's layout; a docked
+    // panel stays docked, another one stays within its range.
+    Q_INVOKABLE void setViewWidth(double width, double panelSpan);
     double panelRightDock() const;
 
     Q_INVOKABLE static QString speedLabel(double speed);
@@ -165,6 +162,7 @@ private:
     QVariantList _playbackSpeeds() const;
 
     const QVariant m_argument;
+    QPointer<FlightRecordService> m_recorder;
     const int m_pageId;
     MapCameraController *const m_mapController;
     TrackModel *const m_trackPoints;
@@ -177,6 +175,7 @@ private:
     double m_playbackMs = 0;
     qint64 m_lastFrameMs = 0;
     double m_viewWidth = 0;
+    double m_panelSpan = 0;
     double m_dragPosition = 0; // the panel's edge as dragged, before docking
     bool m_renderPending = false;
 };

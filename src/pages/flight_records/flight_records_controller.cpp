@@ -1,7 +1,6 @@
 #include "flight_records_controller.h"
 
 #include "console.h"
-#include "registry.h"
 #include "router.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -19,9 +18,9 @@ Result<void> noRecorder()
 
 } // namespace
 
-FlightRecordsController::FlightRecordsController(QObject *parent)
+FlightRecordsController::FlightRecordsController(FlightRecordService *recorder, QObject *parent)
     : QObject(parent),
-      m_recorder(nimbrel::Registry::find<FlightRecordService>()),
+      m_recorder(recorder),
       m_model(new FlightRecordListModel(this))
 {
 }

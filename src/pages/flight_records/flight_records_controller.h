@@ -28,7 +28,7 @@ class FlightRecordsController : public QObject
 
 public:
     // Works on the registered FlightRecordService.
-    explicit FlightRecordsController(QObject *parent = nullptr);
+    explicit FlightRecordsController(FlightRecordService *recorder, QObject *parent = nullptr);
 
     // Registry step: the first page.
     void onInit();

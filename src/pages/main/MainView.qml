@@ -137,7 +137,7 @@ AppPage {
                                                       .replace("{reason}", storeNotice.store.storeFailure) : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.type.body
                             color: AppTheme.current.onDark
                         }
                         ToolButton {
@@ -145,7 +145,7 @@ AppPage {
                             text: "close"
                             font.family: "Material Icons"
                             font.capitalization: Font.MixedCase
-                            font.pixelSize: 20
+                            font.pixelSize: AppTheme.type.headline
                             Material.foreground: AppTheme.current.onDark
                             onClicked: storeNotice.store.dismissStoreFailure()
                         }

@@ -43,7 +43,7 @@ Column {
         objectName: "mapTypeButton"
         iconName: column.appState.useVectorMap ? "map" : "satellite"
         tooltip: qsTr(column.appState.useVectorMap ? "map.vector" : "map.satellite")
-        onClicked: column.appState.updateUseVectorMap(!column.appState.useVectorMap)
+        onClicked: column.controller.toggleVectorMap()
     }
     Gap {}
     MapControlButton {

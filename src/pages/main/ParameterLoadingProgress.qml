@@ -51,7 +51,7 @@ Rectangle {
                     text: qsTr("loading.parameters")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.Medium
                     color: AppTheme.current.onDark
                 }
@@ -59,7 +59,7 @@ Rectangle {
                     objectName: "parameterProgressText"
                     text: card.record.paramProgress + "%"
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.Medium
                     color: AppTheme.current.onDark
                 }
@@ -85,7 +85,7 @@ Rectangle {
             iconName: "close"
             iconSize: 20
             color: AppTheme.current.onDark
-            onClicked: card.controller.setShowParameterProgress(false)
+            onClicked: card.controller.hideParameterProgress()
         }
     }
 }

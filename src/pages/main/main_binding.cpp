@@ -35,5 +35,13 @@ void MainBinding::dependencies()
     permanent<ConnectionService>([connectionState] { return new ConnectionService(connectionState); });
     // Last: it looks up the three services before it.
     permanent<FlightRecordService>([] { return new FlightRecordService; });
-    Registry::put(new MainController);
+    Registry::put(new MainController(services()));
+}
+
+MainController::Services MainBinding::services()
+{
+    return {.appState = AppState::instance(),
+            .link = Registry::find<ConnectionState>(),
+            .telemetry = Registry::find<TelemetryService>(),
+            .flightStore = Registry::isRegistered<DatabaseService>() ? Registry::find<DatabaseService>() : nullptr};
 }

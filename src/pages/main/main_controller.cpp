@@ -16,12 +16,12 @@
 
 using nimbrel::Registry;
 
-MainController::MainController(QObject *parent) : QObject(parent)
+MainController::MainController(Services services, QObject *parent)
+    : QObject(parent), m_telemetry(services.telemetry), m_connectionState(services.link),
+      m_appState(services.appState), m_flightStore(services.flightStore)
 {
-    m_mapController = Registry::put(new MapViewController);
-    m_connectionState = Registry::find<ConnectionState>();
-    m_flightStore = Registry::isRegistered<DatabaseService>() ? Registry::find<DatabaseService>() : nullptr;
-    m_appState = Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
+    Registry::put(m_appState, {.permanent = true, .ownership = Registry::Ownership::External});
+    m_mapController = Registry::put(new MapViewController(m_telemetry));
     // Registered now, under the home page, so that it is released with the home page.
     Registry::lazyPut<OpenipcFloatingController>([page = QPointer(this)] {
         auto *floating = new OpenipcFloatingController;
@@ -34,7 +34,7 @@ MainController::MainController(QObject *parent) : QObject(parent)
 void MainController::onInit()
 {
     nimbrel::WakeLock::enable();
-    MainMenuDialog::instance()->setHomePage(this);
+    MainMenuDialog::instance()->setHomePage(this, m_telemetry, m_connectionState);
     if (const auto ready = _initServices(); !ready) {
         LogUtil::e(QStringLiteral("服务初始化失败: ") + ready.error());
         return;
@@ -46,7 +46,7 @@ void MainController::onInit()
 void MainController::onClose()
 {
     nimbrel::WakeLock::disable();
-    MainMenuDialog::instance()->setHomePage(nullptr);
+    MainMenuDialog::instance()->setHomePage(nullptr, nullptr, nullptr);
     for (const QMetaObject::Connection &listener : std::as_const(m_linkListeners))
         disconnect(listener);
     m_linkListeners.clear();
@@ -61,7 +61,7 @@ nimbrel::Result<void> MainController::_initServices()
     // Loading happens once per process; a later entry of the home page (after the consent
     // page, which speaks the device's language) speaks the chosen language again.
     m_appState->applyLanguage();
-    auto *telemetry = Registry::find<TelemetryService>();
+    TelemetryService *telemetry = m_telemetry;
     if (!telemetry || !m_connectionState)
         return nimbrel::Error{QStringLiteral("the link services are not registered")};
     Q_ASSERT_X(!m_telemetryService, "MainController", "telemetryService is written once");
@@ -139,8 +139,7 @@ void MainController::_showUpdateDialog()
     if (!_versionInfo())
         return;
     // A modal dialog over the flight display waits until the aircraft is disarmed.
-    auto *telemetry = Registry::find<TelemetryService>();
-    TelemetryData *record = telemetry ? telemetry->telemetryData() : nullptr;
+    TelemetryData *record = m_telemetry ? m_telemetry->telemetryData() : nullptr;
     disconnect(m_heldUpdateDialog);
     if (record && record->armed()) {
         m_heldUpdateDialog = connect(record, &TelemetryData::armedChanged, this, [this, record] {
@@ -166,6 +165,11 @@ void MainController::_doUpdate()
         UiUtil::showErrorSnackBar(nimbrel::tr(QStringLiteral("update.open_failed")));
     }
     emit updateDialogCloseRequested();
+}
+
+void MainController::toggleVectorMap()
+{
+    m_appState->updateUseVectorMap(!m_appState->useVectorMap());
 }
 
 void MainController::toggleOpenIpcWindow()

@@ -44,7 +44,17 @@ class MainController : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, bool, showOpenIpcWindow, setShowOpenIpcWindow, false)
 
 public:
-    explicit MainController(QObject *parent = nullptr);
+    // The services the home page works on, handed in by its binding; any may be null in a
+    // page made without them.
+    struct Services
+    {
+        AppState *appState = nullptr;
+        ConnectionState *link = nullptr;
+        TelemetryService *telemetry = nullptr;
+        DatabaseService *flightStore = nullptr;
+    };
+
+    explicit MainController(Services services, QObject *parent = nullptr);
 
     void onInit();
     void onClose();
@@ -70,6 +80,11 @@ public:
     // then closes the dialog, forced or not.
     Q_INVOKABLE void _doUpdate();
 
+    // The close icon of the parameter-download card.
+    Q_INVOKABLE void hideParameterProgress() { setShowParameterProgress(false); }
+    // The map control that switches between the vector and the satellite map.
+    Q_INVOKABLE void toggleVectorMap();
+
     // The floating window's close button: the window goes away.
     Q_INVOKABLE void toggleOpenIpcWindow();
     // The floating window's controller, made when the window is first built; it keeps
@@ -87,6 +102,8 @@ private:
     std::optional<VersionInfo> _versionInfo() const;
 
     MapViewController *m_mapController = nullptr;
+    // Handed in; published as telemetryService once the settings are loaded.
+    TelemetryService *m_telemetry = nullptr;
     TelemetryService *m_telemetryService = nullptr;
     ConnectionState *m_connectionState = nullptr;
     AppState *m_appState = nullptr;

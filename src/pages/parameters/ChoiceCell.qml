@@ -44,7 +44,7 @@ Rectangle {
         fontSizeMode: Text.Fit
         minimumPixelSize: 10
         lineHeight: 0.95
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         font.weight: cell.marked ? Font.DemiBold : Font.Normal
         color: cell.marked ? AppTheme.current.primary : AppTheme.current.textSecondary
     }

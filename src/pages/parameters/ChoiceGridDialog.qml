@@ -35,7 +35,7 @@ AppDialog {
             text: dialog.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }

@@ -47,7 +47,7 @@ Item {
         text: row.name
         textFormat: Text.PlainText
         elide: Text.ElideRight
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.type.body
         font.weight: Font.DemiBold
         color: AppTheme.current.text
     }
@@ -75,7 +75,7 @@ Item {
         wrapMode: Text.Wrap
         maximumLineCount: 2
         elide: Text.ElideRight
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.type.caption
         lineHeight: 1.1
         color: AppTheme.current.textSecondary
     }
@@ -105,7 +105,7 @@ Item {
                 text: row.valueText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.type.body
                 font.weight: Font.Medium
                 color: AppTheme.current.chipLabel
             }
@@ -120,7 +120,7 @@ Item {
             visible: row.rangeText.length > 0
             text: row.rangeText
             textFormat: Text.PlainText
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.type.caption
             color: AppTheme.current.textSecondary
         }
 
@@ -143,7 +143,7 @@ Item {
                 text: row.unitText
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.type.caption
                 font.weight: Font.Medium
                 color: AppTheme.current.unitChipLabel
             }

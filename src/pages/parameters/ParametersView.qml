@@ -51,7 +51,7 @@ AppPage {
                 text: qsTr("parameters.title")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 18
+                font.pixelSize: AppTheme.type.title
                 font.weight: Font.DemiBold
                 color: AppTheme.current.appBarForeground
             }
@@ -96,7 +96,7 @@ AppPage {
             wrapMode: Text.Wrap
             text: parent.text
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: parent.color
         }
     }
@@ -115,7 +115,7 @@ AppPage {
         topPadding: 0
         bottomPadding: 0
         verticalAlignment: TextInput.AlignVCenter
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.text
         placeholderText: qsTr("parameters.search")
         placeholderTextColor: AppTheme.current.inputHint
@@ -173,7 +173,7 @@ AppPage {
                 text: incomplete.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.type.body
                 color: AppTheme.current.onErrorContainer
             }
         }
@@ -208,7 +208,7 @@ AppPage {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: qsTr("parameters.loading")
                 textFormat: Text.PlainText
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 color: AppTheme.current.textSecondary
             }
         }

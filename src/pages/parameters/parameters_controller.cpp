@@ -3,7 +3,6 @@
 #include "parameter_metadata.h"
 #include "parameter_row.h"
 #include "parameter_write.h"
-#include "registry.h"
 #include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -35,9 +34,8 @@ void showRefusal(const QString &code, const QString &rangeText = {})
 
 } // namespace
 
-ParametersController::ParametersController(QObject *parent)
-    : QObject(parent), m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
-      m_connectionService(nimbrel::Registry::find<ConnectionService>()),
+ParametersController::ParametersController(TelemetryService *telemetry, ConnectionService *connection, QObject *parent)
+    : QObject(parent), m_telemetryService(telemetry), m_connectionService(connection),
       m_rows(new ParameterListModel(recordOf(m_telemetryService), this)),
       m_searchWorker(this, [this] { _updateFilteredParameters(); })
 {

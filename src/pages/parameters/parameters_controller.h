@@ -55,7 +55,7 @@ public:
         std::chrono::milliseconds searchDebounce{300}; // typing filters once it stops this long
     };
 
-    explicit ParametersController(QObject *parent = nullptr);
+    ParametersController(TelemetryService *telemetry, ConnectionService *connection, QObject *parent = nullptr);
 
     void setTimings(const Timings &timings) { m_timings = timings; }
     // The clock the search waits on; the event loop's by default.

@@ -32,7 +32,7 @@ AppPage {
             visible: page.consent
             text: qsTr("privacy.title")
             textFormat: Text.PlainText
-            font.pixelSize: 24
+            font.pixelSize: AppTheme.type.display
             font.bold: true
             color: AppTheme.current.text
         }
@@ -52,7 +52,7 @@ AppPage {
                     text: qsTr("privacy.content")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     lineHeight: 1.35
                     color: AppTheme.current.text
                 }

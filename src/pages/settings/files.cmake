@@ -3,7 +3,8 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/settings/bindings/settings_binding.h pages/settings/bindings/settings_binding.cpp
     pages/settings/connection_summary.h pages/settings/connection_summary.cpp
     pages/settings/settings_controller.h pages/settings/settings_controller.cpp
-    pages/settings/settings_pages.h pages/settings/settings_pages.cpp
+    pages/settings/preferences_controller.h pages/settings/preferences_controller.cpp
+    pages/settings/bindings/settings_pages.h pages/settings/bindings/settings_pages.cpp
     pages/settings/threshold_text.h pages/settings/threshold_text.cpp
     pages/settings/views/connection_settings_view/connection_settings_controller.h
     pages/settings/views/connection_settings_view/connection_settings_controller.cpp

@@ -22,7 +22,7 @@ AppPage {
             Layout.alignment: Qt.AlignHCenter
             text: "当前连接的 USB 设备数量: " + controller.deviceCount
             textFormat: Text.PlainText
-            font.pixelSize: 22
+            font.pixelSize: AppTheme.type.headline
             color: AppTheme.current.text
         }
         Text {

@@ -7,7 +7,7 @@
 using nimbrel::print;
 
 TcpConnection::TcpConnection(QString host, int port, QObject *parent)
-    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port),
+    : SocketConnection(std::move(host), port, parent),
       m_intake(this, [this](qint64 budget) { return _take(budget); })
 {
     m_retry.setSingleShot(true);
@@ -21,8 +21,7 @@ TcpConnection::TcpConnection(QString host, int port, QObject *parent)
 void TcpConnection::connect(ConnectDone done)
 {
     disconnect();
-    if (m_port < 0 || m_port > 65535) {
-        print(QStringLiteral("TCP连接失败：端口超出范围 ") + QString::number(m_port));
+    if (!portFits(QStringLiteral("TCP"))) {
         setFailureKey(QStringLiteral("connection.reason.port_range"));
         done(false);
         return;
@@ -173,14 +172,8 @@ void TcpConnection::_finishConnect(bool connected)
 
 nimbrel::Result<void> TcpConnection::sendData(const QByteArray &data)
 {
-    if (!isConnected()) {
-        print(QStringLiteral("未连接，无法发送数据"));
+    if (!readyToSend(m_socket))
         return nimbrel::success();
-    }
-    if (!m_socket) {
-        print(QStringLiteral("无法发送数据：Socket未初始化"));
-        return nimbrel::success();
-    }
     if (m_socket->write(data) != data.size()) {
         const QString error = m_socket->errorString();
         print(QStringLiteral("TCP发送数据失败：") + error);

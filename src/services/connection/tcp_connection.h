@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection_interface.h"
+#include "socket_connection.h"
 #include "receive_pacer.h"
 
 #include <QAbstractSocket>
@@ -17,7 +17,7 @@ class QTcpSocket;
 // taken back without the operator. Received bytes go to the callback a bounded chunk per
 // turn; the socket holds at most maxBufferedBytes more, so a peer that sends faster than
 // the station takes waits on the connection instead of filling memory.
-class TcpConnection : public ConnectionInterface
+class TcpConnection : public SocketConnection
 {
     Q_OBJECT
 
@@ -32,9 +32,6 @@ public:
     void setConnectDeadline(std::chrono::milliseconds deadline) { m_deadline.setInterval(deadline); }
     // A lost link is being tried again.
     bool isRetrying() const { return m_keepTrying && !isConnected(); }
-
-    QString host() const { return m_host; }
-    int port() const { return m_port; }
 
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;
@@ -54,8 +51,6 @@ private:
     void _finishConnect(bool connected);
     std::optional<qint64> _take(qint64 budget);
 
-    const QString m_host;
-    const int m_port;
     QTcpSocket *m_socket = nullptr;
     ConnectDone m_pendingConnect;
     ReceivePacer m_intake;

@@ -9,7 +9,7 @@
 using nimbrel::print;
 
 UdpConnection::UdpConnection(QString host, int port, QObject *parent)
-    : ConnectionInterface(parent), m_host(std::move(host)), m_port(port),
+    : SocketConnection(std::move(host), port, parent),
       m_intake(this, [this](qint64) { return _takeDatagram(); })
 {
 }
@@ -23,8 +23,7 @@ void UdpConnection::connect(ConnectDone done)
         done(false);
         return;
     }
-    if (m_port < 0 || m_port > 65535) {
-        print(QStringLiteral("UDP连接失败：端口超出范围 ") + QString::number(m_port));
+    if (!portFits(QStringLiteral("UDP"))) {
         done(false);
         return;
     }
@@ -75,14 +74,8 @@ void UdpConnection::disconnect(DisconnectDone done)
 
 nimbrel::Result<void> UdpConnection::sendData(const QByteArray &data)
 {
-    if (!isConnected()) {
-        print(QStringLiteral("未连接，无法发送数据"));
+    if (!readyToSend(m_socket))
         return nimbrel::success();
-    }
-    if (!m_socket) {
-        print(QStringLiteral("无法发送数据：Socket未初始化"));
-        return nimbrel::success();
-    }
     const qint64 sent = m_socket->writeDatagram(data, m_peer, m_peerPort);
     if (sent > 0)
         return nimbrel::success();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "connection_interface.h"
+#include "socket_connection.h"
 #include "receive_pacer.h"
 
 #include <QHostAddress>
@@ -13,7 +13,7 @@ class QUdpSocket;
 // from a port of its own), and to `port` until one has come. The link counts as up once
 // the socket is bound, whether or not anything listens. Datagrams go to the callback a
 // bounded number of bytes per turn; what waits beyond stays with the system.
-class UdpConnection : public ConnectionInterface
+class UdpConnection : public SocketConnection
 {
     Q_OBJECT
 
@@ -23,9 +23,6 @@ public:
 
     UdpConnection(QString host, int port, QObject *parent = nullptr);
 
-    QString host() const { return m_host; }
-    int port() const { return m_port; }
-
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;
     nimbrel::Result<void> sendData(const QByteArray &data) override;
@@ -33,8 +30,6 @@ public:
 private:
     std::optional<qint64> _takeDatagram();
 
-    const QString m_host;
-    const int m_port;
     QHostAddress m_peer;
     quint16 m_peerPort = 0;
     QUdpSocket *m_socket = nullptr;

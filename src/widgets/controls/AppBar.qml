@@ -37,7 +37,7 @@ Rectangle {
         text: bar.title
         textFormat: Text.PlainText
         color: AppTheme.current.appBarForeground
-        font.pixelSize: 18
+        font.pixelSize: AppTheme.type.title
         font.weight: Font.DemiBold
         font.letterSpacing: 0.15
     }

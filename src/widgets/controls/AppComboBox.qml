@@ -15,7 +15,7 @@ ComboBox {
     rightPadding: 40
     topPadding: 28
     bottomPadding: 10
-    font.pixelSize: 16
+    font.pixelSize: AppTheme.type.bodyLarge
     displayText: currentIndex >= 0 ? labelOf(currentValue) : ""
 
     background: Rectangle {
@@ -33,7 +33,7 @@ ComboBox {
             text: box.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             color: box.popup.visible ? AppTheme.current.primary : AppTheme.current.inputLabel
         }
     }
@@ -65,7 +65,7 @@ ComboBox {
         contentItem: Text {
             text: box.labelOf(entry.modelData)
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: box.currentIndex === entry.index ? AppTheme.current.primary : AppTheme.current.text
             elide: Text.ElideRight
             verticalAlignment: Text.AlignVCenter

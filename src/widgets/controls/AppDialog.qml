@@ -35,7 +35,7 @@ Dialog {
         textFormat: Text.PlainText
         padding: 24
         bottomPadding: 0
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.type.headline
         font.weight: Font.DemiBold
         color: AppTheme.current.text
         wrapMode: Text.Wrap
@@ -45,7 +45,7 @@ Dialog {
         text: dialog.bodyText
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.type.body
         lineHeight: 1.2
         color: AppTheme.current.textSecondary
     }

@@ -13,7 +13,7 @@ TextField {
     rightPadding: 16
     topPadding: label.length > 0 ? 28 : 14
     bottomPadding: 10
-    font.pixelSize: 16
+    font.pixelSize: AppTheme.type.bodyLarge
     color: AppTheme.current.text
     placeholderTextColor: AppTheme.current.inputHint
     selectionColor: AppTheme.alpha(AppTheme.current.primary, 30)
@@ -37,7 +37,7 @@ TextField {
             text: field.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             color: field.activeFocus ? AppTheme.current.primary : AppTheme.current.inputLabel
         }
     }

@@ -16,7 +16,7 @@ Button {
     topPadding: 14
     bottomPadding: 14
     font.capitalization: Font.MixedCase
-    font.pixelSize: 15
+    font.pixelSize: AppTheme.type.body
     font.weight: Font.Medium
 
     contentItem: ButtonLabel {

@@ -14,7 +14,7 @@ Button {
     leftPadding: 16
     rightPadding: 16
     font.capitalization: Font.MixedCase
-    font.pixelSize: 15
+    font.pixelSize: AppTheme.type.body
     font.weight: Font.Medium
 
     contentItem: ButtonLabel {

@@ -64,7 +64,7 @@ Item {
                             Text {
                                 text: modelData.title
                                 textFormat: Text.PlainText
-                                font.pixelSize: 16
+                                font.pixelSize: AppTheme.type.bodyLarge
                                 font.weight: Font.Bold
                                 color: AppTheme.current.text
                             }
@@ -122,7 +122,7 @@ Item {
                     wrapMode: Text.Wrap
                     text: dialog.content.message
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     color: AppTheme.current.text
                 }
                 Row {

@@ -53,7 +53,7 @@ Dialog {
             anchors.centerIn: parent
             text: qsTr("dialog.main_menu.title")
             textFormat: Text.PlainText
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }
@@ -158,7 +158,7 @@ Dialog {
                                     maximumLineCount: 2
                                     elide: Text.ElideRight
                                     lineHeight: 0.95
-                                    font.pixelSize: 14
+                                    font.pixelSize: AppTheme.type.body
                                     font.weight: Font.DemiBold
                                     color: AppTheme.current.text
                                 }
@@ -170,7 +170,7 @@ Dialog {
                                     wrapMode: Text.Wrap
                                     maximumLineCount: 3
                                     elide: Text.ElideRight
-                                    font.pixelSize: 11
+                                    font.pixelSize: AppTheme.type.caption
                                     color: AppTheme.current.textSecondary
                                 }
                             }

@@ -26,7 +26,7 @@ ChoiceTile {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             maximumLineCount: 1
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: tile.labelWeight
             color: tile.labelColor
         }

@@ -79,7 +79,7 @@ OptionsDialog {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.title
                                 textFormat: Text.PlainText
-                                font.pixelSize: 15
+                                font.pixelSize: AppTheme.type.body
                                 font.weight: Font.Bold
                                 color: AppTheme.current.primary
                             }
@@ -150,7 +150,7 @@ OptionsDialog {
                         text: tile.label
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 11
+                        font.pixelSize: AppTheme.type.caption
                         color: AppTheme.current.textSecondary
                     }
                     Text {
@@ -159,7 +159,7 @@ OptionsDialog {
                         text: tile.value
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 14
+                        font.pixelSize: AppTheme.type.body
                         font.weight: Font.DemiBold
                         color: tile.valueColor
                     }
@@ -228,7 +228,7 @@ OptionsDialog {
                     Text {
                         text: chip.label
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.type.caption
                         font.weight: Font.Medium
                         color: AppTheme.current.text
                     }
@@ -236,7 +236,7 @@ OptionsDialog {
                         objectName: "sensorStatus"
                         text: chip.status
                         textFormat: Text.PlainText
-                        font.pixelSize: 11
+                        font.pixelSize: AppTheme.type.caption
                         font.weight: Font.Medium
                         color: chip.valueColor
                     }

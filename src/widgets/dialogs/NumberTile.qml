@@ -22,7 +22,7 @@ ChoiceTile {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tile.label
                 textFormat: Text.PlainText
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 font.weight: tile.labelWeight
                 color: tile.labelColor
             }
@@ -30,7 +30,7 @@ ChoiceTile {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: tile.secondLine
                 textFormat: Text.PlainText
-                font.pixelSize: 10
+                font.pixelSize: AppTheme.type.caption
                 color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
             }
         }

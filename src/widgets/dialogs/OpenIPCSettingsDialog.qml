@@ -59,7 +59,7 @@ Dialog {
             text: qsTr("dialog.openipc.title")
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 20
+            font.pixelSize: AppTheme.type.headline
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }
@@ -75,7 +75,7 @@ Dialog {
 
     component SectionTitle: Text {
         textFormat: Text.PlainText
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         font.weight: Font.Medium
         color: AppTheme.current.textSecondary
     }
@@ -107,7 +107,7 @@ Dialog {
                 text: card.value
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 color: AppTheme.current.text
             }
             MdIcon {
@@ -200,7 +200,7 @@ Dialog {
                     Layout.bottomMargin: 8
                     text: picker.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 18
+                    font.pixelSize: AppTheme.type.title
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                 }
@@ -226,7 +226,7 @@ Dialog {
                                 Layout.leftMargin: 8
                                 text: picker.labelOf(row.modelData)
                                 textFormat: Text.PlainText
-                                font.pixelSize: 16
+                                font.pixelSize: AppTheme.type.bodyLarge
                                 font.weight: row.isChosen ? Font.DemiBold : Font.Normal
                                 color: row.isChosen ? AppTheme.current.primary : AppTheme.current.text
                             }
@@ -253,7 +253,7 @@ Dialog {
         title: qsTr("dialog.openipc.channel.title")
         options: controller.channels
         chosen: controller.channel
-        onPicked: option => controller.setChannel(option)
+        onPicked: option => controller.chooseChannel(option)
     }
 
     PickerSheet {
@@ -263,6 +263,6 @@ Dialog {
         options: controller.bandwidthKeys
         chosen: controller.bandwidthKey
         labelOf: option => qsTr(option)
-        onPicked: option => controller.setBandwidthKey(option)
+        onPicked: option => controller.chooseBandwidth(option)
     }
 }

@@ -26,7 +26,7 @@ ChoiceTile {
             text: tile.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: tile.labelWeight
             color: tile.labelColor
         }
@@ -37,7 +37,7 @@ ChoiceTile {
             text: tile.value
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
         }
     }

@@ -44,7 +44,7 @@ Popup {
             text: dialog.title
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             font.weight: Font.DemiBold
             color: AppTheme.current.primary
         }

@@ -55,7 +55,7 @@ Popup {
                 Layout.fillWidth: true
                 text: qsTr("status.messages")
                 textFormat: Text.PlainText
-                font.pixelSize: 18
+                font.pixelSize: AppTheme.type.title
                 font.weight: Font.Bold
                 color: AppTheme.current.text
                 elide: Text.ElideRight
@@ -71,7 +71,7 @@ Popup {
                     anchors.centerIn: parent
                     text: String(controller.messages.count)
                     textFormat: Text.PlainText
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.Bold
                     color: AppTheme.current.primary
                 }
@@ -97,7 +97,7 @@ Popup {
                     anchors.horizontalCenter: parent.horizontalCenter
                     text: qsTr("status.no_messages")
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     color: AppTheme.current.textSecondary
                 }
             }
@@ -160,7 +160,7 @@ Popup {
                                 anchors.centerIn: parent
                                 text: entry.time
                                 textFormat: Text.PlainText
-                                font.pixelSize: 12
+                                font.pixelSize: AppTheme.type.caption
                                 font.weight: Font.Medium
                                 color: AppTheme.current.timeChipText
                             }
@@ -172,7 +172,7 @@ Popup {
                             text: entry.text
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.type.body
                             font.weight: Font.Medium
                             color: entry.color
                         }

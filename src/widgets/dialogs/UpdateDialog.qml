@@ -91,7 +91,7 @@ Dialog {
             wrapMode: Text.Wrap
             text: qsTr("update.new_version")
             textFormat: Text.PlainText
-            font.pixelSize: 22
+            font.pixelSize: AppTheme.type.headline
             font.weight: Font.Bold
             color: AppTheme.current.text
         }
@@ -106,7 +106,7 @@ Dialog {
             wrapMode: Text.Wrap
             text: qsTr("update.build_number") + (dialog.info ? dialog.info.buildNumber : "")
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.textSecondary
         }
 
@@ -139,7 +139,7 @@ Dialog {
                         width: parent.width
                         text: qsTr("update.what_new")
                         textFormat: Text.PlainText
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.type.body
                         font.weight: Font.DemiBold
                         color: AppTheme.current.text
                     }
@@ -149,7 +149,7 @@ Dialog {
                         text: dialog.description
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
-                        font.pixelSize: 14
+                        font.pixelSize: AppTheme.type.body
                         lineHeight: 1.3
                         color: AppTheme.current.textSecondary
                     }

@@ -1,8 +1,7 @@
 #include "main_menu_dialog.h"
 
-#include "connection_service.h"
+#include "connection_state.h"
 #include "console.h"
-#include "registry.h"
 #include "router.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -13,7 +12,6 @@
 #include <algorithm>
 #include <cmath>
 
-using nimbrel::Registry;
 
 namespace {
 
@@ -68,27 +66,27 @@ void MainMenuDialog::show(QObject *context, const QJSValue &onSettings)
 void MainMenuDialog::show(QObject *context, std::function<void()> onSettings)
 {
     UiUtil::clearSnackBars();
-    auto *telemetry = Registry::find<TelemetryService>();
-    auto *connection = Registry::find<ConnectionService>();
     QString missing;
-    if (!telemetry)
-        missing = QStringLiteral("TelemetryService");
-    else if (!connection)
-        missing = QStringLiteral("ConnectionService");
-    else if (!m_homePage)
+    if (!m_homePage)
         missing = QStringLiteral("MainController");
+    else if (!m_telemetry)
+        missing = QStringLiteral("TelemetryService");
+    else if (!m_link)
+        missing = QStringLiteral("ConnectionState");
     if (!missing.isEmpty()) {
         nimbrel::print(nimbrel::tr(QStringLiteral("dialog.main_menu.show_failed")) + QStringLiteral(": ") + missing
                        + QStringLiteral(" is not registered"));
         return;
     }
     m_onSettings = std::move(onSettings);
-    emit showRequested(context, telemetry->telemetryData(), connection->connectionState()->isConnected());
+    emit showRequested(context, m_telemetry->telemetryData(), m_link->isConnected());
 }
 
-void MainMenuDialog::setHomePage(QObject *controller)
+void MainMenuDialog::setHomePage(QObject *controller, TelemetryService *telemetry, ConnectionState *link)
 {
     m_homePage = controller;
+    m_telemetry = telemetry;
+    m_link = link;
 }
 
 double MainMenuDialog::dialogWidth(double screenWidth)
@@ -119,11 +117,10 @@ QVariantList MainMenuDialog::tiles(bool connected)
     return tiles;
 }
 
-bool MainMenuDialog::_parameterListComplete()
+bool MainMenuDialog::_parameterListComplete() const
 {
-    auto *telemetry = Registry::find<TelemetryService>();
     // An incomplete list has ended too: the gated pages ask for what it lacks.
-    const TelemetryData *record = telemetry ? telemetry->telemetryData() : nullptr;
+    const TelemetryData *record = m_telemetry ? m_telemetry->telemetryData() : nullptr;
     return record && (record->parameterListComplete() || record->parameterListIncomplete());
 }
 

@@ -7,6 +7,9 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
+class ConnectionState;
+class TelemetryService;
+
 class QJSEngine;
 class QQmlEngine;
 class TelemetryData;
@@ -41,9 +44,10 @@ public:
     // Nothing opens (a console line says why) while the home page's services are missing.
     Q_INVOKABLE void show(QObject *context, const QJSValue &onSettings);
     void show(QObject *context, std::function<void()> onSettings);
-    // The home page's controller while it is registered (its init step to its close step);
-    // the menu opens only over a home page whose services are set up.
-    void setHomePage(QObject *controller);
+    // The home page's controller and the services it hands on while it is registered (its
+    // init step to its close step); the menu opens only over a home page whose services
+    // are set up.
+    void setHomePage(QObject *controller, TelemetryService *telemetry, ConnectionState *link);
 
     Q_INVOKABLE static double dialogWidth(double screenWidth);
     // At least one column, however narrow the dialog.
@@ -63,8 +67,10 @@ private:
     MainMenuDialog() = default;
     double _heightShare() const { return heightShare; }
     double _tileAspectRatio() const { return tileAspectRatio; }
-    static bool _parameterListComplete();
+    bool _parameterListComplete() const;
 
     std::function<void()> m_onSettings;
     QPointer<QObject> m_homePage;
+    QPointer<TelemetryService> m_telemetry;
+    QPointer<ConnectionState> m_link;
 };

@@ -23,12 +23,12 @@ const ThemeData &theme()
     return AppTheme::instance()->current();
 }
 
-struct SectionSpec
+struct SectionTitle
 {
     const char *key;
     const char *titleKey;
 };
-const SectionSpec kSections[] = {
+const SectionTitle kSections[] = {
     {"location", "data.position"},  {"gps", "data.gps_status"},       {"flight", "data.flight_status"},
     {"battery", "data.battery"},    {"system", "data.system"},        {"sensors", "data.sensors"},
     {"performance", "data.performance"}, {"environment", "data.environment"},
@@ -165,10 +165,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
 } // namespace
 
 MoreDataController::MoreDataController(QObject *parent)
-    : QObject(parent),
-      m_pacer(new nimbrel::RenderPacer(this, [this] { _render(); })),
-      m_watch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
-      m_linkWatch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+    : RecordDialogController(kFields, {"linkStatus"}, parent),
       m_sections(new VariantListModel({"key", "title", "icon", "sensors", "tiles"}, this))
 {
     for (qsizetype i = 0; i < std::ssize(kSections); ++i) {
@@ -178,39 +175,10 @@ MoreDataController::MoreDataController(QObject *parent)
         QJSEngine::setObjectOwnership(tiles, QJSEngine::CppOwnership);
         m_tiles << tiles;
     }
-    connect(AppTheme::instance(), &AppTheme::themeChanged, m_pacer, &nimbrel::RenderPacer::request);
-    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, m_pacer,
+    connect(AppTheme::instance(), &AppTheme::themeChanged, pacer(), &nimbrel::RenderPacer::request);
+    connect(&nimbrel::Translator::instance(), &nimbrel::Translator::localeChanged, pacer(),
             &nimbrel::RenderPacer::request);
-    _render();
-}
-
-void MoreDataController::setTelemetryService(TelemetryService *service)
-{
-    if (service == m_telemetry)
-        return;
-    m_telemetry = service;
-    m_watch->watch(service ? service->telemetryData() : nullptr, kFields);
-    m_linkWatch->watch(service, {"linkStatus"});
-    m_pacer->request();
-    emit telemetryServiceChanged();
-}
-
-bool MoreDataController::shown() const
-{
-    return m_pacer->isShown();
-}
-
-void MoreDataController::setShown(bool shown)
-{
-    if (shown == m_pacer->isShown())
-        return;
-    m_pacer->setShown(shown);
-    emit shownChanged();
-}
-
-bool MoreDataController::renderPending() const
-{
-    return m_pacer->isPending();
+    render();
 }
 
 QString MoreDataController::_getSectionIcon(const QString &key)
@@ -252,7 +220,7 @@ QString MoreDataController::copyCoordinate(const QString &key) const
     return {};
 }
 
-void MoreDataController::_render()
+void MoreDataController::render()
 {
     QList<QVariantMap> sections;
     for (qsizetype i = 0; i < std::ssize(kSections); ++i) {
@@ -262,7 +230,7 @@ void MoreDataController::_render()
                                 {QStringLiteral("icon"), _getSectionIcon(key)},
                                 {QStringLiteral("sensors"), key == QLatin1String("sensors")},
                                 {QStringLiteral("tiles"), QVariant::fromValue(m_tiles.at(i))}};
-        m_tiles.at(i)->setRows(m_telemetry ? _shownTiles(key) : QList<QVariantMap>());
+        m_tiles.at(i)->setRows(telemetryService() ? _shownTiles(key) : QList<QVariantMap>());
     }
     m_sections->setRows(sections);
 }
@@ -271,10 +239,10 @@ void MoreDataController::_render()
 // a record of no aircraft shows none.
 QList<QVariantMap> MoreDataController::_shownTiles(const QString &section) const
 {
-    QList<QVariantMap> tiles = tilesOf(section, *m_telemetry->telemetryData());
-    if (m_telemetry->linkStatus() == TelemetryService::LinkStatus::live)
+    QList<QVariantMap> tiles = tilesOf(section, *telemetryService()->telemetryData());
+    if (telemetryService()->linkStatus() == TelemetryService::LinkStatus::live)
         return tiles;
-    const bool kept = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
+    const bool kept = telemetryService()->linkStatus() == TelemetryService::LinkStatus::lost;
     const QColor muted = AppTheme::instance()->current().textSecondary;
     const bool chips = section == QLatin1String("sensors");
     for (QVariantMap &tile : tiles) {

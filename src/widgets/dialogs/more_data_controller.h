@@ -1,5 +1,6 @@
 #pragma once
 
+#include "record_dialog_controller.h"
 #include "variant_list_model.h"
 
 #include <QColor>
@@ -9,43 +10,27 @@
 
 class TelemetryService;
 
-namespace nimbrel {
-class PropertyWatch;
-class RenderPacer;
-}
-
 // The more-data dialog: the whole live record as eight cards of labelled tiles (position,
 // GPS, flight state, battery, system, sensors, performance, environment), several of them
 // coloured by thresholds, followed while the dialog is open; while the record is not
 // live every value shows no value. It only reads. Rendered at most once per frame however
 // fast the record changes, and not at all while the dialog is closed.
-class MoreDataController : public QObject
+class MoreDataController : public RecordDialogController
 {
     Q_OBJECT
-    Q_MOC_INCLUDE("telemetry_service.h")
     QML_ELEMENT
 
-    Q_PROPERTY(TelemetryService *telemetryService READ telemetryService WRITE setTelemetryService NOTIFY
-                   telemetryServiceChanged)
     // The cards in order: key, title, icon, sensors (the chip card), tiles (a model of
     // key, label, value, icon, valueColor, copyText; chips: key, label, healthy, status,
     // icon, valueColor).
     Q_PROPERTY(VariantListModel *sections READ sections CONSTANT)
-    // The dialog is open (a controller without a dialog counts as shown).
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 
 public:
     explicit MoreDataController(QObject *parent = nullptr);
 
-    TelemetryService *telemetryService() const { return m_telemetry; }
-    void setTelemetryService(TelemetryService *service);
     VariantListModel *sections() const { return m_sections; }
     // The tiles of card `index`, as the card shows them.
     VariantListModel *tiles(int index) const { return m_tiles.value(index); }
-    bool shown() const;
-    void setShown(bool shown);
-    // A change of the record waits for its rendering.
-    bool renderPending() const;
 
     static QString _getSectionIcon(const QString &key);
     // Green, orange, red: above `green`, above `orange`, else (or below them when
@@ -56,18 +41,10 @@ public:
     // clipboard in full and gives the text copied; empty for any other key.
     Q_INVOKABLE QString copyCoordinate(const QString &key) const;
 
-signals:
-    void telemetryServiceChanged();
-    void shownChanged();
-
 private:
-    void _render();
+    void render() override;
     QList<QVariantMap> _shownTiles(const QString &section) const;
 
-    QPointer<TelemetryService> m_telemetry;
-    nimbrel::RenderPacer *m_pacer;
-    nimbrel::PropertyWatch *m_watch;
-    nimbrel::PropertyWatch *m_linkWatch;
     VariantListModel *m_sections;
     QList<VariantListModel *> m_tiles;
 };

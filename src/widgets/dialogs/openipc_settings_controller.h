@@ -31,6 +31,9 @@ public:
 
     // Closes every toast and starts from the stored values (140 and 20 when none).
     Q_INVOKABLE void load();
+    // The operator's picks, kept until Save.
+    Q_INVOKABLE void chooseChannel(int channel) { setChannel(channel); }
+    Q_INVOKABLE void chooseBandwidth(const QString &key) { setBandwidthKey(key); }
     // Stores the choice and answers {"channel", "bandwidth"}; null when storing failed.
     Q_INVOKABLE QVariant save();
 };

@@ -10,39 +10,9 @@
 #include <QDateTime>
 
 StatusMessagesController::StatusMessagesController(QObject *parent)
-    : QObject(parent),
-      m_pacer(new nimbrel::RenderPacer(this, [this] { _render(); })),
-      m_watch(new nimbrel::PropertyWatch(this, [this] { m_pacer->request(); })),
+    : RecordDialogController({"statusMessages"}, {}, parent),
       m_messages(new VariantListModel({"text", "severity", "icon", "color", "time"}, this))
 {
-}
-
-void StatusMessagesController::setTelemetryService(TelemetryService *service)
-{
-    if (service == m_telemetry)
-        return;
-    m_telemetry = service;
-    m_watch->watch(service ? service->telemetryData() : nullptr, {"statusMessages"});
-    m_pacer->request();
-    emit telemetryServiceChanged();
-}
-
-bool StatusMessagesController::shown() const
-{
-    return m_pacer->isShown();
-}
-
-void StatusMessagesController::setShown(bool shown)
-{
-    if (shown == m_pacer->isShown())
-        return;
-    m_pacer->setShown(shown);
-    emit shownChanged();
-}
-
-bool StatusMessagesController::renderPending() const
-{
-    return m_pacer->isPending();
 }
 
 QString StatusMessagesController::_getSeverityIcon(int severity)
@@ -81,15 +51,15 @@ QString StatusMessagesController::timeText(qint64 msecsSinceEpoch)
 
 void StatusMessagesController::clear()
 {
-    if (m_telemetry)
-        m_telemetry->telemetryData()->setStatusMessages({});
+    if (TelemetryService *telemetry = telemetryService())
+        telemetry->telemetryData()->setStatusMessages({});
 }
 
-void StatusMessagesController::_render()
+void StatusMessagesController::render()
 {
     QList<QVariantMap> rows;
-    if (m_telemetry) {
-        for (const QVariant &entry : m_telemetry->telemetryData()->statusMessages()) {
+    if (TelemetryService *telemetry = telemetryService()) {
+        for (const QVariant &entry : telemetry->telemetryData()->statusMessages()) {
             const QVariantMap message = entry.toMap();
             const int severity = message.value(QStringLiteral("severity")).toInt();
             rows << QVariantMap{{QStringLiteral("text"), message.value(QStringLiteral("text")).toString()},

@@ -5,15 +5,14 @@
 #include "console.h"
 #include "location_util.h"
 #include "map_util.h"
-#include "registry.h"
 #include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
 
-MapViewController::MapViewController(QObject *parent)
+MapViewController::MapViewController(TelemetryService *telemetry, QObject *parent)
     : QObject(parent),
       m_mapState(new MapState(this)),
-      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+      m_telemetryService(telemetry),
       m_clock(new AnimationClock(this))
 {
 }

@@ -37,7 +37,7 @@ public:
     static constexpr int goToMinSatellites = 6;   // armed, and at least this many
     static constexpr int setHomeMinSatellites = 7; // more than 6
 
-    explicit MapViewController(QObject *parent = nullptr);
+    explicit MapViewController(TelemetryService *telemetry, QObject *parent = nullptr);
 
     MapState *mapState() const { return m_mapState; }
     TelemetryService *telemetryService() const { return m_telemetryService; }

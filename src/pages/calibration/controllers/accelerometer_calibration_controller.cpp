@@ -41,8 +41,8 @@ QVariantList buildSteps()
 
 } // namespace
 
-AccelerometerCalibrationController::AccelerometerCalibrationController(QObject *parent)
-    : CalibrationController(rotation | pulse | success, parent), m_steps(buildSteps()), m_restartGuard(this, [] {})
+AccelerometerCalibrationController::AccelerometerCalibrationController(Services services, QObject *parent)
+    : CalibrationController(rotation | pulse | success, services, parent), m_steps(buildSteps()), m_restartGuard(this, [] {})
 {
     m_restartGuard.setClock(timings().clock);
     connect(this, &CalibrationController::isCalibratingChanged, this, [this, running = false]() mutable {

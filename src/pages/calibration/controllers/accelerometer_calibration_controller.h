@@ -32,7 +32,7 @@ class AccelerometerCalibrationController : public CalibrationController
 public:
     static constexpr int kSteps = 6;
 
-    explicit AccelerometerCalibrationController(QObject *parent = nullptr);
+    explicit AccelerometerCalibrationController(Services services, QObject *parent = nullptr);
 
     // Six maps of "title", "description" (translated), "image" (a resource path) and "icon".
     const QVariantList &calibrationSteps() const { return m_steps; }

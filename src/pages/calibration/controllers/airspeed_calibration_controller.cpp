@@ -7,8 +7,8 @@
 #include "ui_util.h"
 
 
-AirspeedCalibrationController::AirspeedCalibrationController(QObject *parent)
-    : CalibrationController(rotation, parent), m_statusLogs(new StatusLogModel(this))
+AirspeedCalibrationController::AirspeedCalibrationController(Services services, QObject *parent)
+    : CalibrationController(rotation, services, parent), m_statusLogs(new StatusLogModel(this))
 {
 }
 

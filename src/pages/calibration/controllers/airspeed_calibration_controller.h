@@ -23,7 +23,7 @@ class AirspeedCalibrationController : public CalibrationController
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, double, groundSpeed, setGroundSpeed, 0.0)
 
 public:
-    explicit AirspeedCalibrationController(QObject *parent = nullptr);
+    explicit AirspeedCalibrationController(Services services, QObject *parent = nullptr);
 
     void onInit() override;
 

@@ -2,14 +2,12 @@
 
 #include "animation_clock.h"
 #include "connection_state.h"
-#include "registry.h"
 #include "translator.h"
 #include "ui_util.h"
 
-CalibrationController::CalibrationController(int drivers, QObject *parent)
-    : QObject(parent), m_timings(CalibrationTimings::current()),
-      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
-      m_connectionState(nimbrel::Registry::find<ConnectionState>()),
+CalibrationController::CalibrationController(int drivers, Services services, QObject *parent)
+    : QObject(parent), m_timings(CalibrationTimings::current()), m_telemetryService(services.telemetry),
+      m_connectionState(services.link),
       m_clock(m_timings.animationClock ? m_timings.animationClock : new AnimationClock(this)), m_driverKinds(drivers)
 {
 }

@@ -42,7 +42,14 @@ public:
     enum Driver { rotation = 1, pulse = 2, success = 4 };
     using Run = std::function<void(TelemetryService &, CalibrationDone)>;
 
-    CalibrationController(int drivers, QObject *parent = nullptr);
+    // The services a page works on, handed in by its binding; either may be null.
+    struct Services
+    {
+        TelemetryService *telemetry = nullptr;
+        ConnectionState *link = nullptr;
+    };
+
+    CalibrationController(int drivers, Services services, QObject *parent = nullptr);
 
     virtual void onInit();
     virtual void onClose();

@@ -33,8 +33,8 @@ nimbrel::Result<int> truncated(double value)
 
 } // namespace
 
-CompassCalibrationController::CompassCalibrationController(QObject *parent)
-    : CalibrationController(rotation | success, parent)
+CompassCalibrationController::CompassCalibrationController(Services services, QObject *parent)
+    : CalibrationController(rotation | success, services, parent)
 {
 }
 

@@ -31,7 +31,7 @@ class CompassCalibrationController : public CalibrationController
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, int, compassAutoRot, setCompassAutoRotField, 0)
 
 public:
-    explicit CompassCalibrationController(QObject *parent = nullptr);
+    explicit CompassCalibrationController(Services services, QObject *parent = nullptr);
 
     void onInit() override;
     void onClose() override;

@@ -4,7 +4,7 @@
 #include "log_util.h"
 #include "number_text.h"
 
-LevelCalibrationController::LevelCalibrationController(QObject *parent) : CalibrationController(success, parent) {}
+LevelCalibrationController::LevelCalibrationController(Services services, QObject *parent) : CalibrationController(success, services, parent) {}
 
 void LevelCalibrationController::startCalibration()
 {

@@ -21,7 +21,7 @@ class LevelCalibrationController : public CalibrationController
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, double, yawTrim, setYawTrim, 0.0)
 
 public:
-    explicit LevelCalibrationController(QObject *parent = nullptr);
+    explicit LevelCalibrationController(Services services, QObject *parent = nullptr);
 
     Q_INVOKABLE void startCalibration();
     void completeCalibration();

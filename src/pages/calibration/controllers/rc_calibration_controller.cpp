@@ -4,7 +4,6 @@
 #include "log_util.h"
 #include "number_text.h"
 #include "parameter_write.h"
-#include "registry.h"
 #include "telemetry_data.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -38,9 +37,9 @@ std::optional<double> cachedValue(const TelemetryData &record, const QString &na
 
 } // namespace
 
-RcCalibrationController::RcCalibrationController(QObject *parent)
-    : CalibrationController(0, parent), m_channels(new VariantListModel({"channel", "value", "text", "fraction"}, this)),
-      m_connectionState(nimbrel::Registry::find<ConnectionState>())
+RcCalibrationController::RcCalibrationController(Services services, QObject *parent)
+    : CalibrationController(0, services, parent),
+      m_channels(new VariantListModel({"channel", "value", "text", "fraction"}, this)), m_connectionState(services.link)
 {
     _clearSeenPulses();
     _showChannels();

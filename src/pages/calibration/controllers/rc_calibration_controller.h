@@ -45,7 +45,7 @@ public:
     // A channel that moved less is not written: equal limits would make it dead.
     static constexpr int minimumTravel = 100;
 
-    explicit RcCalibrationController(QObject *parent = nullptr);
+    explicit RcCalibrationController(Services services, QObject *parent = nullptr);
 
     void onInit() override;
     void onClose() override;

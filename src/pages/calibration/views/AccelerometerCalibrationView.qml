@@ -61,7 +61,7 @@ AppPage {
                     Layout.fillWidth: true
                     text: page.step.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 20
+                    font.pixelSize: AppTheme.type.headline
                     font.weight: Font.Bold
                     color: AppTheme.current.text
                     elide: Text.ElideRight

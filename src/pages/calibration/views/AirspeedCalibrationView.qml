@@ -143,7 +143,7 @@ AppPage {
                 Text {
                     text: qsTr("page.airspeed_calibration.status_label")
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     font.weight: Font.Bold
                     color: AppTheme.current.text
                 }
@@ -177,7 +177,7 @@ AppPage {
                         textFormat: Text.PlainText
                         wrapMode: Text.Wrap
                         font.family: "monospace"
-                        font.pixelSize: 13
+                        font.pixelSize: AppTheme.type.caption
                         color: AppTheme.current.text
                     }
                     onCountChanged: Qt.callLater(log.positionViewAtEnd)

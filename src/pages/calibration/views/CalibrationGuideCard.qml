@@ -44,7 +44,7 @@ AppCard {
                 Layout.fillWidth: true
                 text: guide.title
                 textFormat: Text.PlainText
-                font.pixelSize: 20
+                font.pixelSize: AppTheme.type.headline
                 font.weight: Font.Bold
                 color: AppTheme.current.text
                 elide: Text.ElideRight

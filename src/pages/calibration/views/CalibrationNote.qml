@@ -42,7 +42,7 @@ Rectangle {
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
             elide: Text.ElideRight
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: note.bold ? Font.Bold : Font.Normal
             lineHeight: 1.2
             color: AppTheme.current.text

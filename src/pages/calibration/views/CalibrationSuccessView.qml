@@ -42,7 +42,7 @@ ColumnLayout {
         text: success.message
         textFormat: Text.PlainText
         wrapMode: Text.WordWrap
-        font.pixelSize: 20
+        font.pixelSize: AppTheme.type.headline
         font.weight: Font.Bold
         color: AppTheme.current.primary
     }

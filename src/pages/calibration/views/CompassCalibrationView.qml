@@ -29,7 +29,7 @@ AppPage {
             text: row.label
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.text
         }
         AppSwitch {
@@ -61,7 +61,7 @@ AppPage {
             Layout.fillWidth: true
             textFormat: Text.PlainText
             wrapMode: Text.WordWrap
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.Bold
             color: AppTheme.current.text
         }
@@ -185,7 +185,7 @@ AppPage {
                         text: qsTr("page.compass_calibration.autorot")
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
-                        font.pixelSize: 15
+                        font.pixelSize: AppTheme.type.body
                         color: AppTheme.current.text
                     }
                     AppComboBox {
@@ -260,7 +260,7 @@ AppPage {
                             anchors.centerIn: parent
                             text: Math.trunc(page.controller.calibrationProgress) + "%"
                             textFormat: Text.PlainText
-                            font.pixelSize: 14
+                            font.pixelSize: AppTheme.type.body
                             font.weight: Font.Bold
                             color: AppTheme.current.onPrimary
                         }
@@ -279,7 +279,7 @@ AppPage {
                     text: instructions.panel.heading
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     font.weight: Font.Bold
                     color: AppTheme.current.text
                 }
@@ -301,7 +301,7 @@ AppPage {
                             text: instructions.panel.rows[index]
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 15
+                            font.pixelSize: AppTheme.type.body
                             color: AppTheme.current.text
                         }
                     }
@@ -313,7 +313,7 @@ AppPage {
                     text: instructions.panel.footnote
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.type.body
                     font.italic: true
                     color: AppTheme.current.textSecondary
                 }

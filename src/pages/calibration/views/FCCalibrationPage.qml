@@ -44,7 +44,7 @@ AppPage {
                 text: qsTr("page.fc_calibration.description")
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 color: AppTheme.current.textSecondary
             }
             Repeater {

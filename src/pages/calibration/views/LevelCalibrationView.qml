@@ -45,7 +45,7 @@ AppPage {
         Text {
             text: qsTr("page.level_calibration.status.calibrating")
             textFormat: Text.PlainText
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             color: AppTheme.current.text
         }
     }

@@ -37,7 +37,7 @@ AppPage {
                     text: qsTr("fc.rc.channels")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 17
+                    font.pixelSize: AppTheme.type.bodyLarge
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                 }
@@ -122,7 +122,7 @@ AppPage {
                 Text {
                     text: qsTr("fc.rc.calibration.in_progress")
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.Medium
                     color: AppTheme.current.onPrimary
                 }

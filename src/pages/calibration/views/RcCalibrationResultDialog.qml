@@ -30,7 +30,7 @@ AppDialog {
             text: dialog.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.DemiBold
             color: AppTheme.current.text
         }
@@ -84,7 +84,7 @@ AppDialog {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "CH" + cell.modelData.channel
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                     opacity: cell.calibrated ? 1 : 0.5
@@ -99,7 +99,7 @@ AppDialog {
                         anchors.right: parent.right
                         text: cell.modelData.range
                         textFormat: Text.PlainText
-                        font.pixelSize: 14
+                        font.pixelSize: AppTheme.type.body
                         font.weight: Font.DemiBold
                         color: cell.calibrated ? AppTheme.current.primary : AppTheme.current.text
                         opacity: cell.calibrated ? 1 : 0.5
@@ -117,7 +117,7 @@ AppDialog {
                         Text {
                             text: qsTr("fc.rc.calibration.trim") + " " + cell.modelData.trim
                             textFormat: Text.PlainText
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.type.caption
                             color: AppTheme.current.warning
                         }
                     }
@@ -135,7 +135,7 @@ AppDialog {
         text: qsTr("fc.rc.calibration.trim_outside")
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.type.caption
         color: AppTheme.current.warning
     }
 }

@@ -37,7 +37,7 @@ Rectangle {
                     anchors.centerIn: parent
                     text: tile.label
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.type.caption
                     font.weight: Font.DemiBold
                     color: tile.tone
                 }
@@ -47,7 +47,7 @@ Rectangle {
                 objectName: "rcChannelValue"
                 text: tile.valueText
                 textFormat: Text.PlainText
-                font.pixelSize: 20
+                font.pixelSize: AppTheme.type.headline
                 font.weight: Font.DemiBold
                 color: tile.tone
             }

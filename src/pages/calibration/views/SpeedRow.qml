@@ -25,14 +25,14 @@ RowLayout {
         Layout.fillWidth: true
         text: row.label
         textFormat: Text.PlainText
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.text
     }
     Text {
         objectName: row.objectName + "Text"
         text: row.value
         textFormat: Text.PlainText
-        font.pixelSize: 18
+        font.pixelSize: AppTheme.type.title
         font.weight: Font.Bold
         color: row.tint
     }

@@ -3,6 +3,7 @@
 #include "basic_settings_controller.h"
 #include "failsafe_settings_controller.h"
 #include "fc_settings_controller.h"
+#include "fc_tab_services.h"
 #include "mode_settings_controller.h"
 #include "registry.h"
 #include "serial_settings_controller.h"
@@ -13,10 +14,11 @@ namespace {
 
 // A tab controller already registered stays, and none is made to be dropped.
 template <typename T>
-void registerTab()
+QObject *registerTab()
 {
-    if (!nimbrel::Registry::isRegistered<T>())
-        nimbrel::Registry::put(new T);
+    if (nimbrel::Registry::isRegistered<T>())
+        return nimbrel::Registry::find<T>();
+    return nimbrel::Registry::put(new T(fcTabServices()));
 }
 
 } // namespace
@@ -24,11 +26,11 @@ void registerTab()
 // In the screen's order.
 void FcSettingsBinding::dependencies()
 {
-    registerTab<SerialSettingsController>();
-    registerTab<ServoSettingsController>();
-    registerTab<ModeSettingsController>();
-    registerTab<FailsafeSettingsController>();
-    registerTab<ThrowSettingsController>();
-    registerTab<BasicSettingsController>();
-    nimbrel::Registry::lazyPut<FcSettingsController>([] { return new FcSettingsController; });
+    const QList<QObject *> tabs = {
+        registerTab<SerialSettingsController>(),   registerTab<ServoSettingsController>(),
+        registerTab<ModeSettingsController>(),     registerTab<FailsafeSettingsController>(),
+        registerTab<ThrowSettingsController>(),    registerTab<BasicSettingsController>(),
+    };
+    nimbrel::Registry::lazyPut<FcSettingsController>(
+        [tabs] { return new FcSettingsController(nimbrel::Registry::find<TelemetryService>(), tabs); });
 }

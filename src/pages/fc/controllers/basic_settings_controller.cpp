@@ -7,7 +7,7 @@ namespace {
 
 using Accepts = ParameterField::Accepts;
 
-ParameterField::Spec basicField(const char *name, const QString &keyBase, Accepts accepts, double initial,
+ParameterField::FieldShape basicField(const char *name, const QString &keyBase, Accepts accepts, double initial,
                                 const QString &failurePrefix)
 {
     return {.name = QString::fromLatin1(name),
@@ -21,9 +21,9 @@ ParameterField::Spec basicField(const char *name, const QString &keyBase, Accept
 
 // In request order. THR_MIN's default is 0, so 0 is a value it takes; a pitch minimum
 // points the nose down.
-const QList<ParameterField::Spec> &basicFields()
+const QList<ParameterField::FieldShape> &basicFields()
 {
-    static const QList<ParameterField::Spec> specs = {
+    static const QList<ParameterField::FieldShape> specs = {
         basicField("RTL_ALTITUDE", "fc.basic.rtl_altitude", Accepts::positive, 0.0, "设置返航高度错误: "),
         basicField("WP_LOITER_RAD", "fc.basic.wp_loiter_rad", Accepts::positive, 0.0, "设置留待模式盘旋半径错误: "),
         basicField("NAVL1_PERIOD", "fc.basic.navl1_period", Accepts::positive, 0.0, "设置盘旋时间错误: "),
@@ -42,8 +42,8 @@ const QList<ParameterField::Spec> &basicFields()
 
 const QStringList BasicSettingsController::basicParameterNames = namesOf(basicFields());
 
-BasicSettingsController::BasicSettingsController(QObject *parent)
-    : SettingsTabController({.fields = basicFields()}, parent)
+BasicSettingsController::BasicSettingsController(Services services, QObject *parent)
+    : SettingsTabController({.fields = basicFields()}, services, parent)
 {
 }
 

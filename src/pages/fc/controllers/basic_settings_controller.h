@@ -15,7 +15,7 @@ class BasicSettingsController : public SettingsTabController
 public:
     static const QStringList basicParameterNames;
 
-    explicit BasicSettingsController(QObject *parent = nullptr);
+    explicit BasicSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit();
 

@@ -52,21 +52,21 @@ void takeDocumentedActions()
         });
 }
 
-ParameterField::Spec action(const char *name, const Choices &choices, const QString &failurePrefix)
+ParameterField::FieldShape action(const char *name, const Choices &choices, const QString &failurePrefix)
 {
     return {.name = QString::fromLatin1(name), .failurePrefix = failurePrefix, .choices = &choices};
 }
 
-ParameterField::Spec timeout(const char *name, const QString &unitKey, double initial, const QString &failurePrefix)
+ParameterField::FieldShape timeout(const char *name, const QString &unitKey, double initial, const QString &failurePrefix)
 {
     return {.name = QString::fromLatin1(name), .unitKey = unitKey, .accepts = Accepts::positive, .initial = initial,
             .failurePrefix = failurePrefix};
 }
 
 // In request order. FS_SHORT_TIMEOUT and FS_OPTIONS are read and kept, never shown or written.
-const QList<ParameterField::Spec> &failsafeFields()
+const QList<ParameterField::FieldShape> &failsafeFields()
 {
-    static const QList<ParameterField::Spec> specs = {
+    static const QList<ParameterField::FieldShape> specs = {
         action("FS_GCS_ENABLE", gcsActions, "设置GCS失控保护动作错误: "),
         action("FS_GCS_ENABL", gcsEnablChoices, "设置GCS失控保护动作错误: "),
         timeout("FS_GCS_TIMEOUT", "fc.failsafe.gcs.timeout.unit", 5.0, "设置GCS失控超时时间错误: "),
@@ -80,7 +80,7 @@ const QList<ParameterField::Spec> &failsafeFields()
 }
 
 // The fields with their documented actions filled in, for a tab being made.
-const QList<ParameterField::Spec> &documentedFailsafeFields()
+const QList<ParameterField::FieldShape> &documentedFailsafeFields()
 {
     takeDocumentedActions();
     return failsafeFields();
@@ -90,9 +90,9 @@ const QList<ParameterField::Spec> &documentedFailsafeFields()
 
 const QStringList FailsafeSettingsController::failsafeParameterNames = namesOf(failsafeFields());
 
-FailsafeSettingsController::FailsafeSettingsController(QObject *parent)
+FailsafeSettingsController::FailsafeSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = documentedFailsafeFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
-                            parent)
+                            services, parent)
 {
     for (const char *name : {"FS_GCS_ENABLE", "FS_GCS_ENABL"})
         connect(field(QString::fromLatin1(name)), &ParameterField::reportedChanged, this,

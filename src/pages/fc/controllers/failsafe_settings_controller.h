@@ -24,7 +24,7 @@ class FailsafeSettingsController : public SettingsTabController
 public:
     static const QStringList failsafeParameterNames;
 
-    explicit FailsafeSettingsController(QObject *parent = nullptr);
+    explicit FailsafeSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit();
 

@@ -4,7 +4,6 @@
 #include "failsafe_settings_controller.h"
 #include "fc_settings_timings.h"
 #include "mode_settings_controller.h"
-#include "registry.h"
 #include "serial_settings_controller.h"
 #include "servo_settings_controller.h"
 #include "telemetry_data.h"
@@ -23,38 +22,32 @@ struct Tab
     const char *descKey;
     const char *icon;
     QString view;
-    std::function<QObject *()> controller;
+    const QMetaObject *controller;
 };
-
-template <typename T>
-QObject *registered()
-{
-    return nimbrel::Registry::isRegistered<T>() ? nimbrel::Registry::find<T>() : nullptr;
-}
 
 const std::array<Tab, 6> &tabTable()
 {
     static const std::array<Tab, 6> table = {{
         {"fc.settings.basic.title", "fc.settings.basic.desc", "settings",
-         QStringLiteral("pages/fc/views/tabs/BasicSettingsTab.qml"), registered<BasicSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/BasicSettingsTab.qml"), &BasicSettingsController::staticMetaObject},
         {"fc.settings.serial.title", "fc.settings.serial.desc", "settings_input_component",
-         QStringLiteral("pages/fc/views/tabs/SerialSettingsTab.qml"), registered<SerialSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/SerialSettingsTab.qml"), &SerialSettingsController::staticMetaObject},
         {"fc.settings.servo.title", "fc.settings.servo.desc", "tune",
-         QStringLiteral("pages/fc/views/tabs/ServoSettingsTab.qml"), registered<ServoSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/ServoSettingsTab.qml"), &ServoSettingsController::staticMetaObject},
         {"fc.settings.mode.title", "fc.settings.mode.desc", "flight",
-         QStringLiteral("pages/fc/views/tabs/ModeSettingsTab.qml"), registered<ModeSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/ModeSettingsTab.qml"), &ModeSettingsController::staticMetaObject},
         {"fc.settings.failsafe.title", "fc.settings.failsafe.desc", "warning",
-         QStringLiteral("pages/fc/views/tabs/FailsafeSettingsTab.qml"), registered<FailsafeSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/FailsafeSettingsTab.qml"), &FailsafeSettingsController::staticMetaObject},
         {"fc.settings.throw.title", "fc.settings.throw.desc", "next_plan",
-         QStringLiteral("pages/fc/views/tabs/ThrowSettingsTab.qml"), registered<ThrowSettingsController>},
+         QStringLiteral("pages/fc/views/tabs/ThrowSettingsTab.qml"), &ThrowSettingsController::staticMetaObject},
     }};
     return table;
 }
 
 } // namespace
 
-FcSettingsController::FcSettingsController(QObject *parent)
-    : QObject(parent), m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
+FcSettingsController::FcSettingsController(TelemetryService *telemetry, const QList<QObject *> &tabs, QObject *parent)
+    : QObject(parent), m_telemetryService(telemetry), m_tabs(tabs.cbegin(), tabs.cend()),
       m_fadeDuration(int(FcSettingsTimings::current().fade.count()))
 {
 }
@@ -80,11 +73,15 @@ QObject *FcSettingsController::tabController(int index) const
 {
     if (index < 0 || index >= int(tabTable().size()))
         return nullptr;
-    QObject *controller = tabTable()[index].controller();
-    // The registry owns it: the view's engine must not collect it.
-    if (controller)
-        QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
-    return controller;
+    const QMetaObject *type = tabTable()[index].controller;
+    for (QObject *controller : m_tabs) {
+        // The registry owns it: the view's engine must not collect it.
+        if (controller && controller->metaObject() == type) {
+            QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+            return controller;
+        }
+    }
+    return nullptr;
 }
 
 // A failure (the CRSF adapter) only ends the loading state.

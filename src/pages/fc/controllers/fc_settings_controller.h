@@ -28,7 +28,8 @@ class FcSettingsController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChangeOrFirst, bool, isLoading, setIsLoading, false)
 
 public:
-    explicit FcSettingsController(QObject *parent = nullptr);
+    // `tabs`: the tab controllers the screen's binding registered, in any order.
+    FcSettingsController(TelemetryService *telemetry, const QList<QObject *> &tabs, QObject *parent = nullptr);
 
     void onInit();
 
@@ -43,5 +44,6 @@ public:
 
 private:
     QPointer<TelemetryService> m_telemetryService;
+    QList<QPointer<QObject>> m_tabs;
     const int m_fadeDuration;
 };

@@ -29,14 +29,14 @@ const Choices &channelTable()
     return table;
 }
 
-QList<ParameterField::Spec> modeFields()
+QList<ParameterField::FieldShape> modeFields()
 {
-    QList<ParameterField::Spec> specs{{.name = QStringLiteral("FLTMODE_CH"),
+    QList<ParameterField::FieldShape> specs{{.name = QStringLiteral("FLTMODE_CH"),
                                        .titleKey = QStringLiteral("fc.mode.channel"),
                                        .descriptionKey = QStringLiteral("fc.param.desc.fltmode_ch"),
                                        .choices = &channelTable()}};
     for (int slot = 1; slot <= 6; ++slot)
-        specs << ParameterField::Spec{.name = QStringLiteral("FLTMODE%1").arg(slot),
+        specs << ParameterField::FieldShape{.name = QStringLiteral("FLTMODE%1").arg(slot),
                                       .titleKey = QStringLiteral("fc.mode.mode%1").arg(slot),
                                       .descriptionKey = QStringLiteral("fc.param.desc.fltmode%1").arg(slot),
                                       .choices = &modeTable};
@@ -51,10 +51,10 @@ bool isModeName(const QString &name)
 
 } // namespace
 
-ModeSettingsController::ModeSettingsController(QObject *parent)
+ModeSettingsController::ModeSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = modeFields(),
                              .failure = Failure::printMessage,
                              .mirrors = isModeName},
-                            parent)
+                            services, parent)
 {
 }

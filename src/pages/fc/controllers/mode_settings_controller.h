@@ -17,7 +17,7 @@ class ModeSettingsController : public SettingsTabController
     Q_PROPERTY(QList<ParameterField *> modes READ modes CONSTANT)
 
 public:
-    explicit ModeSettingsController(QObject *parent = nullptr);
+    explicit ModeSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit() { openMirroring(); }
 

@@ -23,16 +23,16 @@ const Choices protocolTable = Choices::of({
     {46, "IMU Data"}, {48, "PPP"}, {49, "i-BUS Telemetry"},
 });
 
-QList<ParameterField::Spec> serialFields()
+QList<ParameterField::FieldShape> serialFields()
 {
-    QList<ParameterField::Spec> specs;
+    QList<ParameterField::FieldShape> specs;
     for (int port = 1; port <= SerialSettingsController::portCount; ++port) {
         const QString name = SerialSettingsController::getSerialName(port);
-        specs << ParameterField::Spec{.name = name + QStringLiteral("_BAUD"),
+        specs << ParameterField::FieldShape{.name = name + QStringLiteral("_BAUD"),
                                       .titleKey = QStringLiteral("fc.serial.baud_rate"),
                                       .descriptionKey = QStringLiteral("fc.serial.baud_rate.tooltip"),
                                       .choices = &baudTable}
-              << ParameterField::Spec{.name = name + QStringLiteral("_PROTOCOL"),
+              << ParameterField::FieldShape{.name = name + QStringLiteral("_PROTOCOL"),
                                       .titleKey = QStringLiteral("fc.serial.protocol"),
                                       .descriptionKey = QStringLiteral("fc.serial.protocol.tooltip"),
                                       .choices = &protocolTable};
@@ -49,9 +49,9 @@ bool isSerialName(const QString &name)
 
 } // namespace
 
-SerialSettingsController::SerialSettingsController(QObject *parent)
+SerialSettingsController::SerialSettingsController(Services services, QObject *parent)
     : SettingsTabController(
-          {.fields = serialFields(), .mirrors = isSerialName}, parent)
+          {.fields = serialFields(), .mirrors = isSerialName}, services, parent)
 {
 }
 

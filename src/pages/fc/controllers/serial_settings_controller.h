@@ -17,7 +17,7 @@ class SerialSettingsController : public SettingsTabController, public FcErrorHan
 public:
     static constexpr int portCount = 7;
 
-    explicit SerialSettingsController(QObject *parent = nullptr);
+    explicit SerialSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit() { openMirroring(); }
     int ports() const { return portCount; }

@@ -38,23 +38,23 @@ const Choices functionTable = Choices::of({
 
 const Choices reversalTable = Choices::of({{0, "fc.servo.reversed.normal"}, {1, "fc.servo.reversed.reversed"}});
 
-ParameterField::Spec selector(int output, const char *suffix, const char *titleKey, const Choices &choices)
+ParameterField::FieldShape selector(int output, const char *suffix, const char *titleKey, const Choices &choices)
 {
     return {.name = ServoSettingsController::parameterName(output, QString::fromLatin1(suffix)),
             .titleKey = QString::fromLatin1(titleKey), .choices = &choices};
 }
 
 // A PWM width; any finite number is written, and shown as the aircraft stores it, whole.
-ParameterField::Spec pwm(int output, const char *suffix, const char *titleKey)
+ParameterField::FieldShape pwm(int output, const char *suffix, const char *titleKey)
 {
     return {.name = ServoSettingsController::parameterName(output, QString::fromLatin1(suffix)),
             .titleKey = QString::fromLatin1(titleKey), .accepts = ParameterField::Accepts::anyNumber,
             .shown = ParameterField::Shown::wholeNumber};
 }
 
-QList<ParameterField::Spec> servoFields()
+QList<ParameterField::FieldShape> servoFields()
 {
-    QList<ParameterField::Spec> specs;
+    QList<ParameterField::FieldShape> specs;
     for (int output = 1; output <= ServoSettingsController::outputCount; ++output)
         specs << selector(output, "_FUNCTION", "fc.servo.function", functionTable)
               << selector(output, "_REVERSED", "fc.servo.reversed", reversalTable)
@@ -71,11 +71,11 @@ bool isServoName(const QString &name)
 
 } // namespace
 
-ServoSettingsController::ServoSettingsController(QObject *parent)
+ServoSettingsController::ServoSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = servoFields(),
                              .failure = Failure::printMessage,
                              .mirrors = isServoName},
-                            parent)
+                            services, parent)
 {
 }
 

@@ -16,7 +16,7 @@ class ServoSettingsController : public SettingsTabController
 public:
     static constexpr int outputCount = 15;
 
-    explicit ServoSettingsController(QObject *parent = nullptr);
+    explicit ServoSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit() { openMirroring(); }
     int outputs() const { return outputCount; }

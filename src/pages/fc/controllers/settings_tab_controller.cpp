@@ -4,7 +4,6 @@
 #include "console.h"
 #include "fc_error_handler.h"
 #include "fc_settings_timings.h"
-#include "registry.h"
 #include "tab_load_sequence.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -14,19 +13,19 @@
 
 namespace {
 
-QList<ParameterField *> makeFields(const QList<ParameterField::Spec> &specs, QObject *owner)
+QList<ParameterField *> makeFields(const QList<ParameterField::FieldShape> &specs, QObject *owner)
 {
     QList<ParameterField *> fields;
-    for (const ParameterField::Spec &spec : specs)
+    for (const ParameterField::FieldShape &spec : specs)
         fields << new ParameterField(spec, owner);
     return fields;
 }
 
 } // namespace
 
-SettingsTabController::SettingsTabController(Setup setup, QObject *parent)
-    : QObject(parent), m_setup(std::move(setup)), m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
-      m_link(nimbrel::Registry::find<ConnectionState>()), m_fields(makeFields(m_setup.fields, this))
+SettingsTabController::SettingsTabController(Setup setup, Services services, QObject *parent)
+    : QObject(parent), m_setup(std::move(setup)), m_telemetryService(services.telemetry), m_link(services.link),
+      m_fields(makeFields(m_setup.fields, this))
 {
     for (ParameterField *field : m_fields)
         m_byName.insert(field->name(), field);
@@ -37,10 +36,10 @@ TelemetryService *SettingsTabController::telemetryService() const
     return m_telemetryService;
 }
 
-QStringList SettingsTabController::namesOf(const QList<ParameterField::Spec> &specs)
+QStringList SettingsTabController::namesOf(const QList<ParameterField::FieldShape> &specs)
 {
     QStringList names;
-    for (const ParameterField::Spec &spec : specs)
+    for (const ParameterField::FieldShape &spec : specs)
         names << spec.name;
     return names;
 }

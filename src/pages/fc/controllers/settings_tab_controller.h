@@ -44,9 +44,16 @@ public:
     // "fc.error.update_param" with the error, printed.
     enum class Failure { printPrefix, printMessage };
 
+    // The services a tab works on, handed in by the screen's binding; either may be null.
+    struct Services
+    {
+        TelemetryService *telemetry = nullptr;
+        ConnectionState *link = nullptr;
+    };
+
     struct Setup
     {
-        QList<ParameterField::Spec> fields{};
+        QList<ParameterField::FieldShape> fields{};
         Failure failure = Failure::printPrefix;
         QString unavailableKey = QStringLiteral("fc.param.not_reported");
         // The names a cache-only tab keeps in its map (also those it shows nowhere).
@@ -76,10 +83,10 @@ public:
     void onClose();
 
 protected:
-    SettingsTabController(Setup setup, QObject *parent);
+    SettingsTabController(Setup setup, Services services, QObject *parent);
 
     // The parameter names of `specs`, in order.
-    static QStringList namesOf(const QList<ParameterField::Spec> &specs);
+    static QStringList namesOf(const QList<ParameterField::FieldShape> &specs);
 
     TelemetryService *telemetryService() const;
     // The cache holds a parameter of one of `names`.

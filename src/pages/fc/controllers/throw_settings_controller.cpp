@@ -20,7 +20,7 @@ const ParameterField::Choices &channels()
     return table;
 }
 
-ParameterField::Spec number(const char *name, const char *titleKey, const char *unitKey)
+ParameterField::FieldShape number(const char *name, const char *titleKey, const char *unitKey)
 {
     return {.name = QString::fromLatin1(name), .titleKey = QString::fromLatin1(titleKey),
             .unitKey = QString::fromLatin1(unitKey), .accepts = ParameterField::Accepts::anyNumber,
@@ -28,9 +28,9 @@ ParameterField::Spec number(const char *name, const char *titleKey, const char *
 }
 
 // In request order: the basic card's three, then the advanced card's five.
-const QList<ParameterField::Spec> &throwFields()
+const QList<ParameterField::FieldShape> &throwFields()
 {
-    static const QList<ParameterField::Spec> specs = {
+    static const QList<ParameterField::FieldShape> specs = {
         {.name = QStringLiteral("TKOFF_THR_ENABLE"), .titleKey = QStringLiteral("fc.throw.channel"),
          .failurePrefix = QStringLiteral("更新参数失败: "), .choices = &channels()},
         number("TKOFF_ALT", "fc.throw.altitude", "fc.throw.unit.meter"),
@@ -48,9 +48,9 @@ const QList<ParameterField::Spec> &throwFields()
 
 const QStringList ThrowSettingsController::throwParameterNames = namesOf(throwFields());
 
-ThrowSettingsController::ThrowSettingsController(QObject *parent)
+ThrowSettingsController::ThrowSettingsController(Services services, QObject *parent)
     : SettingsTabController({.fields = throwFields(), .unavailableKey = QStringLiteral("fc.param.not_available")},
-                            parent)
+                            services, parent)
 {
 }
 

@@ -19,7 +19,7 @@ class ThrowSettingsController : public SettingsTabController
 public:
     static const QStringList throwParameterNames;
 
-    explicit ThrowSettingsController(QObject *parent = nullptr);
+    explicit ThrowSettingsController(Services services, QObject *parent = nullptr);
 
     void onInit();
 

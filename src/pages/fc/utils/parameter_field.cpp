@@ -17,7 +17,7 @@ ParameterField::Choices ParameterField::Choices::of(std::initializer_list<std::p
     return choices;
 }
 
-ParameterField::ParameterField(Spec spec, QObject *parent)
+ParameterField::ParameterField(FieldShape spec, QObject *parent)
     : QObject(parent), m_spec(std::move(spec)), m_range(ParameterRange::documented(m_spec.name)),
       m_value(m_spec.initial)
 {

@@ -57,7 +57,9 @@ public:
         static Choices of(std::initializer_list<std::pair<int, const char *>> entries);
     };
 
-    struct Spec
+    // What a field shows and takes: its parameter, its texts, the values it accepts and
+    // how the value reads.
+    struct FieldShape
     {
         QString name{};           // the parameter, e.g. "RTL_ALTITUDE"
         QString titleKey{};
@@ -70,7 +72,7 @@ public:
         Shown shown = Shown::shortest;    // wholeNumber: the integer part ("1500")
     };
 
-    explicit ParameterField(Spec spec, QObject *parent = nullptr);
+    explicit ParameterField(FieldShape spec, QObject *parent = nullptr);
 
     const QString &name() const { return m_spec.name; }
     const QString &titleKey() const { return m_spec.titleKey; }
@@ -105,7 +107,7 @@ signals:
     void reportedChanged();
 
 private:
-    const Spec m_spec;
+    const FieldShape m_spec;
     const std::optional<ParameterRange> m_range;
     double m_value;
     bool m_reported = false;

@@ -60,7 +60,7 @@ Item {
                 anchors.centerIn: parent
                 text: qsTr("fc.settings.unknown_page")
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 color: AppTheme.current.textSecondary
             }
         }

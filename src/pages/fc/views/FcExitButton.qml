@@ -25,7 +25,7 @@ ItemDelegate {
             text: qsTr("fc.settings.exit")
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.error
         }
     }

@@ -34,7 +34,7 @@ Rectangle {
                 text: qsTr("fc.settings.title")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 18
+                font.pixelSize: AppTheme.type.title
                 font.weight: Font.DemiBold
                 color: AppTheme.current.text
             }

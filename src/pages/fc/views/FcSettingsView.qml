@@ -20,7 +20,7 @@ AppPage {
 
         FcNavigationBar {
             Layout.fillHeight: true
-            Layout.preferredWidth: AppTheme.current.fcNavigationWidth
+            Layout.preferredWidth: 220
             controller: page.controller
             onExitClicked: Router.closePage(page.pageId)
         }

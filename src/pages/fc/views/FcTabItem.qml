@@ -58,7 +58,7 @@ ItemDelegate {
                 text: item.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.type.body
                 font.weight: item.selected ? Font.DemiBold : Font.Normal
                 color: item.selected ? AppTheme.current.fcAccent : AppTheme.current.text
             }
@@ -67,7 +67,7 @@ ItemDelegate {
                 text: item.description
                 textFormat: Text.PlainText
                 wrapMode: Text.WordWrap
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.type.caption
                 color: AppTheme.current.textSecondary
             }
         }

@@ -25,11 +25,11 @@ SettingsScrollPage {
             spacing: 12
             Image {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.preferredWidth: AppTheme.current.appIconSize
-                Layout.preferredHeight: AppTheme.current.appIconSize
+                Layout.preferredWidth: 72
+                Layout.preferredHeight: 72
                 source: "qrc:/assets/icons/icon.png"
-                sourceSize.width: AppTheme.current.appIconSize * 2
-                sourceSize.height: AppTheme.current.appIconSize * 2
+                sourceSize.width: 144
+                sourceSize.height: 144
                 fillMode: Image.PreserveAspectFit
                 smooth: true
                 mipmap: true
@@ -39,7 +39,7 @@ SettingsScrollPage {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Nimbrel"
                 textFormat: Text.PlainText
-                font.pixelSize: 24
+                font.pixelSize: AppTheme.type.display
                 font.weight: Font.DemiBold
                 color: AppTheme.current.text
             }

@@ -11,6 +11,7 @@ SettingsScrollPage {
     id: page
 
     property AppState appState
+    property PreferencesController preferences
 
     objectName: "interfaceSettingsView"
     pageTitle: qsTr("interface.settings.title")
@@ -30,7 +31,7 @@ SettingsScrollPage {
                     { value: "vertical", label: qsTr("interface.statusbar.vertical") },
                 ]
                 value: page.appState.isVerticalStatusBar ? "vertical" : "horizontal"
-                onChosen: choice => page.appState.updateStatusBarOrientation(choice === "vertical")
+                onChosen: choice => page.preferences.change("isVerticalStatusBar", choice === "vertical")
             }
             // The side only matters for a vertical bar; it keeps its value while hidden.
             SettingsChoiceRow {
@@ -42,7 +43,7 @@ SettingsScrollPage {
                     { value: "right", label: qsTr("interface.statusbar.right") },
                 ]
                 value: page.appState.isStatusBarOnLeft ? "left" : "right"
-                onChosen: choice => page.appState.updateStatusBarPosition(choice === "left")
+                onChosen: choice => page.preferences.change("isStatusBarOnLeft", choice === "left")
             }
         }
     }
@@ -78,7 +79,7 @@ SettingsScrollPage {
                     Layout.fillWidth: true
                     text: qsTr("interface.track_line.current")
                     textFormat: Text.PlainText
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     color: AppTheme.current.text
                     elide: Text.ElideRight
                 }
@@ -86,7 +87,7 @@ SettingsScrollPage {
                     Layout.fillWidth: true
                     text: qsTr("interface.track_line.tap_change")
                     textFormat: Text.PlainText
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                     elide: Text.ElideRight
                 }
@@ -94,7 +95,7 @@ SettingsScrollPage {
             ColourSwatch {
                 objectName: "trackColorSwatch"
                 colour: page.appState.trackLineColor
-                size: AppTheme.current.settingsIconTile - 8
+                size: 32
                 round: false
             }
         }
@@ -112,7 +113,7 @@ SettingsScrollPage {
                 { value: "thin", label: qsTr("interface.track_line.width.thin") },
             ]
             value: page.appState.trackLineWidth
-            onChosen: choice => page.appState.updateTrackLineWidth(choice)
+            onChosen: choice => page.preferences.change("trackLineWidth", choice)
         }
     }
 
@@ -127,7 +128,7 @@ SettingsScrollPage {
                 { value: "style3", label: qsTr("interface.aircraft.icon.style3"), image: "qrc:/assets/icon/plane3.png" },
             ]
             value: page.appState.aircraftIcon
-            onChosen: choice => page.appState.updateAircraftIcon(choice)
+            onChosen: choice => page.preferences.change("aircraftIcon", choice)
         }
     }
 
@@ -143,7 +144,7 @@ SettingsScrollPage {
                 { value: "small", label: qsTr("interface.attitude.size.small") },
             ]
             value: page.appState.attitudeBallSize
-            onChosen: choice => page.appState.updateAttitudeBallSize(choice)
+            onChosen: choice => page.preferences.change("attitudeBallSize", choice)
         }
     }
 
@@ -151,5 +152,6 @@ SettingsScrollPage {
         id: colourDialog
         objectName: "trackColorDialog"
         appState: page.appState
+        preferences: page.preferences
     }
 }

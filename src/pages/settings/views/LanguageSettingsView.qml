@@ -9,6 +9,7 @@ SettingsScrollPage {
     id: page
 
     property AppState appState
+    property PreferencesController preferences
 
     objectName: "languageSettingsView"
     pageTitle: qsTr("language.settings.title")
@@ -21,7 +22,7 @@ SettingsScrollPage {
             title: qsTr("settings.language.chinese")
             radioMark: false
             selected: page.appState.language === AppEnums.Language.chinese
-            onClicked: page.appState.updateLanguage(AppEnums.Language.chinese)
+            onClicked: page.preferences.changeLanguage(AppEnums.Language.chinese)
         }
         SettingsDivider { indented: true }
         SettingsOptionRow {
@@ -30,7 +31,7 @@ SettingsScrollPage {
             title: qsTr("settings.language.english")
             radioMark: false
             selected: page.appState.language === AppEnums.Language.english
-            onClicked: page.appState.updateLanguage(AppEnums.Language.english)
+            onClicked: page.preferences.changeLanguage(AppEnums.Language.english)
         }
     }
 }

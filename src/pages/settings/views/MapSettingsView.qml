@@ -8,6 +8,7 @@ SettingsScrollPage {
     id: page
 
     property AppState appState
+    property PreferencesController preferences
 
     objectName: "mapSettingsView"
     pageTitle: qsTr("map.settings.title")
@@ -36,7 +37,7 @@ SettingsScrollPage {
                     title: qsTr(modelData.title)
                     description: qsTr(modelData.title + ".desc")
                     selected: page.appState.mapSource === modelData.source
-                    onClicked: page.appState.updateMapSource(modelData.source)
+                    onClicked: page.preferences.change("mapSource", modelData.source)
                 }
             }
         }

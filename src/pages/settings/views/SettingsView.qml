@@ -84,7 +84,7 @@ SettingsScrollPage {
                     anchors.centerIn: parent
                     text: qsTr(page.summary.badgeKey)
                     textFormat: Text.PlainText
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.type.caption
                     font.weight: Font.Medium
                     color: AppTheme.current.primary
                 }
@@ -95,7 +95,7 @@ SettingsScrollPage {
                 visible: text.length > 0
                 text: page.summary.detail
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.type.caption
                 color: AppTheme.current.textSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -11,13 +11,15 @@ AppDialog {
     id: dialog
 
     property AppState appState
+    property PreferencesController preferences
     readonly property var palette: AppTheme.trackLinePalette
     readonly property int chosen: appState ? AppTheme.trackLinePaletteIndex(appState.trackLineColor) : -1
-    readonly property int gap: AppTheme.current.swatchSpacing
-    readonly property int perRow: Math.max(1, Math.floor((availableWidth + gap) / (AppTheme.current.swatchSize + gap)))
+    readonly property int gap: 12
+    readonly property int swatchSize: 44
+    readonly property int perRow: Math.max(1, Math.floor((availableWidth + gap) / (swatchSize + gap)))
 
     parent: Overlay.overlay
-    width: AppTheme.current.colorDialogWidth
+    width: 300
     padding: 20
     topPadding: 16
     title: qsTr("interface.color_picker.title")
@@ -57,8 +59,8 @@ AppDialog {
                             readonly property int paletteIndex: parent.first + index
 
                             objectName: "trackColor_" + paletteIndex
-                            implicitWidth: AppTheme.current.swatchSize
-                            implicitHeight: AppTheme.current.swatchSize
+                            implicitWidth: dialog.swatchSize
+                            implicitHeight: dialog.swatchSize
                             focusPolicy: Qt.NoFocus
                             contentItem: ColourSwatch {
                                 colour: choice.modelData
@@ -66,7 +68,7 @@ AppDialog {
                                 scale: choice.down ? 0.92 : 1
                             }
                             onClicked: {
-                                dialog.appState.updateTrackLineColor(choice.modelData)
+                                dialog.preferences.change("trackLineColor", choice.modelData)
                                 dialog.close()
                             }
                         }

@@ -10,6 +10,7 @@ SettingsScrollPage {
     id: page
 
     property AppState appState
+    property PreferencesController preferences
     readonly property var values: [
         appState.isTtsEnabled, appState.speedAlertEnabled, appState.speedAlertThreshold,
         appState.voltageAlertEnabled, appState.voltageAlertThreshold, appState.altitudeAlertEnabled,
@@ -42,7 +43,7 @@ SettingsScrollPage {
             iconName: "record_voice_over"
             label: qsTr("voice.settings.enable")
             checked: page.appState.isTtsEnabled
-            onToggled: on => page.appState.updateTtsEnabled(on)
+            onToggled: on => page.preferences.change("isTtsEnabled", on)
         }
     }
 
@@ -53,13 +54,13 @@ SettingsScrollPage {
             iconName: "speed"
             label: qsTr("voice.settings.speed_alert")
             checked: page.appState.speedAlertEnabled
-            onToggled: on => page.appState.updateSpeedAlertEnabled(on)
+            onToggled: on => page.preferences.change("speedAlertEnabled", on)
             AlertThresholdBox {
                 id: speedBox
                 objectName: "speedThreshold"
                 unit: "km/h"
                 threshold: page.appState.speedAlertThreshold
-                onAccepted: value => page.appState.updateSpeedAlertThreshold(value)
+                onAccepted: value => page.preferences.change("speedAlertThreshold", value)
             }
         }
         SettingsDivider { indented: true }
@@ -68,13 +69,13 @@ SettingsScrollPage {
             iconName: "battery_alert"
             label: qsTr("voice.settings.voltage_alert")
             checked: page.appState.voltageAlertEnabled
-            onToggled: on => page.appState.updateVoltageAlertEnabled(on)
+            onToggled: on => page.preferences.change("voltageAlertEnabled", on)
             AlertThresholdBox {
                 id: voltageBox
                 objectName: "voltageThreshold"
                 unit: "V"
                 threshold: page.appState.voltageAlertThreshold
-                onAccepted: value => page.appState.updateVoltageAlertThreshold(value)
+                onAccepted: value => page.preferences.change("voltageAlertThreshold", value)
             }
         }
         SettingsDivider { indented: true }
@@ -83,13 +84,13 @@ SettingsScrollPage {
             iconName: "height"
             label: qsTr("voice.settings.altitude_alert")
             checked: page.appState.altitudeAlertEnabled
-            onToggled: on => page.appState.updateAltitudeAlertEnabled(on)
+            onToggled: on => page.preferences.change("altitudeAlertEnabled", on)
             AlertThresholdBox {
                 id: altitudeBox
                 objectName: "altitudeThreshold"
                 unit: "m"
                 threshold: page.appState.altitudeAlertThreshold
-                onAccepted: value => page.appState.updateAltitudeAlertThreshold(value)
+                onAccepted: value => page.preferences.change("altitudeAlertThreshold", value)
             }
         }
     }
@@ -101,7 +102,7 @@ SettingsScrollPage {
             iconName: "flight"
             label: qsTr("voice.settings.mode_announce")
             checked: page.appState.modeAnnounceEnabled
-            onToggled: on => page.appState.updateModeAnnounceEnabled(on)
+            onToggled: on => page.preferences.change("modeAnnounceEnabled", on)
         }
         SettingsDivider { indented: true }
         SettingsSwitchRow {
@@ -109,7 +110,7 @@ SettingsScrollPage {
             iconName: "lock"
             label: qsTr("voice.settings.arm_state_announce")
             checked: page.appState.armStateAnnounceEnabled
-            onToggled: on => page.appState.updateArmStateAnnounceEnabled(on)
+            onToggled: on => page.preferences.change("armStateAnnounceEnabled", on)
         }
     }
 }

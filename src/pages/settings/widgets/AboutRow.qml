@@ -16,7 +16,7 @@ AbstractButton {
     property bool link: false
 
     Layout.fillWidth: true
-    implicitHeight: AppTheme.current.infoRowHeight
+    implicitHeight: 44
     hoverEnabled: link
     focusPolicy: Qt.NoFocus
     leftPadding: 16
@@ -38,7 +38,7 @@ AbstractButton {
         Text {
             text: row.title
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             color: AppTheme.current.text
         }
         Text {
@@ -47,7 +47,7 @@ AbstractButton {
             horizontalAlignment: Text.AlignRight
             text: row.value
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             font.weight: row.link ? Font.Medium : Font.Normal
             color: row.link ? AppTheme.current.infoAccent : AppTheme.current.textSecondary
             elide: Text.ElideLeft

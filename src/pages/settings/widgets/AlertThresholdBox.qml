@@ -29,8 +29,8 @@ Rectangle {
         field.cursorPosition = field.text.length
     }
 
-    implicitWidth: AppTheme.current.thresholdBoxWidth
-    implicitHeight: AppTheme.current.thresholdBoxHeight
+    implicitWidth: 100
+    implicitHeight: 36
     radius: 8
     color: AppTheme.current.surfaceVariant
     border.width: field.activeFocus ? 1 : 0
@@ -48,7 +48,7 @@ Rectangle {
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         clip: true
-        font.pixelSize: 15
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.text
         selectionColor: AppTheme.alpha(AppTheme.current.primary, 30)
         selectByMouse: true
@@ -63,7 +63,7 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         text: box.unit
         textFormat: Text.PlainText
-        font.pixelSize: 13
+        font.pixelSize: AppTheme.type.caption
         color: AppTheme.current.textSecondary
     }
 }

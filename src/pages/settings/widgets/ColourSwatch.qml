@@ -8,7 +8,7 @@ Item {
     id: swatch
 
     property color colour
-    property int size: AppTheme.current.swatchSize
+    property int size: 44
     property bool round: true
     property bool checked: false
 

@@ -27,7 +27,7 @@ ColumnLayout {
         visible: row.heading.length > 0
         text: row.heading
         textFormat: Text.PlainText
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.textSecondary
         elide: Text.ElideRight
     }
@@ -48,7 +48,7 @@ ColumnLayout {
                 objectName: row.optionName + "_" + modelData.value
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
-                implicitHeight: Math.max(AppTheme.current.settingsOptionHeight - 8,
+                implicitHeight: Math.max(48,
                                          implicitContentHeight + topPadding + bottomPadding)
                 focusPolicy: Qt.NoFocus
                 padding: 8
@@ -73,10 +73,10 @@ ColumnLayout {
                             anchors.horizontalCenter: parent.horizontalCenter
                             visible: !!tile.modelData.image
                             source: tile.modelData.image || ""
-                            width: AppTheme.current.optionImageSize
-                            height: AppTheme.current.optionImageSize
-                            sourceSize.width: AppTheme.current.optionImageSize * 2
-                            sourceSize.height: AppTheme.current.optionImageSize * 2
+                            width: 20
+                            height: 20
+                            sourceSize.width: 20 * 2
+                            sourceSize.height: 20 * 2
                             fillMode: Image.PreserveAspectFit
                             smooth: true
                         }
@@ -85,7 +85,7 @@ ColumnLayout {
                             horizontalAlignment: Text.AlignHCenter
                             text: tile.modelData.label
                             textFormat: Text.PlainText
-                            font.pixelSize: 15
+                            font.pixelSize: AppTheme.type.body
                             font.weight: tile.selected ? Font.DemiBold : Font.Normal
                             color: tile.selected ? AppTheme.current.primary : AppTheme.current.text
                             elide: Text.ElideRight

@@ -8,7 +8,7 @@ Rectangle {
     property bool indented: false
 
     Layout.fillWidth: true
-    Layout.leftMargin: indented ? 16 + AppTheme.current.settingsIconTile + 16 : 0
+    Layout.leftMargin: indented ? 72 : 0
     implicitHeight: 1
     color: AppTheme.current.divider
 }

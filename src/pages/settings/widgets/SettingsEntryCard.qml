@@ -49,7 +49,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: card.title
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 font.weight: card.titleBold ? Font.Bold : Font.Medium
                 color: AppTheme.current.text
                 elide: Text.ElideRight
@@ -72,7 +72,7 @@ AbstractButton {
             objectName: "cardSubtitle"
             text: card.subtitle
             textFormat: Text.PlainText
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.type.caption
             color: card.subtitleColor
             elide: Text.ElideRight
         }

@@ -7,8 +7,8 @@ Rectangle {
     property string iconName
     property color tint: AppTheme.current.primary
 
-    implicitWidth: AppTheme.current.settingsIconTile
-    implicitHeight: AppTheme.current.settingsIconTile
+    implicitWidth: 40
+    implicitHeight: 40
     radius: 10
     color: AppTheme.alpha(tint, 10)
 

@@ -18,7 +18,7 @@ AbstractButton {
     property bool radioMark: true
 
     Layout.fillWidth: true
-    implicitHeight: Math.max(AppTheme.current.settingsOptionHeight, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
     focusPolicy: Qt.NoFocus
     leftPadding: 16
     rightPadding: 16
@@ -43,7 +43,7 @@ AbstractButton {
                 Layout.fillWidth: true
                 text: row.title
                 textFormat: Text.PlainText
-                font.pixelSize: 16
+                font.pixelSize: AppTheme.type.bodyLarge
                 font.weight: row.selected ? Font.DemiBold : Font.Normal
                 color: row.selected ? AppTheme.current.primary : AppTheme.current.text
                 elide: Text.ElideRight
@@ -53,7 +53,7 @@ AbstractButton {
                 visible: row.description.length > 0
                 text: row.description
                 textFormat: Text.PlainText
-                font.pixelSize: 13
+                font.pixelSize: AppTheme.type.caption
                 color: AppTheme.current.textSecondary
                 elide: Text.ElideRight
             }

@@ -5,13 +5,15 @@ import Nimbrel
 import Nimbrel.Core
 
 // A settings page: the app bar over one scrolling column, centred and no wider than the
-// theme's settings column. A tap beside the rows takes the focus, which ends the editing
+// settings column. A tap beside the rows takes the focus, which ends the editing
 // of a box.
 AppPage {
     id: page
 
     default property alias content: column.data
     property alias flickable: flick
+    // The column's widest, centred on wide windows.
+    readonly property int maxContentWidth: 760
 
     Flickable {
         id: flick
@@ -35,7 +37,7 @@ AppPage {
             id: column
             x: (flick.width - width) / 2
             y: 16
-            width: Math.min(flick.width - 32, AppTheme.current.settingsContentWidth)
+            width: Math.min(flick.width - 32, page.maxContentWidth)
             spacing: 8
         }
     }

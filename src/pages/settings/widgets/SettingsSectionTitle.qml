@@ -24,7 +24,7 @@ RowLayout {
         Layout.fillWidth: true
         text: parent.text
         textFormat: Text.PlainText
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         font.weight: Font.DemiBold
         color: AppTheme.current.primary
         elide: Text.ElideRight

@@ -18,7 +18,7 @@ Control {
     signal toggled(bool checked)
 
     Layout.fillWidth: true
-    implicitHeight: Math.max(AppTheme.current.settingsOptionHeight, implicitContentHeight + topPadding + bottomPadding)
+    implicitHeight: Math.max(56, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 16
     rightPadding: 12
     topPadding: 6
@@ -33,7 +33,7 @@ Control {
             Layout.fillWidth: true
             text: row.label
             textFormat: Text.PlainText
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             color: AppTheme.current.text
             elide: Text.ElideRight
         }

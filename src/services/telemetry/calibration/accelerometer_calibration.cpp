@@ -2,6 +2,7 @@
 
 #include "command_exchange.h"
 #include "console.h"
+#include "mavlink_messages.h"
 
 namespace mavlink = nimbrel::mavlink;
 

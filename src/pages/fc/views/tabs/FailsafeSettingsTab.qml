@@ -31,7 +31,7 @@ SettingsTabFlickable {
             Text {
                 text: section.title
                 textFormat: Text.PlainText
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 font.weight: Font.Medium
                 color: AppTheme.current.text
             }

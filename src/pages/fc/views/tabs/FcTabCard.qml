@@ -47,7 +47,7 @@ AppCard {
                     anchors.verticalCenter: parent.verticalCenter
                     text: card.title
                     textFormat: Text.PlainText
-                    font.pixelSize: 17
+                    font.pixelSize: AppTheme.type.bodyLarge
                     font.weight: Font.DemiBold
                     color: AppTheme.current.onPrimary
                 }

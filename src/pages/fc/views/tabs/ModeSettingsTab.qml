@@ -47,7 +47,7 @@ SettingsTabFlickable {
                     text: qsTr(modelData.titleKey)
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     color: AppTheme.current.text
                 }
                 SettingControl {

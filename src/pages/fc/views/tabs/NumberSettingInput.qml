@@ -39,7 +39,7 @@ TextField {
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
-    font.pixelSize: 15
+    font.pixelSize: AppTheme.type.body
     color: AppTheme.current.text
     selectionColor: AppTheme.alpha(AppTheme.current.fcAccent, 30)
     selectedTextColor: AppTheme.current.text
@@ -88,7 +88,7 @@ TextField {
         visible: input.field.reported && input.field.unitKey !== ""
         text: input.field.unitKey !== "" ? qsTr(input.field.unitKey) : ""
         textFormat: Text.PlainText
-        font.pixelSize: 14
+        font.pixelSize: AppTheme.type.body
         color: AppTheme.current.textSecondary
     }
 }

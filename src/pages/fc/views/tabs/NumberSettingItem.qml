@@ -41,7 +41,7 @@ Rectangle {
                 text: qsTr(item.field.titleKey)
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 15
+                font.pixelSize: AppTheme.type.body
                 font.weight: Font.Medium
                 color: AppTheme.current.text
             }
@@ -52,7 +52,7 @@ Rectangle {
             text: qsTr(item.field.descriptionKey)
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
-            font.pixelSize: 13
+            font.pixelSize: AppTheme.type.caption
             color: AppTheme.current.fcDescription
         }
         SettingControl {

@@ -9,6 +9,8 @@ Flickable {
     id: page
 
     default property alias cards: column.data
+    // As wide as the settings pages' column at most.
+    readonly property int maxContentWidth: 760
 
     contentHeight: column.implicitHeight + 32
     clip: true
@@ -19,7 +21,7 @@ Flickable {
         id: column
         x: (page.width - width) / 2
         y: 16
-        width: Math.min(page.width - 32, AppTheme.current.settingsContentWidth)
+        width: Math.min(page.width - 32, page.maxContentWidth)
         spacing: 12
     }
 }

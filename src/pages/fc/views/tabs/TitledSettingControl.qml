@@ -29,7 +29,7 @@ ColumnLayout {
         Text {
             text: qsTr(titled.field.titleKey)
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: Font.Medium
             color: AppTheme.current.text
         }

@@ -48,7 +48,7 @@ AppPage {
             Layout.fillWidth: true
             text: parent.title
             textFormat: Text.PlainText
-            font.pixelSize: 17
+            font.pixelSize: AppTheme.type.bodyLarge
             font.weight: Font.DemiBold
             color: AppTheme.current.text
             wrapMode: Text.WordWrap
@@ -75,7 +75,7 @@ AppPage {
             Layout.fillWidth: true
             text: parent.title
             textFormat: Text.PlainText
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             font.weight: Font.DemiBold
             color: AppTheme.current.text
             wrapMode: Text.WordWrap
@@ -244,7 +244,7 @@ AppPage {
                                       : page.isConnected ? qsTr("connection.settings.status_connected")
                                                          : qsTr("connection.settings.status_disconnected")
                                 textFormat: Text.PlainText
-                                font.pixelSize: 18
+                                font.pixelSize: AppTheme.type.title
                                 font.weight: Font.DemiBold
                                 color: AppTheme.current.text
                                 elide: Text.ElideRight
@@ -255,7 +255,7 @@ AppPage {
                                 text: page.isConnected ? controller.connectedText(page.connectionType)
                                                        : qsTr("connection.settings.disconnected")
                                 textFormat: Text.PlainText
-                                font.pixelSize: 14
+                                font.pixelSize: AppTheme.type.body
                                 color: AppTheme.current.textSecondary
                                 elide: Text.ElideRight
                             }
@@ -334,7 +334,7 @@ AppPage {
                                     anchors.horizontalCenter: parent.horizontalCenter
                                     text: qsTr("connection.serial.scanning")
                                     textFormat: Text.PlainText
-                                    font.pixelSize: 14
+                                    font.pixelSize: AppTheme.type.body
                                     color: AppTheme.current.textSecondary
                                 }
                                 BusyIndicator {
@@ -369,7 +369,7 @@ AppPage {
                                     text: qsTr("connection.serial.no_ports")
                                     textFormat: Text.PlainText
                                     wrapMode: Text.Wrap
-                                    font.pixelSize: 14
+                                    font.pixelSize: AppTheme.type.body
                                     color: AppTheme.current.warning
                                 }
                             }
@@ -390,7 +390,7 @@ AppPage {
                                 // Labels arrive after the names; the shown text follows them.
                                 displayText: currentIndex >= 0 && controller.portDescriptions
                                              ? controller.portLabel(currentValue) : ""
-                                onActivated: index => controller.setSelectedPort(controller.availablePorts[index])
+                                onActivated: index => controller.choosePort(controller.availablePorts[index])
                             }
                             AppComboBox {
                                 objectName: "baudSelector"
@@ -398,7 +398,7 @@ AppPage {
                                 label: qsTr("connection.serial.baud_rate")
                                 model: controller.baudRates
                                 currentIndex: controller.baudRates.indexOf(controller.selectedBaudRate)
-                                onActivated: index => controller.setSelectedBaudRate(controller.baudRates[index])
+                                onActivated: index => controller.chooseBaudRate(controller.baudRates[index])
                             }
                         }
                     }

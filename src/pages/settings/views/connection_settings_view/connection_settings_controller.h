@@ -36,6 +36,9 @@ public:
     // Lists the ports on a worker, selects the first, then fetches their labels on another
     // worker. The results are dropped when the page has closed or a newer scan started.
     Q_INVOKABLE void refreshSerialPorts();
+    // The operator's choices in the port and rate lists.
+    Q_INVOKABLE void choosePort(const QString &port) { setSelectedPort(port); }
+    Q_INVOKABLE void chooseBaudRate(int rate) { setSelectedBaudRate(rate); }
     // Stores the chosen port and rate, then connects; `pageId` closes on success.
     Q_INVOKABLE void connectSerial(int pageId);
     Q_INVOKABLE QString portLabel(const QString &port) const;

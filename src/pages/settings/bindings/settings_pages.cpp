@@ -2,6 +2,7 @@
 
 #include "app_state.h"
 #include "connection_service.h"
+#include "preferences_controller.h"
 #include "registry.h"
 #include "settings_controller.h"
 #include "telemetry_service.h"
@@ -12,7 +13,9 @@ namespace {
 
 QVariantMap withAppState()
 {
-    return {{QStringLiteral("appState"), QVariant::fromValue(AppState::instance())}};
+    AppState *state = AppState::instance();
+    return {{QStringLiteral("appState"), QVariant::fromValue(state)},
+            {QStringLiteral("preferences"), QVariant::fromValue(PreferencesController::of(state))}};
 }
 
 // The About page reads its controller's values once, as it is built. Opened without the
