@@ -393,7 +393,11 @@ private slots:
         const QGeoCoordinate tapped = page.camera().screenToGeo(page.map()->mapFromScene(tap));
         QTest::mouseClick(page.window(), Qt::LeftButton, {}, tap);
         QTRY_VERIFY(page.popupOpened(QStringLiteral("waypointTypeDialog")));
-        page.click(page.item(QStringLiteral("waypointType_19")));
+        // Open is not yet grown: the dialog takes its content's height a layout pass later,
+        // and until then a click at the choice lands outside it and closes it.
+        QQuickItem *choice = page.item(QStringLiteral("waypointType_19"));
+        QTRY_VERIFY(page.popupHolds(QStringLiteral("waypointTypeDialog"), choice));
+        page.click(choice);
         QTRY_VERIFY(!page.popupOpen(QStringLiteral("waypointTypeDialog")));
         QCOMPARE(page.controller->waypoints().size(), 1);
         QCOMPARE(page.controller->waypoints().at(0).command(), 19);
