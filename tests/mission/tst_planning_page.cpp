@@ -8,6 +8,7 @@
 #include "waypoint_pin.h"
 
 #include <QtMath>
+#include <QtQuickTest/quicktest.h>
 #include <cmath>
 
 using namespace fixtures;
@@ -339,6 +340,38 @@ private slots:
         vehicle.stopSending(fix);
         vehicle.sendEvery(10, GpsRawInt{.fix_type = 3, .lat = 399050000, .lon = 1164080000, .satellites_visible = 3});
         QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), nimbrel::test::kStateWaitMs);
+    }
+
+    // A row's information fits its share of the row or wraps onto another line: no text is
+    // cut, at either window size and in either language.
+    void theRowsInformationIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "zh_CN"})
+            for (const QSize &size : {QSize(1280, 800), QSize(800, 600)})
+                QTest::addRow("%s, %dx%d", locale, size.width(), size.height()) << locale << size;
+    }
+    void theRowsInformationIsNeverCut()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        PlanningPage page(locale);
+        page.window()->resize(size);
+        page.controller->replaceWaypoints({item(19, kCentre, 30, 1, 80, 1), item(31, north(kCentre, 200), 1, 60),
+                                           item(21, north(kCentre, 400), 15, 1.9)});
+        QTRY_VERIFY(page.item(QStringLiteral("waypointRow_2")));
+        QVERIFY(QQuickTest::qWaitForPolish(page.window()));
+        for (int row = 0; row < 3; ++row) {
+            const QList<QQuickItem *> texts =
+                PlanningPage::named(page.item(QStringLiteral("waypointRow_%1").arg(row)), QStringLiteral("infoText"));
+            QVERIFY(!texts.isEmpty());
+            for (QQuickItem *text : texts) {
+                const QByteArray shown = text->property("text").toString().toUtf8();
+                QVERIFY2(!text->property("truncated").toBool(), shown + " is cut");
+                QVERIFY2(text->property("contentWidth").toDouble() <= text->width() + 0.5, shown + " runs over");
+            }
+        }
     }
 
     // A card shows its item as its row kind describes it; its buttons open the editor and

@@ -52,7 +52,7 @@ Item {
                 objectName: "landingApproaches"
                 model: WaypointCommandFilter {
                     sourceModel: area.controller.waypoints
-                    commands: [21]
+                    mark: WaypointCommandFilter.LandingApproach
                 }
                 delegate: LandingApproach {
                     heading: area.heading
@@ -65,7 +65,7 @@ Item {
                 objectName: "loiterCircles"
                 model: WaypointCommandFilter {
                     sourceModel: area.controller.waypoints
-                    commands: [19, 31]
+                    mark: WaypointCommandFilter.LoiterCircle
                 }
                 delegate: MapCircle {
                     required property var waypoint
