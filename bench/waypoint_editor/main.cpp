@@ -11,7 +11,6 @@
 #include "registry.h"
 #include "slider_setting.h"
 #include "test_environment.h"
-#include "waypoint_edit_factory.h"
 #include "waypoint_factory.h"
 
 #include <QGuiApplication>
@@ -40,7 +39,7 @@ int main(int argc, char *argv[])
     env.useLocale(QStringLiteral("en_US"));
 
     nimbrel::Registry::setCurrentOwner(kPageOwner);
-    nimbrel::Registry::put(WaypointEditFactory::createController(
+    nimbrel::Registry::put(new BaseWaypointEditController(
         WaypointFactory::createWaypoint(16, 3, QGeoCoordinate(39.9, 116.4), 120, false, true, 5, 10, 20)));
     nimbrel::Registry::setCurrentOwner(0);
 

@@ -15,11 +15,13 @@ list(APPEND NIMBREL_CORE_SOURCES
     models/waypoint/mission_command.h models/waypoint/mission_command.cpp
     models/waypoint/waypoint_factory.h models/waypoint/waypoint_factory.cpp
     models/waypoint/waypoint_adapter.h models/waypoint/waypoint_adapter.cpp
-    models/waypoint/waypoint_types/normal_waypoint.h models/waypoint/waypoint_types/normal_waypoint.cpp
-    models/waypoint/waypoint_types/loiter_time_waypoint.h models/waypoint/waypoint_types/loiter_time_waypoint.cpp
-    models/waypoint/waypoint_types/rtl_waypoint.h models/waypoint/waypoint_types/rtl_waypoint.cpp
-    models/waypoint/waypoint_types/land_waypoint.h models/waypoint/waypoint_types/land_waypoint.cpp
-    models/waypoint/waypoint_types/loiter_alt_waypoint.h models/waypoint/waypoint_types/loiter_alt_waypoint.cpp
-    models/waypoint/waypoint_types/vtol_takeoff_waypoint.h models/waypoint/waypoint_types/vtol_takeoff_waypoint.cpp
-    models/waypoint/waypoint_types/vtol_land_waypoint.h models/waypoint/waypoint_types/vtol_land_waypoint.cpp
+    models/waypoint/waypoint_kinds.h models/waypoint/waypoint_kinds.cpp
+    models/waypoint/named_waypoint_kinds.h
+    models/waypoint/waypoint_types/normal_waypoint.h
+    models/waypoint/waypoint_types/loiter_time_waypoint.h
+    models/waypoint/waypoint_types/rtl_waypoint.h
+    models/waypoint/waypoint_types/land_waypoint.h
+    models/waypoint/waypoint_types/loiter_alt_waypoint.h
+    models/waypoint/waypoint_types/vtol_takeoff_waypoint.h
+    models/waypoint/waypoint_types/vtol_land_waypoint.h
 )

@@ -64,6 +64,16 @@ struct PlanningPage
         const QObject *popup = env.findObject(name);
         return popup && popup->property("opened").toBool();
     }
+    // `target` lies inside the open popup's frame, where a click on it lands on it.
+    bool popupHolds(const QString &name, QQuickItem *target) const
+    {
+        const QObject *popup = env.findObject(name);
+        if (!popup || !target || !popup->property("opened").toBool())
+            return false;
+        const QRectF frame(popup->property("x").toDouble(), popup->property("y").toDouble(),
+                           popup->property("width").toDouble(), popup->property("height").toDouble());
+        return frame.contains(centreOf(target));
+    }
     SlippyMap *map() const { return qobject_cast<SlippyMap *>(item(QStringLiteral("missionMap"))); }
     MapCamera camera() const { return *controller->mapController()->camera(); }
     TelemetryService *telemetry() const { return nimbrel::Registry::find<TelemetryService>(); }

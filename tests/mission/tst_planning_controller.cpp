@@ -37,23 +37,27 @@ class TestPlanningController : public QObject
 
 private slots:
     // The kind dialog offers the seven kinds in order; each choice adds one item at the
-    // tapped place with its kind's fields all 0, 120 m up, or on the ground for a landing.
+    // tapped place with its kind's defaults (the values its editor shows: 0, but the
+    // loiters' smallest radius of 10 m), 120 m up, or on the ground for a landing.
     void eachKindIsAddedFromTheDialog_data()
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<double>("altitude");
-        QTest::newRow("waypoint") << 16 << 120.0;
-        QTest::newRow("loiter") << 19 << 120.0;
-        QTest::newRow("loiter to altitude") << 31 << 120.0;
-        QTest::newRow("land") << 21 << 0.0;
-        QTest::newRow("return to launch") << 20 << 120.0;
-        QTest::newRow("vtol takeoff") << 84 << 120.0;
-        QTest::newRow("vtol land") << 85 << 0.0;
+        QTest::addColumn<QList<double>>("params");
+        const QList<double> zero{0, 0, 0, 0};
+        QTest::newRow("waypoint") << 16 << 120.0 << zero;
+        QTest::newRow("loiter") << 19 << 120.0 << QList<double>{0, 0, 10, 0};
+        QTest::newRow("loiter to altitude") << 31 << 120.0 << QList<double>{0, 10, 0, 0};
+        QTest::newRow("land") << 21 << 0.0 << zero;
+        QTest::newRow("return to launch") << 20 << 120.0 << zero;
+        QTest::newRow("vtol takeoff") << 84 << 120.0 << zero;
+        QTest::newRow("vtol land") << 85 << 0.0 << zero;
     }
     void eachKindIsAddedFromTheDialog()
     {
         QFETCH(int, command);
         QFETCH(double, altitude);
+        QFETCH(QList<double>, params);
         Planner p;
         QVariantList types = p.controller->waypointTypes();
         QStringList offered;
@@ -65,7 +69,8 @@ private slots:
 
         QSignalSpy announced(p.controller, &MissionPlanningController::waypointsChanged);
         QVERIFY(p.add(kA, command));
-        QCOMPARE(p.plan(), (QList<Waypoint>{Waypoint(0, kA, altitude, command, 0, 0, 0, 0, false, false)}));
+        QCOMPARE(p.plan(), (QList<Waypoint>{Waypoint(0, kA, altitude, command, params[0], params[1], params[2],
+                                                     params[3], false, false)}));
         QCOMPARE(announced.count(), 1);
         QVERIFY(p.controller->isAddingMode());
         QCOMPARE(p.toastMessages(),
@@ -179,7 +184,7 @@ private slots:
         const Waypoint moved = p.plan().at(1);
         QVERIFY(!near(moved.position(), kB, 10));
         QVERIFY(near(moved.position(), p.camera().center()));
-        QCOMPARE(moved, Waypoint(1, moved.position(), 120, 19, 0, 0, 0, 0, false, false));
+        QCOMPARE(moved, Waypoint(1, moved.position(), 120, 19, 0, 0, 10, 0, false, false));
         QCOMPARE(p.plan().at(0).position(), kA);
         QCOMPARE(p.plan().at(2).position(), kC);
 

@@ -10,6 +10,7 @@
 
 #include <QSet>
 #include <QtMath>
+#include <QtQuickTest/quicktest.h>
 #include <cmath>
 
 using namespace fixtures;
@@ -400,6 +401,38 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), nimbrel::test::kStateWaitMs);
     }
 
+    // A row's information fits its share of the row or wraps onto another line: no text is
+    // cut, at either window size and in either language.
+    void theRowsInformationIsNeverCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "zh_CN"})
+            for (const QSize &size : {QSize(1280, 800), QSize(800, 600)})
+                QTest::addRow("%s, %dx%d", locale, size.width(), size.height()) << locale << size;
+    }
+    void theRowsInformationIsNeverCut()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        PlanningPage page(locale);
+        page.window()->resize(size);
+        page.controller->replaceWaypoints({item(19, kCentre, 30, 1, 80, 1), item(31, north(kCentre, 200), 1, 60),
+                                           item(21, north(kCentre, 400), 15, 1.9)});
+        QTRY_VERIFY(page.item(QStringLiteral("waypointRow_2")));
+        QVERIFY(QQuickTest::qWaitForPolish(page.window()));
+        for (int row = 0; row < 3; ++row) {
+            const QList<QQuickItem *> texts =
+                PlanningPage::named(page.item(QStringLiteral("waypointRow_%1").arg(row)), QStringLiteral("infoText"));
+            QVERIFY(!texts.isEmpty());
+            for (QQuickItem *text : texts) {
+                const QByteArray shown = text->property("text").toString().toUtf8();
+                QVERIFY2(!text->property("truncated").toBool(), shown + " is cut");
+                QVERIFY2(text->property("contentWidth").toDouble() <= text->width() + 0.5, shown + " runs over");
+            }
+        }
+    }
+
     // A card shows its item as its row kind describes it; its buttons open the editor and
     // delete (after the confirmation), a tap elsewhere on it focuses the item.
     void theCardsActOnTheirItems()
@@ -452,7 +485,11 @@ private slots:
         const QGeoCoordinate tapped = page.camera().screenToGeo(page.map()->mapFromScene(tap));
         QTest::mouseClick(page.window(), Qt::LeftButton, {}, tap);
         QTRY_VERIFY(page.popupOpened(QStringLiteral("waypointTypeDialog")));
-        page.click(page.item(QStringLiteral("waypointType_19")));
+        // Open is not yet grown: the dialog takes its content's height a layout pass later,
+        // and until then a click at the choice lands outside it and closes it.
+        QQuickItem *choice = page.item(QStringLiteral("waypointType_19"));
+        QTRY_VERIFY(page.popupHolds(QStringLiteral("waypointTypeDialog"), choice));
+        page.click(choice);
         QTRY_VERIFY(!page.popupOpen(QStringLiteral("waypointTypeDialog")));
         QCOMPARE(page.controller->waypoints().size(), 1);
         QCOMPARE(page.controller->waypoints().at(0).command(), 19);

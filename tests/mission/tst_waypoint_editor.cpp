@@ -104,21 +104,27 @@ private slots:
         QVERIFY2(!Registry::isRegistered<BaseWaypointEditController>(), "the editor's controller closes with it");
     }
 
-    // The back arrow drops an edit only once the operator agrees ("Discard changes to
-    // waypoint 2?"); with nothing changed it leaves at once. Either way the plan stays.
+    // The back arrow, and Escape alike, drop an edit only once the operator agrees
+    // ("Discard changes to waypoint 2?"); with nothing changed they leave at once. Either
+    // way the plan stays.
     void theBackArrowAsksBeforeDroppingAnEdit_data()
     {
         QTest::addColumn<bool>("edit");
         QTest::addColumn<bool>("discard");
-        QTest::newRow("nothing changed") << false << false;
-        QTest::newRow("changed, kept") << true << false;
-        QTest::newRow("changed, discarded") << true << true;
+        QTest::addColumn<bool>("byEscape");
+        for (bool byEscape : {false, true}) {
+            const char *how = byEscape ? "Escape" : "back arrow";
+            QTest::addRow("%s, nothing changed", how) << false << false << byEscape;
+            QTest::addRow("%s, changed, kept", how) << true << false << byEscape;
+            QTest::addRow("%s, changed, discarded", how) << true << true << byEscape;
+        }
     }
 
     void theBackArrowAsksBeforeDroppingAnEdit()
     {
         QFETCH(bool, edit);
         QFETCH(bool, discard);
+        QFETCH(bool, byEscape);
         PlanningPage page;
         QSignalSpy asked(UiUtil::instance(), &UiUtil::dialogRequested);
         page.controller->replaceWaypoints({Waypoint(0, QGeoCoordinate(39.9, 116.4), 80, 16, 0, 0, 0, 0, false, false),
@@ -134,7 +140,10 @@ private slots:
                                                      QStringLiteral("appBarBack")))
             back = found;
         QVERIFY(back);
-        page.click(back);
+        if (byEscape)
+            QTest::keyClick(page.window(), Qt::Key_Escape);
+        else
+            page.click(back);
         if (!edit) {
             QVERIFY(asked.isEmpty());
             QTRY_VERIFY(Router::instance()->currentView() != editorView);
@@ -180,12 +189,12 @@ private slots:
         QCOMPARE(after.size(), 3);
         QCOMPARE(after.at(0), plan.at(0));
         QCOMPARE(after.at(2), plan.at(2));
-        QCOMPARE(after.at(1), Waypoint(1, where, 150.5, 31, 0, 0, 0, 0, true, true));
+        QCOMPARE(after.at(1), Waypoint(1, where, 150.5, 31, 0, 10, 0, 0, true, true));
         QCOMPARE(page.toastMessages(), QStringList{QStringLiteral("Waypoint updated")});
     }
 
     // Every change of kind, as a tile's tap makes it: a new item of the chosen kind with
-    // all its own fields 0 and the common ones kept, held by a new controller that takes
+    // its own fields at the kind's defaults (what the panel shows) and the common ones kept, held by a new controller that takes
     // the page's registration (it closes with the page); the one replaced goes after the
     // event loop's turn. The same kind changes nothing and makes no controller.
     void changingTheKind_data()
@@ -230,7 +239,11 @@ private slots:
             QCOMPARE(held->cmd(), to);
             QCOMPARE(replaced.count(), 1);
             const Waypoint flatHeld = WaypointAdapter::toLegacyWaypoint(*held->waypoint());
-            QCOMPARE(flatHeld, Waypoint(7, QGeoCoordinate(-33.5, 151.25), 87.5, to, 0, 0, 0, 0, true, true));
+            // The loiters start at their smallest radius, the least their slider shows.
+            const double radius2 = to == LoiterToAltWaypoint::command ? 10 : 0;
+            const double radius3 = to == LoiterTimeWaypoint::command ? 10 : 0;
+            QCOMPARE(flatHeld,
+                     Waypoint(7, QGeoCoordinate(-33.5, 151.25), 87.5, to, 0, radius2, radius3, 0, true, true));
             QVERIFY2(first, "the replaced controller lives to the end of the turn");
             QTRY_VERIFY2(!first, "and goes after it");
         }
@@ -242,7 +255,7 @@ private slots:
     }
 
     // Two changes in a row, then the altitude, then Save, all through the page: the result
-    // has the last kind with its fields 0 and the new altitude. The next editor, on another
+    // has the last kind with its default fields and the new altitude. The next editor, on another
     // item, opens on that item and not on anything the first one left behind.
     void theNextEditorOpensOnItsOwnItem()
     {
@@ -257,7 +270,7 @@ private slots:
         QTRY_VERIFY(page.closed());
         QVERIFY(page.result());
         QCOMPARE(WaypointAdapter::toLegacyWaypoint(*page.result()),
-                 Waypoint(4, QGeoCoordinate(-33.5, 151.25), 120.5, LoiterToAltWaypoint::command, 0, 0, 0, 0, true,
+                 Waypoint(4, QGeoCoordinate(-33.5, 151.25), 120.5, LoiterToAltWaypoint::command, 0, 10, 0, 0, true,
                           false));
         QVERIFY(page.settle());
 

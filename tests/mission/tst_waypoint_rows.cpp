@@ -1,14 +1,7 @@
-#include "land_waypoint_list_item.h"
-#include "loiter_alt_waypoint_list_item.h"
-#include "loiter_time_waypoint_list_item.h"
-#include "normal_waypoint_list_item.h"
-#include "rtl_waypoint_list_item.h"
 #include "test_environment.h"
 #include "test_suite.h"
-#include "unknown_waypoint_list_item.h"
-#include "vtol_land_waypoint_list_item.h"
-#include "vtol_takeoff_waypoint_list_item.h"
 #include "waypoint_list_item_factory.h"
+#include "waypoint_list_items.h"
 
 #include <QTest>
 #include <typeinfo>

@@ -1,10 +1,18 @@
+#include "base_waypoint_settings.h"
 #include "editor_fixture.h"
+#include "normal_waypoint.h"
+#include "parameter.h"
+#include "planner_fixture.h"
+#include "telemetry_data.h"
+#include "telemetry_service.h"
 #include "test_suite.h"
+#include "waypoint_kinds.h"
 
 #include <QPointer>
 #include <QtNumeric>
 
 using namespace fixtures;
+using nimbrel::Registry;
 
 namespace {
 
@@ -21,6 +29,26 @@ bool same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
 }
+
+// The field of `kind` whose card is titled `titleKey`; null for the altitude's card.
+const WaypointKindField *fieldTitled(const WaypointKindRow &kind, const QString &titleKey)
+{
+    for (const WaypointKindField &field : kind.fields)
+        if (field.slot > 0 && titleKey == QLatin1String(field.labelKey))
+            return &field;
+    return nullptr;
+}
+
+int controlledFields(const WaypointKindRow &kind)
+{
+    using Control = WaypointKindField::Control;
+    return int(std::count_if(kind.fields.begin(), kind.fields.end(), [](const WaypointKindField &field) {
+        return field.control == Control::Slider || field.control == Control::Options;
+    }));
+}
+
+const QString kHeadingNote =
+    QStringLiteral("ArduPlane does not keep this: it always leaves the circle heading for the next waypoint");
 
 } // namespace
 
@@ -59,7 +87,7 @@ private slots:
         QTest::newRow("altitude above the maximum") << flat(85, 25000) << kAltitude << 0 << "20000.0 m" << true
                                                     << false << "minus" << 19999.5 << "19999.5 m";
         QTest::newRow("loiter radius 0, below its range")
-            << flat(19, 120, 0, 0, 0) << "mission.waypoint.loiter_radius" << 3 << "10.0 m" << false << true << "plus"
+            << flat(31, 120, 0, 0) << "mission.waypoint.loiter_radius" << 2 << "10.0 m" << false << true << "plus"
             << 11.0 << "11.0 m";
         QTest::newRow("loiter to alt radius NaN") << flat(31, 120, 0, nan) << "mission.waypoint.loiter_radius" << 2
                                                   << "1000.0 m" << true << false << "minus" << 999.0 << "999.0 m";
@@ -119,8 +147,8 @@ private slots:
         addSliderColumns();
         QTest::addColumn<double>("afterStepUp");
         QTest::newRow("altitude") << flat(16, 120) << kAltitude << 0 << 120.5;
-        QTest::newRow("loiter radius from below its range") << flat(19, 120, 0, 0, 0) << "mission.waypoint.loiter_radius"
-                                                            << 3 << 11.0;
+        QTest::newRow("loiter radius from below its range") << flat(31, 120, 0, 0) << "mission.waypoint.loiter_radius"
+                                                            << 2 << 11.0;
         QTest::newRow("approach altitude") << flat(85, 120, 0, 0, 25) << "mission.waypoint.approach_altitude" << 3
                                            << 26.0;
     }
@@ -252,8 +280,8 @@ private slots:
                                             << 1 << 2;
         QTest::newRow("precision land 5 matches nothing")
             << flat(21, 120, 0, 5) << "mission.waypoint.precision_land_mode" << 2 << -1 << 0;
-        QTest::newRow("heading required NaN") << flat(19, 120, 0, qQNaN(), 50) << "mission.waypoint.heading_required"
-                                              << 2 << -1 << 1;
+        QTest::newRow("exit location NaN") << flat(19, 120, 0, 0, 50, qQNaN()) << "mission.waypoint.xtrack_location"
+                                           << 4 << -1 << 1;
         QTest::newRow("exit location beyond an int") << flat(31, 120, 0, 50, 0, 1e30)
                                                      << "mission.waypoint.xtrack_location" << 4 << -1 << 1;
         QTest::newRow("land behavior -0.5 cuts to 0") << flat(85, 120, -0.5, 0, 25) << "mission.waypoint.land_behavior"
@@ -314,6 +342,141 @@ private slots:
         page.clickIn(headingCard, shown ? QStringLiteral("option_1") : QStringLiteral("option_3"));
         QTRY_COMPARE(page.card(yaw)->isVisible(), !shown);
         QCOMPARE(page.held().param4(), 45.0);
+    }
+
+    // For every kind and field, what the editor shows of an item nobody has touched is what
+    // the plan holds and sends: an item added on the map, and one a change of kind made.
+    void untouchedItemsShowWhatIsSent_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("byKindChange");
+        for (const WaypointKindRow &kind : WaypointKinds::all()) {
+            QTest::addRow("%s, added", kind.nameKey) << kind.command << false;
+            QTest::addRow("%s, by a change of kind", kind.nameKey) << kind.command << true;
+        }
+    }
+    void untouchedItemsShowWhatIsSent()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, byKindChange);
+        Planner planner;
+        const QGeoCoordinate where(39.905, 116.41);
+        QVERIFY(planner.add(where, byKindChange ? NormalWaypoint::command : command));
+        Waypoint sent = planner.plan().last();
+        if (byKindChange)
+            sent = WaypointAdapter::toLegacyWaypoint(
+                *WaypointEditor::_createNewTypeWaypoint(*WaypointAdapter::fromLegacyWaypoint(sent), command));
+        QCOMPARE(sent.command(), command);
+
+        BaseWaypointEditController editor(WaypointAdapter::fromLegacyWaypoint(sent));
+        const auto *panel = new BaseWaypointSettings(&editor);
+        const WaypointKindRow &kind = *WaypointKinds::find(command);
+        int compared = 0;
+        for (QObject *object : panel->cards()) {
+            const auto *card = qobject_cast<WaypointSettingCard *>(object);
+            const WaypointKindField *field = fieldTitled(kind, card->titleKey());
+            const double stored = field ? WaypointAdapter::param(sent, field->slot) : sent.altitude();
+            const QByteArray title = card->titleKey().toUtf8();
+            if (const auto *slider = qobject_cast<const SliderSetting *>(card)) {
+                QVERIFY2(slider->value() == stored, title + " shows " + QByteArray::number(slider->value())
+                                                         + ", sends " + QByteArray::number(stored));
+                ++compared;
+            } else if (const auto *options = qobject_cast<const OptionSetting *>(card)) {
+                QVERIFY2(options->selected() == QVariant(int(stored)) && std::trunc(stored) == stored,
+                         title + " sends " + QByteArray::number(stored));
+                ++compared;
+            }
+        }
+        // Every card with a control was compared: the altitude's and one per edited field.
+        QCOMPARE(compared, kind.hasPosition ? 1 + controlledFields(kind) : 0);
+    }
+
+    // A field ArduPlane does not keep is shown disabled, with one line on what ArduPlane
+    // does instead; the fields it keeps stay editable and say nothing of the kind.
+    void fieldsArduPlaneDropsAreDisabled_data()
+    {
+        QTest::addColumn<Waypoint>("item");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("note"); // "": kept, editable
+        const Waypoint loiter = flat(19, 120, 30, 1, 80, 1);
+        const Waypoint loiterToAlt = flat(31, 120, 1, 80, 0, 1);
+        QTest::newRow("loiter radius") << loiter << "mission.waypoint.loiter_radius" << "en_US"
+                                       << "ArduPlane flies WP_LOITER_RAD";
+        QTest::newRow("loiter radius, Chinese") << loiter << "mission.waypoint.loiter_radius" << "zh_CN"
+                                                << "ArduPlane 按 WP_LOITER_RAD 盘旋";
+        QTest::newRow("loiter heading") << loiter << "mission.waypoint.heading_required" << "en_US" << kHeadingNote;
+        QTest::newRow("loiter time") << loiter << "mission.waypoint.hover_time" << "en_US" << "";
+        QTest::newRow("loiter exit") << loiter << "mission.waypoint.xtrack_location" << "en_US" << "";
+        QTest::newRow("loiter to alt heading") << loiterToAlt << "mission.waypoint.heading_required" << "en_US"
+                                               << kHeadingNote;
+        QTest::newRow("loiter to alt heading, Chinese")
+            << loiterToAlt << "mission.waypoint.heading_required" << "zh_CN"
+            << "ArduPlane 不保存此项：总是在朝向下一航点时离开盘旋";
+        QTest::newRow("loiter to alt radius") << loiterToAlt << "mission.waypoint.loiter_radius" << "en_US" << "";
+    }
+    void fieldsArduPlaneDropsAreDisabled()
+    {
+        QFETCH(Waypoint, item);
+        QFETCH(QString, card);
+        QFETCH(QString, locale);
+        QFETCH(QString, note);
+        EditorPage page(kind(item), locale);
+        QQuickItem *shown = page.card(card);
+        QVERIFY(shown);
+        QQuickItem *control = EditorPage::in(shown, QStringLiteral("sliderPlus"));
+        if (!control)
+            control = EditorPage::in(shown, QStringLiteral("option_0"));
+        QVERIFY(control);
+        QCOMPARE(control->isEnabled(), note.isEmpty());
+        QQuickItem *line = EditorPage::in(shown, QStringLiteral("aircraftNote"));
+        QVERIFY(line);
+        QCOMPARE(line->isVisible(), !note.isEmpty());
+        if (!note.isEmpty())
+            QCOMPARE(EditorPage::textOf(line), note);
+        QVERIFY2(same(page.held().param3(), item.param3()) && same(page.held().param2(), item.param2()),
+                 "what is sent stays as it was");
+    }
+
+    // The loiter's line gives WP_LOITER_RAD as soon as the aircraft has told it.
+    void theLoiterNoteGivesTheAircraftsRadius()
+    {
+        EditorPage page(kind(flat(19, 120, 30, 0, 80)));
+        QQuickItem *line = EditorPage::in(page.card(QStringLiteral("mission.waypoint.loiter_radius")),
+                                          QStringLiteral("aircraftNote"));
+        QVERIFY(line);
+        QCOMPARE(EditorPage::textOf(line), QStringLiteral("ArduPlane flies WP_LOITER_RAD"));
+        Parameter radius;
+        radius.name = QStringLiteral("WP_LOITER_RAD");
+        radius.value = 60;
+        Registry::find<TelemetryService>()->telemetryData()->updateParameter(radius);
+        QTRY_COMPARE(EditorPage::textOf(line), QStringLiteral("ArduPlane flies WP_LOITER_RAD: 60 m"));
+    }
+
+    // A return to launch shows the position ArduPlane drops greyed, with where it flies
+    // instead; a waypoint's position says nothing of the kind.
+    void theReturnSaysWhereArduPlaneFlies_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("return to launch") << 20 << "en_US"
+                                          << "ArduPlane does not keep this position: it returns to its home or "
+                                             "nearest rally point";
+        QTest::newRow("return to launch, Chinese") << 20 << "zh_CN" << "ArduPlane 不保存此位置：返回家或最近的集结点";
+        QTest::newRow("waypoint") << 16 << "en_US" << "";
+    }
+    void theReturnSaysWhereArduPlaneFlies()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, locale);
+        QFETCH(QString, note);
+        EditorPage page(kind(flat(command)), locale);
+        QQuickItem *line = page.item(QStringLiteral("positionNote"));
+        QVERIFY(line);
+        QCOMPARE(line->isVisible(), !note.isEmpty());
+        QCOMPARE(EditorPage::textOf(line), note);
+        QCOMPARE(page.item(QStringLiteral("latitude"))->parentItem()->isEnabled(), note.isEmpty());
     }
 
     // The return to launch has no controls, only what it does.

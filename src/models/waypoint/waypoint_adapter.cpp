@@ -15,3 +15,9 @@ std::shared_ptr<const BaseWaypoint> WaypointAdapter::fromLegacyWaypoint(const Wa
                                            waypoint.current(), waypoint.autocontinue(), waypoint.param1(),
                                            waypoint.param2(), waypoint.param3(), waypoint.param4());
 }
+
+double WaypointAdapter::param(const Waypoint &waypoint, int slot)
+{
+    const double params[] = {waypoint.param1(), waypoint.param2(), waypoint.param3(), waypoint.param4()};
+    return params[slot - 1];
+}

@@ -14,4 +14,6 @@ public:
 
     static Waypoint toLegacyWaypoint(const BaseWaypoint &waypoint);
     static std::shared_ptr<const BaseWaypoint> fromLegacyWaypoint(const Waypoint &waypoint);
+    // The flat item's param1 to param4 by number, as its kind's row names them.
+    static double param(const Waypoint &waypoint, int slot);
 };

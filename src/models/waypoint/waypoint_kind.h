@@ -4,25 +4,25 @@
 
 #include <memory>
 
-// What every kind of BaseWaypoint shares: its fixed command number and the copies in
-// which one field differs.
+// A kind that older code and tests name as a type of its own: a thin type over its row of
+// WaypointKinds, whose named fields are the row's slots.
 template <typename Kind, int Command>
 class WaypointKind : public BaseWaypoint
 {
 public:
     static constexpr int command = Command;
-    int cmd() const final { return Command; }
+
+    WaypointKind(int seq, const QGeoCoordinate &position, double altitude, bool current, bool autocontinue,
+                 const Fields &fields)
+        : BaseWaypoint(*WaypointKinds::find(Command), seq, position, altitude, current, autocontinue, fields)
+    {
+    }
 
 protected:
-    using BaseWaypoint::BaseWaypoint;
-
-    // A copy of this item in which only `Field` (a member of Kind) holds `value`.
-    template <auto Field>
-    std::shared_ptr<const Kind> with(double value) const
+    // A copy of this item in which only the field in `slot` holds `value`.
+    std::shared_ptr<const Kind> with(int slot, double value) const
     {
-        auto copy = std::make_shared<Kind>(static_cast<const Kind &>(*this));
-        (*copy).*Field = value;
-        return copy;
+        return std::static_pointer_cast<const Kind>(copyWithField(slot, value));
     }
 
 private:

@@ -11,42 +11,13 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/views/waypoint_pin.h pages/mission/views/waypoint_pin.cpp
     pages/mission/views/waypoint_list/base_waypoint_list_item.h
     pages/mission/views/waypoint_list/base_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/normal_waypoint_list_item.h
-    pages/mission/views/waypoint_list/normal_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/loiter_time_waypoint_list_item.h
-    pages/mission/views/waypoint_list/loiter_time_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/rtl_waypoint_list_item.h
-    pages/mission/views/waypoint_list/rtl_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/land_waypoint_list_item.h
-    pages/mission/views/waypoint_list/land_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/loiter_alt_waypoint_list_item.h
-    pages/mission/views/waypoint_list/loiter_alt_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/vtol_takeoff_waypoint_list_item.h
-    pages/mission/views/waypoint_list/vtol_takeoff_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.h
-    pages/mission/views/waypoint_list/vtol_land_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/unknown_waypoint_list_item.h
-    pages/mission/views/waypoint_list/unknown_waypoint_list_item.cpp
+    pages/mission/views/waypoint_list/waypoint_list_items.h
     pages/mission/views/waypoint_list/waypoint_list_item_factory.h
     pages/mission/views/waypoint_list/waypoint_list_item_factory.cpp
     pages/mission/views/waypoint_list/waypoint_list_model.h pages/mission/views/waypoint_list/waypoint_list_model.cpp
     pages/mission/bindings/waypoint_edit_binding.h pages/mission/bindings/waypoint_edit_binding.cpp
     pages/mission/controllers/base_waypoint_edit_controller.h
     pages/mission/controllers/base_waypoint_edit_controller.cpp
-    pages/mission/controllers/waypoint_edit_factory.h pages/mission/controllers/waypoint_edit_factory.cpp
-    pages/mission/controllers/waypoint_types/normal_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/normal_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/loiter_time_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/loiter_time_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/loiter_alt_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/loiter_alt_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/land_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/land_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/vtol_takeoff_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/vtol_takeoff_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/vtol_land_waypoint_controller.h
-    pages/mission/controllers/waypoint_types/vtol_land_waypoint_controller.cpp
-    pages/mission/controllers/waypoint_types/rtl_waypoint_controller.h
     pages/mission/views/waypoint_editor.h pages/mission/views/waypoint_editor.cpp
     pages/mission/views/waypoint_settings/waypoint_setting_card.h
     pages/mission/views/waypoint_settings/waypoint_setting_card.cpp
@@ -54,26 +25,8 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/views/waypoint_settings/slider_setting.cpp
     pages/mission/views/waypoint_settings/option_setting.h
     pages/mission/views/waypoint_settings/option_setting.cpp
-    pages/mission/views/waypoint_settings/altitude_settings.h
-    pages/mission/views/waypoint_settings/altitude_settings.cpp
     pages/mission/views/waypoint_settings/base_waypoint_settings.h
     pages/mission/views/waypoint_settings/base_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/normal_waypoint_settings.h
-    pages/mission/views/waypoint_settings/normal_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/loiter_time_waypoint_settings.h
-    pages/mission/views/waypoint_settings/loiter_time_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/loiter_alt_waypoint_settings.h
-    pages/mission/views/waypoint_settings/loiter_alt_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/land_waypoint_settings.h
-    pages/mission/views/waypoint_settings/land_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/rtl_waypoint_settings.h
-    pages/mission/views/waypoint_settings/rtl_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/vtol_takeoff_waypoint_settings.h
-    pages/mission/views/waypoint_settings/vtol_takeoff_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/vtol_land_waypoint_settings.h
-    pages/mission/views/waypoint_settings/vtol_land_waypoint_settings.cpp
-    pages/mission/views/waypoint_settings/waypoint_settings_factory.h
-    pages/mission/views/waypoint_settings/waypoint_settings_factory.cpp
 )
 list(APPEND NIMBREL_VIEWS
     pages/mission/views/FocusModeBar.qml

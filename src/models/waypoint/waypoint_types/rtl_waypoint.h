@@ -1,16 +1,15 @@
 #pragma once
 
+#include "mavlink_enums.h"
 #include "waypoint_kind.h"
 
 // Returns to the launch point; carries no parameter.
-class RTLWaypoint : public WaypointKind<RTLWaypoint, 20> // MAV_CMD_NAV_RETURN_TO_LAUNCH
+class RTLWaypoint : public WaypointKind<RTLWaypoint, nimbrel::mavlink::MAV_CMD_NAV_RETURN_TO_LAUNCH>
 {
 public:
-    RTLWaypoint(int seq, const QGeoCoordinate &position, double altitude, bool current, bool autocontinue);
-
-    double getParam1() const override { return 0; }
-    double getParam2() const override { return 0; }
-    double getParam3() const override { return 0; }
-    double getParam4() const override { return 0; }
-    QString getDescription() const override;
+    using WaypointKind::WaypointKind;
+    RTLWaypoint(int seq, const QGeoCoordinate &position, double altitude, bool current, bool autocontinue)
+        : WaypointKind(seq, position, altitude, current, autocontinue, {0, 0, 0, 0})
+    {
+    }
 };

@@ -3,7 +3,7 @@
 #include "base_waypoint_edit_controller.h"
 #include "registry.h"
 #include "router.h"
-#include "waypoint_edit_factory.h"
+#include "telemetry_service.h"
 
 // A controller registered outside this page would otherwise be handed to it, and Save
 // would return that controller's item: the page always gets its own.
@@ -11,6 +11,8 @@ void WaypointEditBinding::dependencies()
 {
     const auto waypoint = nimbrel::Router::instance()->argument().value<WaypointPtr>();
     nimbrel::Registry::remove<BaseWaypointEditController>();
-    if (waypoint)
-        nimbrel::Registry::put(WaypointEditFactory::createController(waypoint));
+    if (!waypoint)
+        return;
+    const auto *telemetry = nimbrel::Registry::find<TelemetryService>();
+    nimbrel::Registry::put(new BaseWaypointEditController(waypoint, telemetry ? telemetry->telemetryData() : nullptr));
 }

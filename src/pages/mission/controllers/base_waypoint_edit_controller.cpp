@@ -2,16 +2,46 @@
 
 #include "registry.h"
 #include "router.h"
-#include "waypoint_edit_factory.h"
+#include "telemetry_data.h"
+#include "translator.h"
 
-BaseWaypointEditController::BaseWaypointEditController(WaypointPtr waypoint, QObject *parent) : QObject(parent)
+BaseWaypointEditController::BaseWaypointEditController(WaypointPtr waypoint, TelemetryData *telemetry,
+                                                       QObject *parent)
+    : QObject(parent), m_telemetry(telemetry)
 {
     setWaypoint(std::move(waypoint));
+}
+
+QString BaseWaypointEditController::positionNote() const
+{
+    const char *key = waypoint()->kind().positionNoteKey;
+    return key ? nimbrel::tr(QString::fromLatin1(key)) : QString();
+}
+
+TelemetryData *BaseWaypointEditController::telemetry() const
+{
+    return m_telemetry;
+}
+
+std::optional<double> BaseWaypointEditController::parameter(const QString &name) const
+{
+    if (!m_telemetry)
+        return std::nullopt;
+    const qsizetype index = m_telemetry->parameterIndex(name);
+    if (index < 0)
+        return std::nullopt;
+    return m_telemetry->parameters().at(index).value;
 }
 
 void BaseWaypointEditController::updateAltitude(double altitude)
 {
     setWaypoint(waypoint()->copyWithAltitude(altitude));
+}
+
+void BaseWaypointEditController::updateField(int slot, double value)
+{
+    if (waypoint()->kind().field(slot))
+        setWaypoint(waypoint()->copyWithField(slot, value));
 }
 
 void BaseWaypointEditController::updateWaypointType(WaypointPtr waypoint)
@@ -24,7 +54,7 @@ void BaseWaypointEditController::updateWaypointType(WaypointPtr waypoint)
 // closes with the page. This one is deleted on the event loop, after the view has moved on.
 void BaseWaypointEditController::_registerControllerForNewType()
 {
-    nimbrel::Registry::replace<BaseWaypointEditController>(WaypointEditFactory::createController(waypoint()));
+    nimbrel::Registry::replace<BaseWaypointEditController>(new BaseWaypointEditController(waypoint(), m_telemetry));
 }
 
 // Only the page the registered controller belongs to closes: a second press while the

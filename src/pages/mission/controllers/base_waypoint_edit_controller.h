@@ -5,16 +5,20 @@
 
 #include <QGeoCoordinate>
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
+#include <optional>
+
+class TelemetryData;
 
 using WaypointPtr = std::shared_ptr<const BaseWaypoint>;
 
 // The waypoint editor's page controller: holds the item being edited, a copy the planner
 // made for this editing, so leaving without Save changes nothing. Every edit replaces the
-// held item with a new copy and always tells the listeners, even of an equal copy. The
-// kind controllers add one update per editable field of their kind; a change of kind
-// registers the controller of the new kind in this one's place.
+// held item with a new copy and always tells the listeners, even of an equal copy. A
+// change of kind registers a controller of the new kind in this one's place. No range
+// checks: the panel keeps its values in range.
 class BaseWaypointEditController : public QObject
 {
     Q_OBJECT
@@ -26,38 +30,34 @@ class BaseWaypointEditController : public QObject
     Q_PROPERTY(int cmd READ cmd NOTIFY waypointChanged)
     Q_PROPERTY(QGeoCoordinate position READ position NOTIFY waypointChanged)
     Q_PROPERTY(QString description READ getWaypointTypeDescription NOTIFY waypointChanged)
+    // What ArduPlane does instead of flying to the position, for a kind it drops it of; "" otherwise.
+    Q_PROPERTY(QString positionNote READ positionNote NOTIFY waypointChanged)
 
 public:
-    explicit BaseWaypointEditController(WaypointPtr waypoint, QObject *parent = nullptr);
+    // `telemetry` tells the aircraft's parameters, where the page says what the aircraft flies.
+    explicit BaseWaypointEditController(WaypointPtr waypoint, TelemetryData *telemetry = nullptr,
+                                        QObject *parent = nullptr);
 
     void onInit() {}
 
     int cmd() const { return waypoint()->cmd(); }
     QGeoCoordinate position() const { return waypoint()->position(); }
     QString getWaypointTypeDescription() const { return waypoint()->getDescription(); }
+    QString positionNote() const;
+    TelemetryData *telemetry() const;
+    // The aircraft's value of a parameter, once it has told it.
+    std::optional<double> parameter(const QString &name) const;
 
     Q_INVOKABLE void updateAltitude(double altitude);
+    // The held item with `value` in the field of `slot`; a slot its kind does not carry stays as it is.
+    Q_INVOKABLE void updateField(int slot, double value);
     // Holds `waypoint` (another kind) and hands the editing on to a controller of its kind.
     void updateWaypointType(WaypointPtr waypoint);
     // Closes the editor page with the held item as its result.
     Q_INVOKABLE void saveWaypoint();
 
-protected:
-    // The held item as `Kind`; null when it is of another kind.
-    template <typename Kind>
-    std::shared_ptr<const Kind> held() const
-    {
-        return std::dynamic_pointer_cast<const Kind>(waypoint());
-    }
-    // Replaces the held item by its copy with `value` in the field that `copy` writes; an
-    // item of another kind stays as it is.
-    template <typename Kind>
-    void edit(std::shared_ptr<const Kind> (Kind::*copy)(double) const, double value)
-    {
-        if (auto item = held<Kind>())
-            setWaypoint(((*item).*copy)(value));
-    }
-
 private:
     void _registerControllerForNewType();
+
+    QPointer<TelemetryData> m_telemetry;
 };

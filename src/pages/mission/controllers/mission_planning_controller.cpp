@@ -1,10 +1,7 @@
 #include "mission_planning_controller.h"
 
-#include "land_waypoint.h"
 #include "location_stream.h"
 #include "location_util.h"
-#include "loiter_alt_waypoint.h"
-#include "loiter_time_waypoint.h"
 #include "map_util.h"
 #include "mission_command.h"
 #include "mission_download.h"
@@ -17,8 +14,6 @@
 #include "transfer_progress.h"
 #include "translator.h"
 #include "ui_util.h"
-#include "vtol_land_waypoint.h"
-#include "vtol_takeoff_waypoint.h"
 #include "waypoint_adapter.h"
 #include "waypoint_editor.h"
 #include "waypoint_factory.h"
@@ -48,20 +43,12 @@ MissionPlanningController::MissionPlanningController(QObject *parent)
 
 QVariantList MissionPlanningController::_buildWaypointTypes()
 {
-    const auto entry = [](int type, const char *nameKey, const char *icon) {
-        return QVariantMap{{QStringLiteral("type"), type},
-                           {QStringLiteral("name"), nimbrel::tr(QString::fromLatin1(nameKey))},
-                           {QStringLiteral("icon"), QString::fromLatin1(icon)}};
-    };
-    return {
-        entry(NormalWaypoint::command, "mission.waypoint.type.normal", "location_on"),
-        entry(LoiterTimeWaypoint::command, "mission.waypoint.type.loiter", "rotate_right"),
-        entry(LoiterToAltWaypoint::command, "mission.waypoint.type.loiter_to_alt", "height"),
-        entry(LandWaypoint::command, "mission.waypoint.type.land", "flight_land"),
-        entry(RTLWaypoint::command, "mission.waypoint.type.rtl", "home"),
-        entry(VTOLTakeoffWaypoint::command, "mission.waypoint.type.vtol_takeoff", "flight_takeoff"),
-        entry(VTOLLandWaypoint::command, "mission.waypoint.type.vtol_land", "flight_land"),
-    };
+    QVariantList types;
+    for (const WaypointKindRow &kind : WaypointKinds::all())
+        types << QVariantMap{{QStringLiteral("type"), kind.command},
+                             {QStringLiteral("name"), nimbrel::tr(QString::fromLatin1(kind.nameKey))},
+                             {QStringLiteral("icon"), QString::fromLatin1(kind.icon)}};
+    return types;
 }
 
 void MissionPlanningController::onInit()
@@ -180,9 +167,10 @@ void MissionPlanningController::_addWaypoint(const QGeoCoordinate &position, int
         _refuseAfterReturnToLaunch();
         return;
     }
-    const bool landing = command == LandWaypoint::command || command == VTOLLandWaypoint::command;
-    const auto kind = WaypointFactory::createWaypoint(command, m_plan->count(), position,
-                                                      landing ? landingAltitude : defaultAltitude, false, false);
+    const WaypointKindRow *row = WaypointKinds::find(command);
+    const bool landing = row && row->landsAtTheEnd;
+    const auto kind = WaypointFactory::createDefault(command, m_plan->count(), position,
+                                                     landing ? landingAltitude : defaultAltitude, false, false);
     m_plan->append(WaypointAdapter::toLegacyWaypoint(*kind));
     if (command == RTLWaypoint::command)
         UiUtil::showSuccessSnackBar(nimbrel::tr(QStringLiteral("mission.land.waypoint.added")));

@@ -60,7 +60,7 @@ Item {
                     margin: map.reach
                     sourceModel: WaypointCommandFilter {
                         sourceModel: area.controller.waypoints
-                        commands: [21]
+                        mark: WaypointCommandFilter.LandingApproach
                     }
                 }
                 delegate: LandingApproach {
@@ -77,7 +77,7 @@ Item {
                     margin: map.reach
                     sourceModel: WaypointCommandFilter {
                         sourceModel: area.controller.waypoints
-                        commands: [19, 31]
+                        mark: WaypointCommandFilter.LoiterCircle
                     }
                 }
                 delegate: MapCircle {

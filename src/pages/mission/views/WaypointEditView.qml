@@ -17,6 +17,9 @@ AppPage {
     pageTitle: qsTr("mission.waypoint.edit")
     handlesBack: true
     onBackRequested: WaypointEditor.leave()
+    // The keys ask as the back arrow does, before any change is dropped.
+    Keys.onBackPressed: event => { WaypointEditor.leave(); event.accepted = true }
+    Keys.onEscapePressed: event => { WaypointEditor.leave(); event.accepted = true }
 
     barActions: FlatTextButton {
         objectName: "saveWaypoint"
@@ -96,19 +99,37 @@ AppPage {
                     Layout.fillWidth: true
                     title: qsTr("mission.waypoint.position")
 
-                    RowLayout {
+                    ColumnLayout {
                         width: parent.width
-                        spacing: 12
+                        spacing: 8
 
-                        InfoItem {
-                            objectName: "latitude"
-                            label: qsTr("waypoints.latitude")
-                            value: page.controller ? WaypointEditor.degrees(page.controller.position.latitude) : ""
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 12
+                            // ArduPlane drops the position of some kinds: it is shown, greyed.
+                            enabled: !page.controller || page.controller.positionNote.length === 0
+                            opacity: enabled ? 1 : 0.5
+
+                            InfoItem {
+                                objectName: "latitude"
+                                label: qsTr("waypoints.latitude")
+                                value: page.controller ? WaypointEditor.degrees(page.controller.position.latitude) : ""
+                            }
+                            InfoItem {
+                                objectName: "longitude"
+                                label: qsTr("waypoints.longitude")
+                                value: page.controller ? WaypointEditor.degrees(page.controller.position.longitude) : ""
+                            }
                         }
-                        InfoItem {
-                            objectName: "longitude"
-                            label: qsTr("waypoints.longitude")
-                            value: page.controller ? WaypointEditor.degrees(page.controller.position.longitude) : ""
+                        Text {
+                            objectName: "positionNote"
+                            Layout.fillWidth: true
+                            visible: text.length > 0
+                            text: page.controller ? page.controller.positionNote : ""
+                            textFormat: Text.PlainText
+                            wrapMode: Text.WordWrap
+                            font.pixelSize: 12
+                            color: AppTheme.current.textSecondary
                         }
                     }
                 }

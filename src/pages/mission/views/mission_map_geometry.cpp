@@ -1,10 +1,9 @@
 #include "mission_map_geometry.h"
 
 #include "location_util.h"
-#include "loiter_alt_waypoint.h"
-#include "loiter_time_waypoint.h"
 #include "number_text.h"
-#include "rtl_waypoint.h"
+#include "waypoint_adapter.h"
+#include "waypoint_kinds.h"
 #include "translator.h"
 
 #include <QJSEngine>
@@ -45,7 +44,8 @@ bool MissionMapGeometry::hasPosition(const QGeoCoordinate &position)
 
 bool MissionMapGeometry::isDrawn(const Waypoint &waypoint)
 {
-    return waypoint.command() != RTLWaypoint::command && hasPosition(waypoint.position());
+    const WaypointKindRow *kind = WaypointKinds::find(waypoint.command());
+    return (!kind || kind->hasPosition) && hasPosition(waypoint.position());
 }
 
 QVariantList MissionMapGeometry::routePath(const QList<Waypoint> &plan)
@@ -82,14 +82,9 @@ QString MissionMapGeometry::totalDistanceText(double metres)
 
 double MissionMapGeometry::loiterRadius(const Waypoint &waypoint)
 {
-    switch (waypoint.command()) {
-    case LoiterTimeWaypoint::command:
-        return waypoint.param3();
-    case LoiterToAltWaypoint::command:
-        return waypoint.param2();
-    default:
-        return 0;
-    }
+    const WaypointKindRow *kind = WaypointKinds::find(waypoint.command());
+    const bool circled = kind && kind->mark == WaypointKindRow::MapMark::LoiterCircle;
+    return circled ? WaypointAdapter::param(waypoint, kind->markSlot) : 0;
 }
 
 QVariantList MissionMapGeometry::landingApproachLines(const QGeoCoordinate &landing, double heading)

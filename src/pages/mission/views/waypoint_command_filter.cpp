@@ -2,24 +2,30 @@
 
 #include "mission_map_geometry.h"
 #include "mission_plan_model.h"
+#include "waypoint_kinds.h"
+
+static_assert(int(WaypointCommandFilter::Mark::LoiterCircle) == int(WaypointKindRow::MapMark::LoiterCircle)
+              && int(WaypointCommandFilter::Mark::LandingApproach) == int(WaypointKindRow::MapMark::LandingApproach));
 
 WaypointCommandFilter::WaypointCommandFilter(QObject *parent) : QSortFilterProxyModel(parent)
 {
     setDynamicSortFilter(true);
 }
 
-void WaypointCommandFilter::setCommands(const QList<int> &commands)
+void WaypointCommandFilter::setMark(Mark mark)
 {
-    if (m_commands == commands)
+    if (m_mark == mark)
         return;
-    m_commands = commands;
+    m_mark = mark;
     invalidateRowsFilter();
-    emit commandsChanged();
+    emit markChanged();
 }
 
 bool WaypointCommandFilter::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
 {
     const QModelIndex row = sourceModel()->index(sourceRow, 0, sourceParent);
     const Waypoint waypoint = row.data(MissionPlanModel::WaypointRole).value<Waypoint>();
-    return m_commands.contains(waypoint.command()) && MissionMapGeometry::hasPosition(waypoint.position());
+    const WaypointKindRow *kind = WaypointKinds::find(waypoint.command());
+    return m_mark != Mark::None && kind && int(kind->mark) == int(m_mark)
+           && MissionMapGeometry::hasPosition(waypoint.position());
 }

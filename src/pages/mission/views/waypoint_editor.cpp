@@ -1,22 +1,14 @@
 #include "waypoint_editor.h"
 
 #include "base_waypoint_list_item.h"
-#include "translator.h"
-#include "ui_util.h"
-#include "waypoint_adapter.h"
-#include "land_waypoint.h"
-#include "loiter_alt_waypoint.h"
-#include "loiter_time_waypoint.h"
-#include "normal_waypoint.h"
 #include "number_text.h"
 #include "registry.h"
 #include "router.h"
-#include "rtl_waypoint.h"
-#include "vtol_land_waypoint.h"
-#include "vtol_takeoff_waypoint.h"
+#include "translator.h"
+#include "ui_util.h"
+#include "waypoint_adapter.h"
 #include "waypoint_edit_binding.h"
 #include "waypoint_factory.h"
-#include "waypoint_settings_factory.h"
 
 #include <QJSEngine>
 
@@ -84,15 +76,11 @@ BaseWaypointEditController *WaypointEditor::controller() const
 
 QVariantList WaypointEditor::waypointTypes() const
 {
-    static constexpr int order[] = {NormalWaypoint::command,      LoiterTimeWaypoint::command,
-                                    LoiterToAltWaypoint::command, LandWaypoint::command,
-                                    RTLWaypoint::command,         VTOLTakeoffWaypoint::command,
-                                    VTOLLandWaypoint::command};
     QVariantList tiles;
-    for (int cmd : order)
-        tiles << QVariantMap{{QStringLiteral("cmd"), cmd},
-                             {QStringLiteral("label"), BaseWaypointListItem::kindName(cmd)},
-                             {QStringLiteral("icon"), BaseWaypointListItem::kindIcon(cmd)}};
+    for (const WaypointKindRow &kind : WaypointKinds::all())
+        tiles << QVariantMap{{QStringLiteral("cmd"), kind.command},
+                             {QStringLiteral("label"), BaseWaypointListItem::kindName(kind.command)},
+                             {QStringLiteral("icon"), BaseWaypointListItem::kindIcon(kind.command)}};
     return tiles;
 }
 
@@ -107,15 +95,15 @@ void WaypointEditor::_onWaypointTypeChanged(int cmd)
 
 WaypointPtr WaypointEditor::_createNewTypeWaypoint(const BaseWaypoint &waypoint, int cmd)
 {
-    return WaypointFactory::createWaypoint(cmd, waypoint.seq(), waypoint.position(), waypoint.altitude(),
-                                           waypoint.current(), waypoint.autocontinue());
+    return WaypointFactory::createDefault(cmd, waypoint.seq(), waypoint.position(), waypoint.altitude(),
+                                          waypoint.current(), waypoint.autocontinue());
 }
 
 BaseWaypointSettings *WaypointEditor::createSettings(BaseWaypointEditController *controller) const
 {
     if (!controller)
         return nullptr;
-    BaseWaypointSettings *settings = WaypointSettingsFactory::createSettings(controller);
+    auto *settings = new BaseWaypointSettings(controller);
     QJSEngine::setObjectOwnership(settings, QJSEngine::CppOwnership);
     return settings;
 }

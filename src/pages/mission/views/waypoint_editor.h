@@ -48,7 +48,7 @@ public:
     bool hasChanges() const;
 
     // The new item of the kind `cmd`: the held item's seq, position, altitude and flags,
-    // every field of the kind 0.
+    // every field of the kind its default.
     static WaypointPtr _createNewTypeWaypoint(const BaseWaypoint &waypoint, int cmd);
 
 signals:

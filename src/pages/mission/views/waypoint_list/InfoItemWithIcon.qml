@@ -4,7 +4,7 @@ import Nimbrel
 import Nimbrel.Core
 
 // One item of a row's information: a small icon in the primary colour, then "label:
-// value", cut with an ellipsis where the space ends.
+// value", wrapped onto a second line where the space ends, so no word is cut.
 RowLayout {
     id: item
 
@@ -15,6 +15,7 @@ RowLayout {
     spacing: 4
 
     MdIcon {
+        Layout.alignment: Qt.AlignTop
         name: item.iconName
         size: 14
         color: AppTheme.current.primary
@@ -24,7 +25,7 @@ RowLayout {
         Layout.fillWidth: true
         text: item.label + ": " + item.value
         textFormat: Text.PlainText
-        elide: Text.ElideRight
+        wrapMode: Text.Wrap
         font.pixelSize: 12
         color: AppTheme.current.textSecondary
     }

@@ -1,21 +1,27 @@
 #include "base_waypoint_list_item.h"
 
-#include "land_waypoint.h"
 #include "mission_command.h"
-#include "loiter_alt_waypoint.h"
-#include "loiter_time_waypoint.h"
-#include "normal_waypoint.h"
 #include "number_text.h"
-#include "rtl_waypoint.h"
 #include "translator.h"
-#include "vtol_land_waypoint.h"
-#include "vtol_takeoff_waypoint.h"
+#include "waypoint_adapter.h"
 
+#include <QtNumeric>
 #include <cmath>
 
 namespace {
 
 const QString kNoValue = QStringLiteral("—");
+
+QString text(const char *key)
+{
+    return nimbrel::tr(QString::fromLatin1(key));
+}
+
+const WaypointKindRow &kindOf(int command)
+{
+    const WaypointKindRow *kind = WaypointKinds::find(command);
+    return kind ? *kind : WaypointKinds::unknown();
+}
 
 } // namespace
 
@@ -23,9 +29,49 @@ BaseWaypointListItem::BaseWaypointListItem(int index, const Waypoint &waypoint) 
 {
 }
 
+const WaypointKindRow &BaseWaypointListItem::kind() const
+{
+    return kindOf(m_waypoint.command());
+}
+
 QVariantMap BaseWaypointListItem::buildInfoItemWithIcon(const QString &icon, const QString &label, const QString &value)
 {
     return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
+}
+
+QList<QVariantList> BaseWaypointListItem::buildWaypointInfo() const
+{
+    QList<QVariantList> lines(1);
+    if (MissionCommand::hasPosition(m_waypoint.command()))
+        lines[0].append(altitudeItem());
+    for (const WaypointKindInfo &info : kind().info) {
+        while (lines.size() <= info.line)
+            lines.append(QVariantList());
+        lines[info.line].append(buildInfoItemWithIcon(QString::fromLatin1(info.icon), text(info.labelKey),
+                                                      valueText(info)));
+    }
+    lines.removeIf([](const QVariantList &line) { return line.isEmpty(); });
+    return lines;
+}
+
+QString BaseWaypointListItem::valueText(const WaypointKindInfo &info) const
+{
+    using Format = WaypointKindInfo::Format;
+    const double value = info.slot > 0 ? WaypointAdapter::param(m_waypoint, info.slot) : qQNaN();
+    switch (info.format) {
+    case Format::WithUnit:
+        return withUnit(value, text(info.unitKey));
+    case Format::Whole:
+        return whole(value);
+    case Format::YesNo:
+        return nimbrel::tr(QString::fromLatin1(info.labelKey)
+                           + (value > 0 ? QStringLiteral(".yes") : QStringLiteral(".no")));
+    case Format::Text:
+        return text(info.unitKey);
+    case Format::Shortest:
+        return std::isnan(value) ? kNoValue : nimbrel::NumberText::shortest(value);
+    }
+    return kNoValue;
 }
 
 QVariantMap BaseWaypointListItem::toVariant() const
@@ -51,50 +97,12 @@ QVariantMap BaseWaypointListItem::toVariant() const
 
 QString BaseWaypointListItem::kindIcon(int command)
 {
-    switch (command) {
-    case LoiterTimeWaypoint::command:
-        return QStringLiteral("rotate_right");
-    case RTLWaypoint::command:
-        return QStringLiteral("home");
-    case LandWaypoint::command:
-    case VTOLLandWaypoint::command:
-        return QStringLiteral("flight_land");
-    case LoiterToAltWaypoint::command:
-        return QStringLiteral("height");
-    case VTOLTakeoffWaypoint::command:
-        return QStringLiteral("flight_takeoff");
-    default:
-        return QStringLiteral("location_on");
-    }
+    return QString::fromLatin1(kindOf(command).icon);
 }
 
 QString BaseWaypointListItem::kindName(int command)
 {
-    const char *key = "waypoints.cmd.unknown";
-    switch (command) {
-    case NormalWaypoint::command:
-        key = "mission.waypoint.type.normal";
-        break;
-    case LoiterTimeWaypoint::command:
-        key = "mission.waypoint.type.loiter";
-        break;
-    case RTLWaypoint::command:
-        key = "mission.waypoint.type.rtl";
-        break;
-    case LandWaypoint::command:
-        key = "mission.waypoint.type.land";
-        break;
-    case LoiterToAltWaypoint::command:
-        key = "mission.waypoint.type.loiter_to_alt";
-        break;
-    case VTOLTakeoffWaypoint::command:
-        key = "mission.waypoint.type.vtol_takeoff";
-        break;
-    case VTOLLandWaypoint::command:
-        key = "mission.waypoint.type.vtol_land";
-        break;
-    }
-    const QString name = nimbrel::tr(QString::fromLatin1(key));
+    const QString name = text(kindOf(command).nameKey);
     if (MissionCommand::isPlannerKind(command))
         return name;
     return name + QStringLiteral(" · ") + MissionCommand::name(command);
@@ -115,14 +123,10 @@ QString BaseWaypointListItem::whole(double value)
 
 QVariantMap BaseWaypointListItem::altitudeItem() const
 {
-    const QString unit = m_waypoint.isAboveSeaLevel() ? nimbrel::tr(QStringLiteral("mission.waypoint.altitude.amsl"))
-                                                      : metres();
+    const QString key = m_waypoint.isAboveSeaLevel() ? QStringLiteral("mission.waypoint.altitude.amsl")
+                                                     : QStringLiteral("mission.waypoint.edit.altitude.unit");
+    const QString unit = nimbrel::tr(key);
     return buildInfoItemWithIcon(QStringLiteral("height"),
                                  nimbrel::tr(QStringLiteral("mission.waypoint.info.altitude")),
                                  withUnit(m_waypoint.altitude(), unit));
-}
-
-QString BaseWaypointListItem::metres()
-{
-    return nimbrel::tr(QStringLiteral("mission.waypoint.edit.altitude.unit"));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "waypoint.h"
+#include "waypoint_kinds.h"
 
 #include <QList>
 #include <QString>
@@ -8,9 +9,8 @@
 #include <QVariantMap>
 
 // What one row of the plan's list shows: the item's number, its kind's icon and name, the
-// lines of information of its kind, and its position. Each kind of row answers
-// buildWaypointInfo; WaypointListItem.qml lays the row out and sends its actions to the
-// planning controller.
+// lines of information its row of WaypointKinds names, and its position.
+// WaypointListItem.qml lays the row out and sends its actions to the planning controller.
 class BaseWaypointListItem
 {
 public:
@@ -19,10 +19,12 @@ public:
 
     const Waypoint &waypoint() const { return m_waypoint; }
     int index() const { return m_index; }
+    // The item's kind, or the row of the commands the planner has no kind for.
+    const WaypointKindRow &kind() const;
 
     // Lines of information, each a list of items made by buildInfoItemWithIcon; the items
-    // of a line share its width.
-    virtual QList<QVariantList> buildWaypointInfo() const = 0;
+    // of a line share its width. The altitude opens the first line of an item with a position.
+    QList<QVariantList> buildWaypointInfo() const;
     // One item: a small icon, then "label: value".
     static QVariantMap buildInfoItemWithIcon(const QString &icon, const QString &label, const QString &value);
 
@@ -31,6 +33,7 @@ public:
     QVariantMap toVariant() const;
 
     static QString kindIcon(int command);
+    // The kind's name; "Unknown · " and MAVLink's name for a command the planner has no kind for.
     static QString kindName(int command);
 
     // One decimal and a unit, or "—" for a value that is not a number.
@@ -38,13 +41,11 @@ public:
     // Cut towards zero to a whole number, or "—" for a value that is not a number.
     static QString whole(double value);
 
-protected:
+private:
     // The altitude in the item's frame: "120.0m" above home, "684.5 m AMSL" above sea level.
     QVariantMap altitudeItem() const;
-    // The unit text of metres in the interface language.
-    static QString metres();
+    QString valueText(const WaypointKindInfo &info) const;
 
-private:
     int m_index;
     Waypoint m_waypoint;
 };

@@ -45,6 +45,8 @@ Flickable {
 
                     Loader {
                         width: parent.width
+                        // ArduPlane does not keep this field: it is shown, not edited.
+                        enabled: entry.card.aircraftNote.length === 0
                         sourceComponent: entry.card.kind === WaypointSettingCard.Slider ? slider
                                        : entry.card.kind === WaypointSettingCard.Options ? options : info
                     }
@@ -54,7 +56,20 @@ Flickable {
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
                     visible: entry.card.kind !== WaypointSettingCard.Info && entry.card.descriptionKey.length > 0
+                             && entry.card.aircraftNote.length === 0
                     text: qsTr(entry.card.descriptionKey)
+                    textFormat: Text.PlainText
+                    wrapMode: Text.WordWrap
+                    font.pixelSize: 12
+                    color: AppTheme.current.textSecondary
+                }
+
+                Text {
+                    objectName: "aircraftNote"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 4
+                    visible: entry.card.aircraftNote.length > 0
+                    text: entry.card.aircraftNote
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
                     font.pixelSize: 12

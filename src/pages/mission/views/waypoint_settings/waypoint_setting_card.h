@@ -23,6 +23,9 @@ class WaypointSettingCard : public QObject
     Q_PROPERTY(QString descriptionKey READ descriptionKey CONSTANT)
     // False while the card does not apply to the held item (it then takes no space).
     NIMBREL_OBSERVABLE_RO_P(OnChange, bool, shown, setShown, true)
+    // What ArduPlane does instead, for a field it does not keep (the control is then
+    // disabled); "" for a field it keeps.
+    NIMBREL_OBSERVABLE_RO_P(OnChange, QString, aircraftNote, setAircraftNoteText)
 
 public:
     enum class Kind { Info, Slider, Options };
@@ -40,6 +43,7 @@ public:
 
     // The card applies only to items for which `condition` holds.
     void showWhen(Condition condition) { m_condition = std::move(condition); }
+    void setAircraftNote(const QString &note) { setAircraftNoteText(note); }
     void refresh(const BaseWaypoint &waypoint);
 
 protected:
