@@ -221,6 +221,20 @@ private slots:
         QTRY_COMPARE(nimbrel::Router::instance()->current(), QStringLiteral("/settings/connection"));
     }
 
+    // A link made while the page is open fills it with the list the station asks for.
+    void aLinkMadeWhileOpenFillsTheOfflinePage()
+    {
+        StationWindow window;
+        QVERIFY(window.openParametersFromTheMenu());
+        QVERIFY(window.shows(QStringLiteral("parametersError")));
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneSample());
+        QVERIFY(window.connectTo(vehicle));
+        QTRY_VERIFY(window.shows(QStringLiteral("parametersList")));
+        QVERIFY(!window.controller()->offline());
+        QVERIFY(window.controller()->error().isEmpty());
+    }
+
     // A failure other than the missing link offers no connection page.
     void aFailureWithALinkOffersNoConnectionPage()
     {

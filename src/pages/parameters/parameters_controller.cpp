@@ -57,6 +57,8 @@ void ParametersController::onInit()
             connect(record, &TelemetryData::parametersChanged, m_rows, &ParameterListModel::onParametersChanged);
         m_listIncomplete = connect(record, &TelemetryData::parameterListIncompleteChanged, this,
                                    &ParametersController::_updateIncompleteText);
+        m_listArriving = connect(record, &TelemetryData::parametersChanged, this,
+                                 &ParametersController::_onParametersChanged);
     }
     _updateIncompleteText();
     _updateFilteredParameters();
@@ -70,6 +72,7 @@ void ParametersController::onClose()
     disconnect(m_parameterStored);
     disconnect(m_parametersChanged);
     disconnect(m_listIncomplete);
+    disconnect(m_listArriving);
     m_searchWorker.stop();
     closeEditor();
 }
@@ -105,6 +108,17 @@ void ParametersController::requestParameters()
             self->setError(failureText(result.error()));
         self->setIsLoading(false);
     });
+}
+
+// A link made while the page is open brings the list the station asks for on every
+// connection: the page leaves its offline error as soon as it arrives.
+void ParametersController::_onParametersChanged()
+{
+    const TelemetryData *record = recordOf(m_telemetryService);
+    if (!offline() || !record || record->parameters().isEmpty())
+        return;
+    setOffline(false);
+    setError({});
 }
 
 void ParametersController::_updateContentState()

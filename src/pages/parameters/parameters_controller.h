@@ -106,6 +106,7 @@ private:
     void _writeParameter(const QString &name, double value, std::function<void()> undo);
     void _updateContentState();
     void _updateIncompleteText();
+    void _onParametersChanged();
 
     Timings m_timings;
     QPointer<TelemetryService> m_telemetryService;
@@ -115,6 +116,7 @@ private:
     QMetaObject::Connection m_parameterStored;
     QMetaObject::Connection m_parametersChanged;
     QMetaObject::Connection m_listIncomplete;
+    QMetaObject::Connection m_listArriving;
     ContentState m_contentState = ContentState::empty;
     QPointer<EnumSelection> m_enumSelection;
     QPointer<BitmaskSelection> m_bitmaskSelection;
