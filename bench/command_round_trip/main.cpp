@@ -18,6 +18,7 @@
 #include "mavlink_adapter.h"
 #include "registry.h"
 #include "run_until.h"
+#include "station_sandbox.h"
 #include "status_bar_controller.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
@@ -28,10 +29,8 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -177,13 +176,9 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "--vehicle") == 0)
         return runVehicle(argc, argv);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
     const int commands = argc > 1 ? std::max(2, QByteArray(argv[1]).toInt()) : 200;
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     if (!StorageUtil::init())
         return 1;
     auto &translator = nimbrel::Translator::instance();

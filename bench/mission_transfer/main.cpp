@@ -14,6 +14,7 @@
 #include "process_cpu.h"
 #include "registry.h"
 #include "run_until.h"
+#include "station_sandbox.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
@@ -22,9 +23,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -116,13 +115,9 @@ int main(int argc, char *argv[])
     if (argc > 1 && qstrcmp(argv[1], "--vehicle") == 0)
         return runVehicle(argc, argv);
 
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : 5;
-    QTemporaryDir home;
-    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
-    QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\n*.info=false\n*.warning=false"));
     if (!StorageUtil::init())
         return 1;
 
