@@ -10,6 +10,7 @@
 
 #include "app_state.h"
 #include "app_translations.h"
+#include "child_vehicle.h"
 #include "connection_service.h"
 #include "connection_state.h"
 #include "fake_vehicle.h"
@@ -29,7 +30,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QSignalSpy>
 #include <algorithm>
 #include <cstdio>
@@ -71,19 +71,15 @@ int runVehicle(int argc, char *argv[])
 // A child vehicle, and the station linked to it once MAVLink is chosen.
 struct Link
 {
-    QProcess vehicle;
+    nimbrel::bench::ChildVehicle vehicle;
     bool up = false;
 
     explicit Link(bool refuse)
+        : vehicle(refuse ? QStringList{QStringLiteral("--refuse")} : QStringList{})
     {
-        vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        QStringList arguments{QStringLiteral("--vehicle")};
-        if (refuse)
-            arguments << QStringLiteral("--refuse");
-        vehicle.start(QCoreApplication::applicationFilePath(), arguments);
-        if (!vehicle.waitForReadyRead(10000))
+        const QString port = vehicle.port();
+        if (port.isEmpty())
             return;
-        const QString port = QString::fromLatin1(vehicle.readLine()).trimmed();
         auto *connection = nimbrel::Registry::find<ConnectionService>();
         auto *telemetry = nimbrel::Registry::find<TelemetryService>();
         connection->updateTcpHost(QStringLiteral("127.0.0.1"));
@@ -101,8 +97,6 @@ struct Link
         bool closed = false;
         nimbrel::Registry::find<ConnectionService>()->disconnect([&closed] { closed = true; });
         static_cast<void>(nimbrel::bench::runUntil([&] { return closed; }, 5000));
-        vehicle.kill();
-        vehicle.waitForFinished();
     }
 };
 

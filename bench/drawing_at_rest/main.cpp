@@ -18,6 +18,7 @@
 // rendering on the offscreen platform; for OpenGL (Mesa's llvmpipe) run it on a display,
 // e.g. xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb bench_drawing_at_rest.
 
+#include "child_vehicle.h"
 #include "circling_flight.h"
 #include "connection_service.h"
 #include "demo_mission.h"
@@ -36,7 +37,6 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
@@ -148,12 +148,7 @@ int main(int argc, char *argv[])
     const bool moving = argc > 2 && qstrcmp(argv[2], "moving") == 0;
     nimbrel::bench::StationSandbox sandbox;
     QGuiApplication app(argc, argv);
-    QProcess vehicle;
-    vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    QStringList vehicleArguments{QStringLiteral("--vehicle")};
-    if (moving)
-        vehicleArguments << QStringLiteral("moving");
-    vehicle.start(QCoreApplication::applicationFilePath(), vehicleArguments);
+    nimbrel::bench::ChildVehicle vehicle(moving ? QStringList{QStringLiteral("moving")} : QStringList{});
     if (!sandbox.start())
         return 1;
     QQmlApplicationEngine engine;
@@ -172,13 +167,14 @@ int main(int argc, char *argv[])
     wait(restMs);
     span.print("home, no link, at rest");
 
-    if (!vehicle.canReadLine() && !vehicle.waitForReadyRead(10000)) {
+    const QString port = vehicle.port();
+    if (port.isEmpty()) {
         std::fprintf(stderr, "the vehicle did not start\n");
         return 1;
     }
     auto *connection = nimbrel::Registry::find<ConnectionService>();
     connection->updateTcpHost(QStringLiteral("127.0.0.1"));
-    connection->updateTcpPort(QString::fromLatin1(vehicle.readLine()).trimmed());
+    connection->updateTcpPort(port);
     connection->connectTcp(0);
     auto *telemetry = nimbrel::Registry::find<TelemetryService>();
     if (!nimbrel::bench::runUntil([&] { return telemetry->telemetryData()->parameterListComplete(); }, 30000)) {
@@ -204,8 +200,6 @@ int main(int argc, char *argv[])
     whole = transfer(span, "download of 600 items and home", "after the download", restMs,
                      [&] { planner->downloadMission(); })
             && whole && planner->waypoints().size() == kItems;
-    vehicle.kill();
-    vehicle.waitForFinished();
     std::printf("  targets: home at rest <= 0.2 %%, streaming <= 2 %%; transfer < 20 %%, at rest after < 2 %%\n");
     std::printf("  both transfers whole: %s\n", whole ? "yes" : "no");
     return whole ? 0 : 1;

@@ -6,6 +6,7 @@
 //
 //     bench_mission_transfer [runs, default 5]
 
+#include "child_vehicle.h"
 #include "connection_service.h"
 #include "connection_state.h"
 #include "fake_vehicle.h"
@@ -23,7 +24,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -121,14 +121,12 @@ int main(int argc, char *argv[])
     if (!StorageUtil::init())
         return 1;
 
-    QProcess vehicle;
-    vehicle.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    vehicle.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--vehicle")});
-    if (!vehicle.waitForReadyRead(10000)) {
+    nimbrel::bench::ChildVehicle vehicle;
+    const QString port = vehicle.port();
+    if (port.isEmpty()) {
         std::fprintf(stderr, "the vehicle did not start\n");
         return 1;
     }
-    const QString port = QString::fromLatin1(vehicle.readLine()).trimmed();
 
     using nimbrel::Registry;
     auto *state = Registry::put(new ConnectionState, {.permanent = true});
@@ -154,8 +152,6 @@ int main(int argc, char *argv[])
         whole = measure([&] { planner.downloadMission(); }, down) && whole;
         whole = whole && planner.waypoints().size() == kItems;
     }
-    vehicle.kill();
-    vehicle.waitForFinished();
 
     std::printf("mission_transfer: %d items and a home item over loopback TCP, best of %d runs\n", kItems, runs);
     up.print("upload:");
