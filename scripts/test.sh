@@ -34,10 +34,10 @@ export HOME="$work/home" TMPDIR="$work/tmp" QT_QPA_PLATFORM=offscreen QML_DISABL
 mkdir -p "$HOME" "$TMPDIR"
 
 # One test program per core: the suites wait on state, not on time, so a loaded machine
-# only makes them slower. The time-out only catches a program that hangs; it grows on a
-# machine of few cores, where the longest programs take several times as long.
+# only makes them slower. The time-out only catches a program that hangs: it is twice
+# the longest entry's time on a loaded machine, and more on a machine of few cores.
 cores=$(nproc)
-timeout=$((cores >= 8 ? 300 : 2400 / cores))
+timeout=$((cores >= 4 ? 600 : 1200))
 step tests bash -c "cd build && ctest --output-on-failure -j$cores --timeout $timeout"
 
 if [ -x fuzz/run.sh ]; then

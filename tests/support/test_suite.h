@@ -13,7 +13,8 @@ namespace nimbrel::test {
 using TestFactory = std::function<std::unique_ptr<QObject>()>;
 
 bool registerTestClass(TestFactory factory);
-// Runs every registered class in registration order; gives the number of failures.
+// Runs the registered classes in registration order, all of them unless the environment
+// selects some; gives the number of failures.
 int runTestSuite(int argc, char *argv[]);
 
 } // namespace nimbrel::test
