@@ -130,8 +130,9 @@ void loadLargePlan(QQuickWindow *window, MissionPlanningController *planner, con
     const double grown = nimbrel::bench::residentMegabytes() - before;
     std::printf("  %d items given to the open page: the map and the list stand after %.0f ms, %d markers in view\n",
                 kLargePlan, loadMs, markers->rowCount());
-    std::printf("  the GUI thread's longest frame meanwhile: %.1f ms (target < 100 ms), median %.1f ms over %zu\n",
-                frames.max(), frames.median(), frames.size());
+    std::printf("  the GUI thread's longest frame meanwhile: %.1f ms (target < 100 ms), median %.1f ms over %zu;"
+                " the first, which takes the plan: %.1f ms\n",
+                frames.max(), frames.median(), frames.size(), frames.values().front());
     std::printf("  resident memory grew by %.1f MB (target < 50 MB)\n", grown);
 }
 

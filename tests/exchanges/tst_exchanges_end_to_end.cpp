@@ -4,6 +4,7 @@
 #include "mavlink_adapter.h"
 #include "parameter_metadata.h"
 #include "station.h"
+#include "tcp_connection.h"
 #include "telemetry_data.h"
 #include "test_suite.h"
 
@@ -11,6 +12,8 @@
 #include <QTimer>
 #include <QUdpSocket>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
@@ -50,6 +53,41 @@ void startTelemetry(FakeVehicle &vehicle)
     vehicle.sendSysStatusEvery(5);
 }
 
+QString nameAt(int index)
+{
+    return arduPlaneParameters().at(index).name;
+}
+
+// How the aircraft gets its list wrong; each field as the fake vehicle's setter of its name.
+struct ListScript
+{
+    int table = 300;   // entries the aircraft holds
+    int announced = -1; // its param_count instead of the table's size
+    QSet<QString> leftOut;
+    std::optional<std::pair<int, int>> countChange;
+    QMap<int, QString> renamed;
+    QMap<int, QString> names; // entries named so instead
+    QMap<QString, QByteArray> junk;
+    bool watchdogOnly = false; // the station never goes quiet long enough to ask by index
+};
+
+// How a connection of the quick-reconnect test ends: before anything is heard, when only
+// heartbeats were heard (no SYS_STATUS, so the detection cannot decide), as soon as the
+// list is asked for (by the operator or by the aircraft going), or once it is whole.
+enum class Ending { silent, undecided, atTheRequest, droppedByTheAircraft, whole };
+
+// What the aircraft streams for a connection that ends so; gives the streams to stop.
+QList<int> startTelemetryFor(FakeVehicle &vehicle, Ending ending)
+{
+    if (ending == Ending::silent)
+        return {};
+    const int heartbeat = vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01,
+                                                         .custom_mode = 5, .system_status = 4, .mavlink_version = 3});
+    if (ending == Ending::undecided)
+        return {heartbeat};
+    return {heartbeat, vehicle.sendSysStatusEvery(5)};
+}
+
 // The station with a short quiet before it asks for the indices that did not come.
 TelemetryService::Timings quickGaps()
 {
@@ -65,6 +103,8 @@ bool mavlinkSelected(Station &station)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(ListScript)
 
 class TestExchangesEndToEnd : public QObject
 {
@@ -113,6 +153,161 @@ private slots:
         QCOMPARE(asked, lost);
         QCOMPARE(record->parameters().at(record->parameterIndex(QStringLiteral("THR_MAX"))).value, 75.0);
         QCOMPARE(record->parameters().at(5).value, 1.25);
+    }
+
+    // What the aircraft gets wrong in its list is taken by index: names beyond the count
+    // are not listed, an index under a new name holds the new one, a shrinking count
+    // drops what it no longer reaches, a name is its bytes up to the NUL (one with a byte
+    // outside printable ASCII is dropped), and what never comes leaves the list
+    // incomplete, whether the rounds of reads by index or the watchdog end the download.
+    void aListTheAircraftGetsWrongIsTakenByIndex_data()
+    {
+        QTest::addColumn<ListScript>("script");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("absent");
+
+        ListScript beyond;
+        beyond.table = 360;
+        beyond.announced = 300;
+        for (int i = 240; i < 300; ++i)
+            beyond.leftOut << nameAt(i);
+        QTest::newRow("60 beyond the count for 60 never sent")
+            << beyond << false << 240 << 80 << QStringList{nameAt(239)} << QStringList{nameAt(240), nameAt(300), nameAt(359)};
+
+        ListScript renamed;
+        for (int i = 0; i < 10; ++i)
+            renamed.renamed.insert(i, QStringLiteral("RENAMED_%1").arg(i));
+        QTest::newRow("ten indices again under other names")
+            << renamed << true << 300 << 100 << QStringList{"RENAMED_0", "RENAMED_9", nameAt(10)}
+            << QStringList{nameAt(0), nameAt(9)};
+
+        ListScript shrinking;
+        shrinking.countChange = std::pair{150, 120};
+        QTest::newRow("count 300 drops to 120 halfway")
+            << shrinking << true << 120 << 100 << QStringList{nameAt(119)}
+            << QStringList{nameAt(120), nameAt(149), nameAt(299)};
+
+        ListScript lost;
+        for (int i = 0; i < 40; ++i)
+            lost.leftOut << nameAt(i * 7);
+        QTest::newRow("40 never sent") << lost << false << 260 << 86 << QStringList{nameAt(1)}
+                                       << QStringList{nameAt(0), nameAt(273)};
+
+        ListScript trickle = lost;
+        trickle.watchdogOnly = true;
+        QTest::newRow("40 never sent, the watchdog ends it")
+            << trickle << false << 260 << 86 << QStringList{nameAt(1)} << QStringList{nameAt(0), nameAt(273)};
+
+        ListScript odd;
+        odd.names = {{0, "THR_MAX"}, {1, " LEADING"}, {2, "TRAILING "}, {3, "\x1b[31mESCAPE"},
+                     {4, "DELETE\x7f"}, {5, QString::fromLatin1("HIGH\xc4")}};
+        odd.junk = {{"THR_MAX", "GARBAGE1"}};
+        QTest::newRow("names as they are, or dropped")
+            << odd << false << 297 << 99 << QStringList{"THR_MAX", " LEADING", "TRAILING "}
+            << QStringList{"THR_MAXGARBAGE1", "LEADING", "TRAILING", "\x1b[31mESCAPE", "[31mESCAPE", "DELETE\x7f",
+                           QString::fromLatin1("HIGH\xc4")};
+    }
+
+    void aListTheAircraftGetsWrongIsTakenByIndex()
+    {
+        QFETCH(ListScript, script);
+        QFETCH(bool, complete);
+        QFETCH(int, listed);
+        QFETCH(int, progress);
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, absent);
+
+        FakeVehicle vehicle;
+        QList<FakeVehicle::Parameter> table = arduPlaneParameters().mid(0, script.table);
+        for (auto it = script.names.cbegin(); it != script.names.cend(); ++it)
+            table[it.key()].name = it.value();
+        vehicle.setParameters(table);
+        vehicle.setAnnouncedCount(script.announced);
+        vehicle.setLeftOut(script.leftOut);
+        vehicle.setRenamedRepeats(script.renamed);
+        if (script.countChange)
+            vehicle.setCountChange(script.countChange->first, script.countChange->second);
+        for (auto it = script.junk.cbegin(); it != script.junk.cend(); ++it)
+            vehicle.setNameJunk(it.key(), it.value());
+        TelemetryService::Timings timings = quickGaps();
+        if (script.watchdogOnly) // never quiet long enough to ask by index
+            timings.mavlink.parameters = {.watchdog = 3s, .quiet = 10min};
+        Station station(timings);
+        QVERIFY(station.connectTo(vehicle));
+        startTelemetry(vehicle);
+        QVERIFY(mavlinkSelected(station));
+
+        TelemetryData *record = station.service->telemetryData();
+        QTRY_VERIFY(record->parameterListComplete() || record->parameterListIncomplete());
+        QCOMPARE(record->parameterListComplete(), complete);
+        QCOMPARE(record->parameterListIncomplete(), !complete);
+        QCOMPARE(record->parametersReceived(), int(record->parameters().size()));
+        if (script.watchdogOnly) {
+            // Whatever the watchdog found still on its way is missing too.
+            QCOMPARE_LE(record->parameters().size(), listed);
+            QVERIFY(vehicle.receivedOf<ParamRequestRead>().isEmpty());
+        } else {
+            QCOMPARE(record->parameters().size(), listed);
+            QCOMPARE(record->paramProgress(), progress);
+        }
+        for (const QString &name : present)
+            QVERIFY2(record->parameterIndex(name) >= 0, qPrintable(name));
+        for (const QString &name : absent)
+            QVERIFY2(record->parameterIndex(name) < 0, qPrintable(name));
+        QCOMPARE(vehicle.receivedOf<ParamRequestList>().size(), 1);
+    }
+
+    // Quick reconnects, by the operator and by the aircraft's side: every connection that
+    // reaches MAVLink asks for the list once, however short the one before it was and
+    // however it ended; one that ends before the station recognises MAVLink asks nothing.
+    void everyConnectionThatReachesMavlinkAsksOnce()
+    {
+        FakeVehicle vehicle;
+        vehicle.setParameters(arduPlaneParameters().mid(0, 40));
+        Station station({.detection = 10min}); // only what is heard decides, never the clock
+        const quint16 port = vehicle.listenTcp();
+        TelemetryData *record = station.service->telemetryData();
+        bool aircraftDropped = false;
+        for (int cycle = 0; cycle < 100; ++cycle) {
+            const auto ending = Ending((cycle + cycle / 5) % 5); // each ending after two others
+            QVERIFY(QTest::qWaitFor([&] { return !vehicle.hasStation(); }, nimbrel::test::kStateWaitMs));
+            vehicle.clearReceived();
+            const QList<int> streams = startTelemetryFor(vehicle, ending);
+            if (aircraftDropped) {
+                QCOMPARE(vehicle.listenTcp(port), port); // the station's own retry takes it back
+            } else {
+                QVERIFY(station.connectTo(vehicle));
+                auto *tcp = qobject_cast<TcpConnection *>(station.connection->connection());
+                QVERIFY(tcp);
+                tcp->setRetryInterval(10ms);
+            }
+            QVERIFY(QTest::qWaitFor([&] { return vehicle.hasStation() && station.state->isConnected(); },
+                                    nimbrel::test::kStateWaitMs));
+            const qint64 heardBefore = station.service->receivedByteCount();
+            if (ending == Ending::undecided)
+                QVERIFY(QTest::qWaitFor([&] { return station.service->receivedByteCount() > heardBefore; },
+                                        nimbrel::test::kStateWaitMs));
+            if (ending >= Ending::atTheRequest)
+                QVERIFY2(vehicle.waitFor<ParamRequestList>(), qPrintable(QStringLiteral("cycle %1").arg(cycle)));
+            if (ending == Ending::whole)
+                QTRY_VERIFY(record->parameterListComplete());
+            aircraftDropped = ending == Ending::droppedByTheAircraft;
+            if (aircraftDropped)
+                vehicle.closeTcp();
+            else
+                station.connection->disconnect(nullptr);
+            QVERIFY(QTest::qWaitFor([&] { return !vehicle.hasStation() && !station.state->isConnected(); },
+                                    nimbrel::test::kStateWaitMs));
+            for (const int stream : streams)
+                vehicle.stopSending(stream);
+            QVERIFY2(vehicle.receivedOf<ParamRequestList>().size() == (ending >= Ending::atTheRequest ? 1 : 0),
+                     qPrintable(QStringLiteral("cycle %1: %2 requests")
+                                    .arg(cycle)
+                                    .arg(vehicle.receivedOf<ParamRequestList>().size())));
+        }
     }
 
     // Over UDP the aircraft sends from a port of its own, as ArduPilot does: the station's

@@ -450,6 +450,10 @@ void FakeVehicle::sendList()
             sendParameter(i);
             ++m_listSent;
         }
+        if (m_renamedRepeats.contains(i)) {
+            sendParameter(i, -2, m_renamedRepeats.value(i));
+            ++m_listSent;
+        }
     }
 }
 
@@ -488,18 +492,19 @@ void FakeVehicle::answerParameterSet(const ParamSet &set)
     }
 }
 
-// `wireIndex` -2: the entry's own index.
-void FakeVehicle::sendParameter(int index, int wireIndex)
+// `wireIndex` -2: the entry's own index. `asName` empty: the entry's own name.
+void FakeVehicle::sendParameter(int index, int wireIndex, const QString &asName)
 {
     const Parameter &parameter = m_parameters[index];
+    const QString name = asName.isEmpty() ? parameter.name : asName;
     const bool changed = m_countChange && m_listSent >= m_countChange->first;
-    ParamValue value{.param_value = parameter.value, .param_type = parameter.type,
-                     .param_count = uint16_t(changed ? m_countChange->second : m_parameters.size()),
+    const qsizetype count = changed ? m_countChange->second : m_announcedCount >= 0 ? m_announcedCount : m_parameters.size();
+    ParamValue value{.param_value = parameter.value, .param_type = parameter.type, .param_count = uint16_t(count),
                      .param_index = uint16_t(wireIndex == -2 ? index : wireIndex)};
-    setText(value.param_id, parameter.name.toLatin1().toStdString());
-    const QByteArray junk = m_nameJunk.value(parameter.name);
-    if (const qsizetype room = qsizetype(value.param_id.size()) - parameter.name.size() - 1; room > 0)
-        std::copy_n(junk.constData(), std::min(room, junk.size()), value.param_id.begin() + parameter.name.size() + 1);
+    setText(value.param_id, name.toLatin1().toStdString());
+    const QByteArray junk = m_nameJunk.value(name);
+    if (const qsizetype room = qsizetype(value.param_id.size()) - name.size() - 1; room > 0)
+        std::copy_n(junk.constData(), std::min(room, junk.size()), value.param_id.begin() + name.size() + 1);
     send(value);
 }
 

@@ -169,6 +169,11 @@ public:
     void setCountChange(int after, int count) { m_countChange = {after, count}; }
     // The param_id of `name` carries `junk` after its NUL (when there is room).
     void setNameJunk(const QString &name, const QByteArray &junk) { m_nameJunk.insert(name, junk); }
+    // param_count reads `count` whatever the table holds; the entries from `count` on are
+    // still sent, at their own indices, beyond it (-1: the table's size).
+    void setAnnouncedCount(int count) { m_announcedCount = count; }
+    // In a list, each of these indices comes a second time under the other name.
+    void setRenamedRepeats(const QMap<int, QString> &names) { m_renamedRepeats = names; }
 
     // The mission a download gets, and what the station uploaded (MISSION_ITEM positions
     // converted to degrees x 10^7). An upload ends with MISSION_ACK of `ackType`; an
@@ -256,7 +261,7 @@ private:
     void sendList();
     // false when the vehicle never speaks of that parameter.
     bool answers(int index) const;
-    void sendParameter(int index, int wireIndex = -2);
+    void sendParameter(int index, int wireIndex = -2, const QString &asName = {});
     void answerItemRequest(uint16_t seq, bool legacy);
     void sendItem(uint16_t seq, bool legacy);
     void acceptUploadCount(uint16_t count);
@@ -296,6 +301,8 @@ private:
     QMap<QString, float> m_writeAnswers;
     std::optional<std::pair<int, int>> m_countChange;
     QMap<QString, QByteArray> m_nameJunk;
+    int m_announcedCount = -1;
+    QMap<int, QString> m_renamedRepeats;
     int m_listSent = 0; // PARAM_VALUEs of the list being sent
 
     QList<nimbrel::mavlink::MissionItemInt> m_mission;
