@@ -108,21 +108,21 @@ private slots:
                                                    1234.56);
         QVERIFY(page.open(QStringLiteral("mine")));
         FlightPlaybackController *playback = page.controller();
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.flight_distance")), QStringLiteral("1234.6 m"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.max_altitude")), QStringLiteral("120.3 m"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.max_speed")), QStringLiteral("72.3 km/h"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.flight_distance")), QStringLiteral("1234.6 m"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.max_altitude")), QStringLiteral("120.3 m"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.max_speed")), QStringLiteral("72.3 km/h"));
         playback->seekTo(1);
         QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.flight_time")), QStringLiteral("1:15"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.altitude")), QStringLiteral("612.3 m"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.ground_speed")), QStringLiteral("64.4 km/h"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.air_speed")), QStringLiteral("--"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.heading")), QStringLiteral("272°"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.battery_voltage")), QStringLiteral("15.46 V"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.battery_remaining")), QStringLiteral("18%"));
-        QCOMPARE(page.dataValue(QStringLiteral("rssi")), QStringLiteral("96%"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.arm_state")), QStringLiteral("Armed"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.latitude")), QStringLiteral("47.123457"));
-        QCOMPARE(page.dataValue(QStringLiteral("flight.playback.longitude")), QStringLiteral("8.987654"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.altitude")), QStringLiteral("612.3 m"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.ground_speed")), QStringLiteral("64.4 km/h"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.air_speed")), QStringLiteral("--"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.heading")), QStringLiteral("272°"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.battery_voltage")), QStringLiteral("15.46 V"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.battery_remaining")), QStringLiteral("18%"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("rssi")), QStringLiteral("96%"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.arm_state")), QStringLiteral("Armed"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.latitude")), QStringLiteral("47.123457"));
+        QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.longitude")), QStringLiteral("8.987654"));
         QCOMPARE(page.item(QStringLiteral("currentTime"))->property("text").toString(), QStringLiteral("1:15"));
         const auto colorOf = [&](const char *key) {
             QQuickItem *item = page.item(QStringLiteral("dataItem_") + QLatin1String(key));
@@ -192,10 +192,11 @@ private slots:
         QVERIFY(page.open(QStringLiteral("damaged")));
         page.controller()->seekTo(1);
         QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.flight_time")), QStringLiteral("0:01"));
+        // The panel's rows follow the sample in turns of their own.
         for (const QString &key : keys)
-            QCOMPARE(page.dataValue(key), shown);
+            QTRY_COMPARE(page.dataValue(key), shown);
         if (column != QLatin1String("heading"))
-            QCOMPARE(page.dataValue(QStringLiteral("flight.playback.heading")), QStringLiteral("90°"));
+            QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.heading")), QStringLiteral("90°"));
     }
 
     // Playing moves the playback time by the clock's time times the speed, and shows the
