@@ -7,7 +7,9 @@
 #include "test_suite.h"
 #include "ui_util.h"
 
+#include <QQuickItem>
 #include <QSignalSpy>
+#include <functional>
 
 namespace {
 
@@ -77,6 +79,43 @@ private slots:
         QCOMPARE(selected.size(), 1);
         QCOMPARE(selected.first().toMap().value("number").toInt(), 12);
         QCOMPARE(selected.first().toMap().value("icon").toString(), "radar");
+    }
+
+    // Every mode's name reads whole in the window, in both languages at the sizes the
+    // station is flown at: long ones ("Loiter to QLand", "AVOID_ADSB") wrap or shrink.
+    void theModeNamesAreNeverCut_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QSize>("size");
+        for (const char *locale : {"en_US", "zh_CN"})
+            for (const QSize &size : {QSize(1280, 800), QSize(800, 600)})
+                QTest::addRow("%s, %dx%d", locale, size.width(), size.height()) << locale << size;
+    }
+    void theModeNamesAreNeverCut()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QSize, size);
+        fixtures::Instruments home(locale);
+        home.window()->resize(size);
+        QVERIFY(home.create(fixtures::kStatusBar)); // which hosts the flight dialogs
+        Requests requests;
+        FlightDialogs::showModeSelector(QStringLiteral("Auto"), QStringLiteral("mavlink"), [](const QString &) {},
+                                        this);
+        QTRY_VERIFY(home.shows(QStringLiteral("modeTile_Loiter to QLand")));
+        QList<QQuickItem *> labels;
+        const std::function<void(QQuickItem *)> collect = [&](QQuickItem *item) {
+            if (item->objectName() == QLatin1String("modeTileLabel"))
+                labels << item;
+            for (QQuickItem *child : item->childItems())
+                collect(child);
+        };
+        collect(home.window()->contentItem());
+        QCOMPARE(labels.size(), modesOf(requests.lastContent()).size());
+        for (QQuickItem *label : labels) {
+            const QByteArray name = label->property("text").toString().toUtf8();
+            QVERIFY2(!label->property("truncated").toBool(), name + " is cut");
+            QVERIFY2(label->property("contentWidth").toDouble() <= label->width() + 0.5, name + " runs over");
+        }
     }
 
     void anUnknownModeSelectsNoTile()

@@ -1,15 +1,23 @@
+#include "base_waypoint_edit_controller.h"
+#include "base_waypoint_settings.h"
 #include "fake_vehicle.h"
 #include "location_util.h"
 #include "mission_planning_binding.h"
 #include "mission_planning_controller.h"
+#include "normal_waypoint.h"
+#include "option_setting.h"
 #include "registry.h"
 #include "scripted_position_source.h"
+#include "slider_setting.h"
 #include "station.h"
 #include "telemetry_data.h"
 #include "test_suite.h"
 #include "transfer_progress.h"
 #include "translator.h"
 #include "ui_util.h"
+#include "waypoint_adapter.h"
+#include "waypoint_editor.h"
+#include "waypoint_kinds.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -163,6 +171,24 @@ Toast uploadFailed(const QString &reason)
 QString downloadFailed(const QString &reason)
 {
     return nimbrel::tr(QStringLiteral("mission.download.failed")).replace(QStringLiteral("{reason}"), reason);
+}
+
+// The uploaded parameter a card of `kind` titled `titleKey` shows; the altitude for the
+// altitude's card.
+float uploadedField(const WaypointKindRow &kind, const QString &titleKey, const MissionItemInt &uploaded)
+{
+    for (const WaypointKindField &field : kind.fields)
+        if (field.slot > 0 && titleKey == QLatin1String(field.labelKey))
+            return std::array{uploaded.param1, uploaded.param2, uploaded.param3, uploaded.param4}[field.slot - 1];
+    return uploaded.z;
+}
+
+int controlledFields(const WaypointKindRow &kind)
+{
+    using Control = WaypointKindField::Control;
+    return int(std::ranges::count_if(kind.fields, [](const WaypointKindField &field) {
+        return field.control == Control::Slider || field.control == Control::Options;
+    }));
 }
 
 } // namespace
@@ -567,6 +593,59 @@ private slots:
             QCOMPARE(t.vehicle.receivedOf<MissionRequestList>().size(), 4);
         }
         QVERIFY(t.everyDialogClosed());
+    }
+
+    // For every kind and field, what the editor shows of an item nobody has touched is
+    // what reaches the aircraft: an item added on the map, and one a change of kind made,
+    // uploaded and compared card by card with the frame the aircraft got.
+    void untouchedItemsUploadWhatTheEditorShows_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<bool>("byKindChange");
+        for (const WaypointKindRow &kind : WaypointKinds::all()) {
+            QTest::addRow("%s, added", kind.nameKey) << kind.command << false;
+            QTest::addRow("%s, by a change of kind", kind.nameKey) << kind.command << true;
+        }
+    }
+    void untouchedItemsUploadWhatTheEditorShows()
+    {
+        QFETCH(int, command);
+        QFETCH(bool, byKindChange);
+        Transfer t;
+        QVERIFY(t.connect());
+        t.controller->_addWaypoint(east(300), byKindChange ? NormalWaypoint::command : command);
+        if (byKindChange) {
+            const WaypointPtr added = WaypointAdapter::fromLegacyWaypoint(t.controller->waypoints().first());
+            t.controller->replaceWaypoints(
+                {WaypointAdapter::toLegacyWaypoint(*WaypointEditor::_createNewTypeWaypoint(*added, command))});
+        }
+        t.toastsRead = t.toasts.size(); // an added return to launch has its own
+        t.controller->uploadMission();
+        QCOMPARE(t.nextToast(), toast(UiUtil::ToastKind::success, "mission.upload.success"));
+        QCOMPARE(t.vehicle.uploadedMission().size(), 2);
+        const MissionItemInt uploaded = t.vehicle.uploadedMission().at(1);
+        QCOMPARE(int(uploaded.command), command);
+
+        BaseWaypointEditController editor(WaypointAdapter::fromLegacyWaypoint(t.controller->waypoints().first()));
+        const auto *panel = new BaseWaypointSettings(&editor);
+        const WaypointKindRow &kind = *WaypointKinds::find(command);
+        int compared = 0;
+        for (QObject *object : panel->cards()) {
+            const auto *card = qobject_cast<WaypointSettingCard *>(object);
+            const float sent = uploadedField(kind, card->titleKey(), uploaded);
+            const QByteArray title = card->titleKey().toUtf8();
+            if (const auto *slider = qobject_cast<const SliderSetting *>(card)) {
+                QVERIFY2(slider->value() == double(sent), title + " shows " + QByteArray::number(slider->value())
+                                                               + ", sends " + QByteArray::number(sent));
+                ++compared;
+            } else if (const auto *options = qobject_cast<const OptionSetting *>(card)) {
+                QVERIFY2(std::trunc(sent) == sent && options->selected() == QVariant(int(sent)),
+                         title + " sends " + QByteArray::number(sent));
+                ++compared;
+            }
+        }
+        // Every card with a control was compared: the altitude's and one per edited field.
+        QCOMPARE(compared, kind.hasPosition ? 1 + controlledFields(kind) : 0);
     }
 
     // What the planner has no kind for (ArduPlane's take-off, a jump, a speed change, an

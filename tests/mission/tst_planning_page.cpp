@@ -401,8 +401,9 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!page.shows(QStringLiteral("plannerAircraft")), nimbrel::test::kStateWaitMs);
     }
 
-    // A row's information fits its share of the row or wraps onto another line: no text is
-    // cut, at either window size and in either language.
+    // A row's name and information fit their share of the row or wrap onto another line:
+    // no text is cut, at either window size and in either language. A row with nothing to
+    // list (the return to launch) shows no empty box.
     void theRowsInformationIsNeverCut_data()
     {
         QTest::addColumn<QString>("locale");
@@ -417,14 +418,20 @@ private slots:
         QFETCH(QSize, size);
         PlanningPage page(locale);
         page.window()->resize(size);
+        // 178 is DO_CHANGE_SPEED, which the planner has no kind for.
         page.controller->replaceWaypoints({item(19, kCentre, 30, 1, 80, 1), item(31, north(kCentre, 200), 1, 60),
-                                           item(21, north(kCentre, 400), 15, 1.9)});
-        QTRY_VERIFY(page.item(QStringLiteral("waypointRow_2")));
+                                           item(21, north(kCentre, 400), 15, 1.9), item(178, kCentre, 0, 22, -1),
+                                           item(20, kCentre)});
+        QTRY_VERIFY(page.item(QStringLiteral("waypointRow_4")));
         QVERIFY(QQuickTest::qWaitForPolish(page.window()));
-        for (int row = 0; row < 3; ++row) {
-            const QList<QQuickItem *> texts =
-                PlanningPage::named(page.item(QStringLiteral("waypointRow_%1").arg(row)), QStringLiteral("infoText"));
+        QQuickItem *returnRow = page.item(QStringLiteral("waypointRow_4"));
+        QVERIFY(PlanningPage::named(returnRow, QStringLiteral("infoText")).isEmpty());
+        QVERIFY(!PlanningPage::named(returnRow, QStringLiteral("rowInfo")).value(0)->isVisible());
+        for (int row = 0; row < 4; ++row) {
+            QQuickItem *card = page.item(QStringLiteral("waypointRow_%1").arg(row));
+            QList<QQuickItem *> texts = PlanningPage::named(card, QStringLiteral("infoText"));
             QVERIFY(!texts.isEmpty());
+            texts << PlanningPage::named(card, QStringLiteral("rowKindName"));
             for (QQuickItem *text : texts) {
                 const QByteArray shown = text->property("text").toString().toUtf8();
                 QVERIFY2(!text->property("truncated").toBool(), shown + " is cut");

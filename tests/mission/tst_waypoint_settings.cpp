@@ -1,12 +1,9 @@
 #include "base_waypoint_settings.h"
 #include "editor_fixture.h"
-#include "normal_waypoint.h"
 #include "parameter.h"
-#include "planner_fixture.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 #include "test_suite.h"
-#include "waypoint_kinds.h"
 
 #include <QPointer>
 #include <QtNumeric>
@@ -28,23 +25,6 @@ double storedField(const Waypoint &item, int field)
 bool same(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
-}
-
-// The field of `kind` whose card is titled `titleKey`; null for the altitude's card.
-const WaypointKindField *fieldTitled(const WaypointKindRow &kind, const QString &titleKey)
-{
-    for (const WaypointKindField &field : kind.fields)
-        if (field.slot > 0 && titleKey == QLatin1String(field.labelKey))
-            return &field;
-    return nullptr;
-}
-
-int controlledFields(const WaypointKindRow &kind)
-{
-    using Control = WaypointKindField::Control;
-    return int(std::count_if(kind.fields.begin(), kind.fields.end(), [](const WaypointKindField &field) {
-        return field.control == Control::Slider || field.control == Control::Options;
-    }));
 }
 
 const QString kHeadingNote =
@@ -342,53 +322,6 @@ private slots:
         page.clickIn(headingCard, shown ? QStringLiteral("option_1") : QStringLiteral("option_3"));
         QTRY_COMPARE(page.card(yaw)->isVisible(), !shown);
         QCOMPARE(page.held().param4(), 45.0);
-    }
-
-    // For every kind and field, what the editor shows of an item nobody has touched is what
-    // the plan holds and sends: an item added on the map, and one a change of kind made.
-    void untouchedItemsShowWhatIsSent_data()
-    {
-        QTest::addColumn<int>("command");
-        QTest::addColumn<bool>("byKindChange");
-        for (const WaypointKindRow &kind : WaypointKinds::all()) {
-            QTest::addRow("%s, added", kind.nameKey) << kind.command << false;
-            QTest::addRow("%s, by a change of kind", kind.nameKey) << kind.command << true;
-        }
-    }
-    void untouchedItemsShowWhatIsSent()
-    {
-        QFETCH(int, command);
-        QFETCH(bool, byKindChange);
-        Planner planner;
-        const QGeoCoordinate where(39.905, 116.41);
-        QVERIFY(planner.add(where, byKindChange ? NormalWaypoint::command : command));
-        Waypoint sent = planner.plan().last();
-        if (byKindChange)
-            sent = WaypointAdapter::toLegacyWaypoint(
-                *WaypointEditor::_createNewTypeWaypoint(*WaypointAdapter::fromLegacyWaypoint(sent), command));
-        QCOMPARE(sent.command(), command);
-
-        BaseWaypointEditController editor(WaypointAdapter::fromLegacyWaypoint(sent));
-        const auto *panel = new BaseWaypointSettings(&editor);
-        const WaypointKindRow &kind = *WaypointKinds::find(command);
-        int compared = 0;
-        for (QObject *object : panel->cards()) {
-            const auto *card = qobject_cast<WaypointSettingCard *>(object);
-            const WaypointKindField *field = fieldTitled(kind, card->titleKey());
-            const double stored = field ? WaypointAdapter::param(sent, field->slot) : sent.altitude();
-            const QByteArray title = card->titleKey().toUtf8();
-            if (const auto *slider = qobject_cast<const SliderSetting *>(card)) {
-                QVERIFY2(slider->value() == stored, title + " shows " + QByteArray::number(slider->value())
-                                                         + ", sends " + QByteArray::number(stored));
-                ++compared;
-            } else if (const auto *options = qobject_cast<const OptionSetting *>(card)) {
-                QVERIFY2(options->selected() == QVariant(int(stored)) && std::trunc(stored) == stored,
-                         title + " sends " + QByteArray::number(stored));
-                ++compared;
-            }
-        }
-        // Every card with a control was compared: the altitude's and one per edited field.
-        QCOMPARE(compared, kind.hasPosition ? 1 + controlledFields(kind) : 0);
     }
 
     // A field ArduPlane does not keep is shown disabled, with one line on what ArduPlane

@@ -19,16 +19,29 @@ ChoiceTile {
             size: 24
             color: tile.labelColor
         }
+        // Long names ("Loiter to QLand", "AVOID_ADSB") wrap or shrink rather than being
+        // cut; every tile keeps room for two lines, so the rows stay even.
         Text {
+            objectName: "modeTileLabel"
             width: parent.width
+            height: 2 * lines.lineSpacing
             horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
             text: tile.label
             textFormat: Text.PlainText
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
+            fontSizeMode: Text.Fit
+            minimumPixelSize: 10
             elide: Text.ElideRight
-            maximumLineCount: 1
             font.pixelSize: AppTheme.type.body
             font.weight: tile.labelWeight
             color: tile.labelColor
+
+            FontMetrics {
+                id: lines
+                font.pixelSize: AppTheme.type.body
+            }
         }
     }
 }

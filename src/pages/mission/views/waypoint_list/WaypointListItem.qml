@@ -80,7 +80,8 @@ Item {
                     Layout.fillWidth: true
                     text: row.listItem.name
                     textFormat: Text.PlainText
-                    elide: Text.ElideRight
+                    // An unknown command's name ("Unknown · DO_CHANGE_SPEED") wraps, uncut.
+                    wrapMode: Text.WrapAtWordBoundaryOrAnywhere
                     font.pixelSize: 15
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
@@ -111,7 +112,10 @@ Item {
             }
 
             Rectangle {
+                objectName: "rowInfo"
                 Layout.fillWidth: true
+                // A return to launch has nothing to list: no empty box under its name.
+                visible: row.listItem.lines.length > 0 || row.listItem.hasPosition
                 implicitHeight: info.implicitHeight + 16
                 radius: 6
                 color: AppTheme.alpha(AppTheme.current.surfaceContainerHighest, 30)

@@ -24,9 +24,12 @@ ColumnLayout {
         implicitHeight: valueText.implicitHeight + 12
         onClicked: control.inputRequested()
 
+        // A field the aircraft does not keep shows its value greyed, not as a live setting.
+        readonly property color tint: enabled ? AppTheme.current.primary : AppTheme.current.textSecondary
+
         background: Rectangle {
             radius: height / 2
-            color: AppTheme.alpha(AppTheme.current.primary, 10)
+            color: AppTheme.alpha(parent.tint, 10)
         }
         contentItem: Text {
             id: valueText
@@ -37,7 +40,7 @@ ColumnLayout {
             verticalAlignment: Text.AlignVCenter
             font.pixelSize: 18
             font.weight: Font.DemiBold
-            color: AppTheme.current.primary
+            color: parent.tint
         }
     }
 
