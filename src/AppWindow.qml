@@ -38,6 +38,9 @@ ApplicationWindow {
         id: stack
         anchors.fill: parent
         focus: true
+        // OpenGL draws the whole window at each frame: under a progress dialog the page
+        // holds still, so it is drawn once into a texture and the bar's frames reuse it.
+        layer.enabled: progressHost.covering && !window.softwareScene
 
         Keys.onBackPressed: event => { Router.requestBack(); event.accepted = true }
         Keys.onEscapePressed: event => { Router.requestBack(); event.accepted = true }
@@ -86,6 +89,8 @@ ApplicationWindow {
     }
 
     ProgressDialogHost {
+        id: progressHost
+        objectName: "progressDialogHost"
         anchors.fill: parent
     }
 

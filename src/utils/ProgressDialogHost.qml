@@ -9,6 +9,10 @@ import Nimbrel.Core
 Item {
     id: host
 
+    // A progress dialog is up, from its entry to the end of its exit.
+    readonly property bool covering: shown > 0
+    property int shown: 0
+
     Connections {
         target: UiUtil
         function onProgressDialogRequested(dialogId, message) {
@@ -33,7 +37,11 @@ Item {
             parent: Overlay.overlay
             closePolicy: Popup.NoAutoClose
             width: Math.min(320, (parent ? parent.width : 320) - 48)
-            onClosed: destroy()
+            onAboutToShow: host.shown++
+            onClosed: {
+                host.shown--
+                destroy()
+            }
 
             Connections {
                 target: UiUtil

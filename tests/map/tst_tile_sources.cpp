@@ -302,13 +302,16 @@ Item {
         QTest::qWait(50);
     }
 
-    // A tile that failed is asked for again while it stays in view, each wait twice the
-    // last, and at once when it comes back into view after leaving it.
+    // While the server answers nothing but failures, one failed tile (the nearest the centre)
+    // is asked for again at each wait, each wait twice the last; once it comes, the others
+    // are asked for at once. A tile that leaves the view and comes back is asked for at once.
     void failedTilesAreAskedForAgain()
     {
         TileFixture f;
-        f.server.setHandler([](const LoopbackTileServer::Request &) {
-            return LoopbackTileServer::Answer{404, "text/plain", "gone"};
+        bool serving = false;
+        f.server.setHandler([&serving](const LoopbackTileServer::Request &request) {
+            return serving ? LoopbackTileServer::generatedTile(request)
+                           : LoopbackTileServer::Answer{404, "text/plain", "gone"};
         });
         f.controller.moveTo(tileCentre(4, 5, 6), 4);
         f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
@@ -322,23 +325,33 @@ Item {
         QCOMPARE(f.server.requestCount(), 9);
         f.scene.clock().advance(100);
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 18);
+        QTRY_COMPARE(f.server.requestCount(), 10);
+        QVERIFY(f.server.requests().last().target.startsWith("/4/5/6"));
         QCOMPARE(f.layer("first")->pendingTiles(), 0); // a second try is not waited for
         QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
         f.scene.clock().advance(MapTileLayer::firstRetryMs);
         f.scene.grab();
         QTest::qWait(50);
-        QCOMPARE(f.server.requestCount(), 18);
+        QCOMPARE(f.server.requestCount(), 10);
         f.scene.clock().advance(MapTileLayer::firstRetryMs);
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 27);
+        QTRY_COMPARE(f.server.requestCount(), 11);
+        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
 
         f.controller.moveTo(tileCentre(4, 12, 12), 4); // away...
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 36);
+        QTRY_COMPARE(f.server.requestCount(), 20);
         f.controller.moveTo(tileCentre(4, 5, 6), 4); // ...and back
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 45);
+        QTRY_COMPARE(f.server.requestCount(), 29);
+        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
+
+        serving = true;
+        f.scene.clock().advance(MapTileLayer::firstRetryMs);
+        f.scene.grab();
+        QVERIFY(f.scene.waitForTiles());
+        QTRY_COMPARE(f.layer("first")->cachedTiles(), 9);
+        QCOMPARE(f.server.requestCount(), 38);
     }
 
     void layersStayInsideTheirZoomRange()

@@ -251,7 +251,8 @@ private slots:
     }
 
     // The progress dialog stays over the window however the operator taps or presses
-    // Escape; only the work that opened it closes it, one dialog at a time.
+    // Escape; only the work that opened it closes it, one dialog at a time. The page counts
+    // as covered until the last one has gone.
     void theProgressDialogClosesOnlyWhenItsWorkEnds()
     {
         Window w;
@@ -264,6 +265,8 @@ private slots:
             return std::ranges::all_of(dialogs, [](QObject *dialog) { return dialog->property("opened").toBool(); });
         };
         QTRY_VERIFY(allOpened());
+        auto *host = w.window()->findChild<QObject *>(QStringLiteral("progressDialogHost"));
+        QVERIFY(host && host->property("covering").toBool());
         QTest::mouseClick(w.window(), Qt::LeftButton, {}, QPoint(5, 5));
         QTest::keyClick(w.window(), Qt::Key_Escape);
         // A popup that starts closing is no longer opened, at once.
@@ -279,9 +282,11 @@ private slots:
                  QStringLiteral("Downloading waypoint mission..."));
         UiUtil::closeProgressDialog(first); // closed already: nothing more
         QVERIFY(UiUtil::isProgressDialogOpen(second));
+        QVERIFY(host->property("covering").toBool());
         UiUtil::closeProgressDialog(second);
         QVERIFY(!UiUtil::isProgressDialogOpen(second));
         QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
+        QTRY_VERIFY(!host->property("covering").toBool());
     }
 
     // Work that tells how far it is turns the dialog's spinner into a bar with the count

@@ -8,6 +8,7 @@
 #include <QQuickWindow>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using nimbrel::map::tileSize;
 
@@ -40,6 +41,7 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
     const bool sameTiles = options.urlTemplate == m_options.urlTemplate && options.subdomains == m_options.subdomains;
     abortAll();
     m_failed.clear();
+    m_serverFailing = false;
     if (!sameTiles) {
         m_images.clear();
         m_imagesChanged = true;
@@ -102,7 +104,8 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
         return;
     m_loading.remove(key);
     reply->deleteLater();
-    if (reply->image().isNull()) {
+    m_serverFailing = reply->image().isNull();
+    if (m_serverFailing) {
         noteFailure(key);
         refreshRequests();
         return;
@@ -114,7 +117,9 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
 }
 
 // A server that is down or a link that drops must not leave holes in the view for good,
-// nor be asked again at every frame.
+// nor be asked again at every frame. While its answers fail, one failed tile at a time is
+// asked again and the others wait as long as it does: a server that refuses costs one
+// request a wait, not one a tile.
 void MapTileLayer::noteFailure(quint64 key)
 {
     if (!map())
@@ -122,7 +127,11 @@ void MapTileLayer::noteFailure(quint64 key)
     Failure &failure = m_failed[key];
     failure.waitMs = failure.waitMs == 0 ? firstRetryMs : std::min(2 * failure.waitMs, longestRetryMs);
     failure.retryAt = map()->clock()->now() + failure.waitMs;
-    map()->clock()->callAfter(failure.waitMs, this, [this] { refreshRequests(); });
+    if (key != std::exchange(m_probe, 0))
+        return;
+    const qint64 probeRetryAt = failure.retryAt;
+    for (Failure &other : m_failed)
+        other.retryAt = std::max(other.retryAt, probeRetryAt);
 }
 
 // A failure or a retry changes what is asked for, not what is drawn: no frame for it.
@@ -135,7 +144,25 @@ void MapTileLayer::refreshRequests()
 bool MapTileLayer::waitingToRetry(quint64 key) const
 {
     const auto failure = m_failed.constFind(key);
-    return failure != m_failed.cend() && map() && map()->clock()->now() < failure->retryAt;
+    if (failure == m_failed.cend())
+        return false;
+    return (m_serverFailing && m_loading.contains(m_probe)) || (map() && map()->clock()->now() < failure->retryAt);
+}
+
+// One timer for the layer: the earliest failed tile's retry, unless one is already due sooner.
+void MapTileLayer::scheduleRetry()
+{
+    if (!map() || m_failed.isEmpty() || (m_serverFailing && m_loading.contains(m_probe)))
+        return;
+    const qint64 now = map()->clock()->now();
+    qint64 next = std::numeric_limits<qint64>::max();
+    for (const Failure &failure : std::as_const(m_failed))
+        if (failure.retryAt > now)
+            next = std::min(next, failure.retryAt);
+    if (next == std::numeric_limits<qint64>::max() || (m_retryTimerAt > now && m_retryTimerAt <= next))
+        return;
+    m_retryTimerAt = next;
+    map()->clock()->callAfter(int(next - now), this, [this] { refreshRequests(); });
 }
 
 // A frame only when the tiles drawn or their images change, so that a still map draws none.
@@ -202,8 +229,11 @@ void MapTileLayer::requestTiles(const TileView &view)
         needed.insert(key);
         if (m_images.find(key) || waitingToRetry(key))
             continue;
-        if (!m_loading.contains(key))
+        if (!m_loading.contains(key)) {
+            if (m_serverFailing && m_failed.contains(key))
+                m_probe = key;
             request(key, view.zoom, view.wrap(tile.x), tile.y);
+        }
         // A second try is not waited for: the tile may never come.
         pending += view.isVisible(tile.x, tile.y) && !m_failed.contains(key) ? 1 : 0;
     }
@@ -217,6 +247,7 @@ void MapTileLayer::requestTiles(const TileView &view)
         it = m_loading.erase(it);
     }
     m_failed.removeIf([&needed](const auto &failure) { return !needed.contains(failure.key()); });
+    scheduleRetry();
     setPendingTiles(pending);
 }
 

@@ -21,8 +21,9 @@ class TileReply;
 // them), requests for tiles that are no longer needed are aborted, and until a tile
 // arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
 // in a bounded memory cache. A tile that fails leaves the map's background; while it stays
-// needed it is asked for again after a delay that doubles with each failure, and at once
-// when it has left the view and come back. Tiles drawn at another size are
+// needed it is asked for again after a delay that doubles with each failure (while the
+// server fails, one tile at a time, the rest once it answers), and at once when it has
+// left the view and come back. Tiles drawn at another size are
 // filtered only once the camera rests: unfiltered scaling keeps software rendering fast
 // while the map moves.
 class MapTileLayer : public MapLayer
@@ -85,6 +86,7 @@ private:
     void request(quint64 key, int z, int x, int y);
     void noteFailure(quint64 key);
     bool waitingToRetry(quint64 key) const;
+    void scheduleRetry();
     void onTileFinished(quint64 key, TileReply *reply);
     void abortAll();
     void setPendingTiles(int count);
@@ -95,6 +97,9 @@ private:
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
     QHash<quint64, TileReply *> m_loading;
     QHash<quint64, Failure> m_failed;
+    quint64 m_probe = 0;       // the failed tile asked again while the server fails
+    bool m_serverFailing = false; // the last answer was a failure
+    qint64 m_retryTimerAt = 0;
     std::vector<TileNode::Draw> m_draws;
     bool m_imagesChanged = true; // an image came or went since the last frame
     int m_pendingTiles = 0;
