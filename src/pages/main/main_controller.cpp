@@ -92,7 +92,7 @@ void MainController::_initConnectionListener()
                                .arg(int(result.outcome))
                                .arg(result.reason));
         };
-        telemetry->sendSetMessageInvertCommand(logged);
+        telemetry->setAttitudeInterval(logged);
         telemetry->requestHomePosition(logged);
     });
 }

@@ -138,7 +138,7 @@ public:
     // Commands end in the aircraft's answer (CommandExchange): no transport or no adapter
     // ends them as noLink, the CRSF adapter as notSupportedByProtocol, nothing sent.
     // ATTITUDE every 100 ms.
-    void sendSetMessageInvertCommand(CommandDone done = {});
+    void setAttitudeInterval(CommandDone done = {});
     // HOME_POSITION, once; the aircraft also sends it whenever its home is set.
     void requestHomePosition(CommandDone done = {});
     // Calibration runs end in the aircraft's answer; without a link or over CRSF at once,
