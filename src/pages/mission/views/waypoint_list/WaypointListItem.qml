@@ -64,7 +64,7 @@ Item {
                         anchors.centerIn: parent
                         text: row.listItem.number
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.type.caption
                         font.weight: Font.Bold
                         color: AppTheme.current.onPrimary
                     }
@@ -81,7 +81,7 @@ Item {
                     text: row.listItem.name
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                 }
@@ -163,7 +163,7 @@ Item {
                                 text: row.listItem.latitude
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: 12
+                                font.pixelSize: AppTheme.type.caption
                                 color: AppTheme.current.textSecondary
                             }
                             Text {
@@ -172,7 +172,7 @@ Item {
                                 text: row.listItem.longitude
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: 12
+                                font.pixelSize: AppTheme.type.caption
                                 color: AppTheme.current.textSecondary
                             }
                         }

@@ -35,7 +35,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
-            font.pixelSize: 18
+            font.pixelSize: AppTheme.type.title
             font.weight: Font.DemiBold
             color: AppTheme.current.primary
         }
