@@ -1,6 +1,7 @@
 #include "main_binding.h"
 
 #include "app_state.h"
+#include "connection_foreground_service.h"
 #include "connection_service.h"
 #include "connection_state.h"
 #include "database_service.h"
@@ -28,7 +29,8 @@ T *permanent(Make make)
 void MainBinding::dependencies()
 {
     Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
-    auto *connectionState = permanent<ConnectionState>([] { return new ConnectionState; });
+    auto *connectionState = permanent<ConnectionState>(
+        [] { return new ConnectionState(&ConnectionForegroundService::backgroundLink()); });
     permanent<DatabaseService>([] { return new DatabaseService; });
     permanent<TelemetryService>([] { return new TelemetryService; });
     permanent<MissionPlanService>([] { return new MissionPlanService; });
