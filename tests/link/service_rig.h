@@ -27,7 +27,7 @@ struct ServiceRig
         using nimbrel::Registry;
         state = Registry::put(new ConnectionState(&ConnectionForegroundService::backgroundLink()), {.permanent = true});
         telemetry = Registry::put(new TelemetryService, {.permanent = true});
-        service = Registry::put(new ConnectionService(state), {.permanent = true});
+        service = Registry::put(new ConnectionService(state, telemetry), {.permanent = true});
     }
 
     // Runs one operation of the service and waits for its end.

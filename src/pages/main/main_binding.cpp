@@ -7,6 +7,7 @@
 #include "database_service.h"
 #include "flight_record_service.h"
 #include "main_controller.h"
+#include "map_view_controller.h"
 #include "mission_plan_service.h"
 #include "registry.h"
 #include "telemetry_service.h"
@@ -31,19 +32,24 @@ void MainBinding::dependencies()
     Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
     auto *connectionState = permanent<ConnectionState>(
         [] { return new ConnectionState(&ConnectionForegroundService::backgroundLink()); });
-    permanent<DatabaseService>([] { return new DatabaseService; });
-    permanent<TelemetryService>([] { return new TelemetryService; });
+    auto *store = permanent<DatabaseService>([] { return new DatabaseService; });
+    auto *telemetry = permanent<TelemetryService>([] { return new TelemetryService; });
     permanent<MissionPlanService>([] { return new MissionPlanService; });
-    permanent<ConnectionService>([connectionState] { return new ConnectionService(connectionState); });
-    // Last: it looks up the three services before it.
-    permanent<FlightRecordService>([] { return new FlightRecordService; });
+    permanent<ConnectionService>([=] { return new ConnectionService(connectionState, telemetry); });
+    permanent<FlightRecordService>([=] { return new FlightRecordService({connectionState, telemetry, store}); });
     Registry::put(new MainController(services()));
 }
 
 MainController::Services MainBinding::services()
 {
+    auto *telemetry = Registry::find<TelemetryService>();
+    Registry::put(AppState::instance(), {.permanent = true, .ownership = Registry::Ownership::External});
+    auto *map = Registry::put(new MapViewController(telemetry));
+    Registry::lazyPut<OpenipcFloatingController>([] { return new OpenipcFloatingController; });
     return {.appState = AppState::instance(),
             .link = Registry::find<ConnectionState>(),
-            .telemetry = Registry::find<TelemetryService>(),
-            .flightStore = Registry::isRegistered<DatabaseService>() ? Registry::find<DatabaseService>() : nullptr};
+            .telemetry = telemetry,
+            .flightStore = Registry::isRegistered<DatabaseService>() ? Registry::find<DatabaseService>() : nullptr,
+            .map = map,
+            .floatingWindow = [] { return Registry::find<OpenipcFloatingController>(); }};
 }
