@@ -67,7 +67,7 @@ RouteEntry settings()
 // to the view.
 RouteEntry openipcView()
 {
-    RouteEntry entry = page(QStringLiteral("/openipc_view"), QStringLiteral("pages/openipc_view_page/OpenipcViewPage.qml"));
+    RouteEntry entry = page(QStringLiteral("/openipc_view"), QStringLiteral("pages/openipc_view/views/OpenipcViewPage.qml"));
     entry.binding = [] { nimbrel::Registry::put(new OpenipcViewController); };
     entry.properties = [] {
         QObject *controller = nimbrel::Registry::find<OpenipcViewController>();
@@ -95,7 +95,7 @@ RouteEntry missionPlanning()
 // the view asks for it.
 RouteEntry flightRecords()
 {
-    RouteEntry entry = page(QStringLiteral("/flight_records"), QStringLiteral("pages/flight_records/FlightRecordsView.qml"));
+    RouteEntry entry = page(QStringLiteral("/flight_records"), QStringLiteral("pages/flight_records/views/FlightRecordsView.qml"));
     entry.binding = FlightRecordsBinding::dependencies;
     entry.properties = [] {
         QObject *controller = nimbrel::Registry::find<FlightRecordsController>();
@@ -108,7 +108,7 @@ RouteEntry flightRecords()
 // which makes it.
 RouteEntry parameters()
 {
-    RouteEntry entry = page(QStringLiteral("/parameters"), QStringLiteral("pages/parameters/ParametersView.qml"));
+    RouteEntry entry = page(QStringLiteral("/parameters"), QStringLiteral("pages/parameters/views/ParametersView.qml"));
     entry.binding = ParametersBinding::dependencies;
     entry.properties = [] {
         QObject *controller = nimbrel::Registry::find<ParametersController>();
@@ -135,7 +135,7 @@ RouteEntry fcSettings()
 RouteEntry flightPlayback()
 {
     RouteEntry entry =
-        page(QStringLiteral("/flight_playback"), QStringLiteral("pages/flight_records/FlightPlaybackView.qml"));
+        page(QStringLiteral("/flight_playback"), QStringLiteral("pages/flight_records/views/FlightPlaybackView.qml"));
     entry.binding = FlightPlaybackBinding::dependencies;
     entry.properties = [] {
         QObject *controller = nimbrel::Registry::find<FlightPlaybackController>();
@@ -187,7 +187,7 @@ RouteEntry fcCalibration()
 // controller, which the view is handed.
 RouteEntry home()
 {
-    RouteEntry entry = page(QStringLiteral("/home"), QStringLiteral("pages/main/MainView.qml"));
+    RouteEntry entry = page(QStringLiteral("/home"), QStringLiteral("pages/main/views/MainView.qml"));
     entry.binding = MainBinding::dependencies;
     entry.properties = [] {
         QObject *controller = nimbrel::Registry::find<MainController>();
@@ -201,7 +201,7 @@ RouteEntry home()
 const QList<RouteEntry> &AppPages::routes()
 {
     static const QList<RouteEntry> table = [] {
-        RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/PrivacyPolicyView.qml"));
+        RouteEntry privacy = page(QStringLiteral("/privacy"), QStringLiteral("pages/privacy/views/PrivacyPolicyView.qml"));
         privacy.refusesBack = true;
         RouteEntry policy = page(QStringLiteral("/privacy_policy"), privacy.view);
         policy.properties = [] { return QVariantMap{{QStringLiteral("consent"), false}}; };
@@ -217,7 +217,7 @@ const QList<RouteEntry> &AppPages::routes()
             policy,
             fcCalibration(),
             openipcView(),
-            page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test_page/UsbTestPage.qml")),
+            page(QStringLiteral("/usb_test"), QStringLiteral("pages/usb_test/views/UsbTestPage.qml")),
         };
     }();
     return table;

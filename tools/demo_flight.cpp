@@ -15,7 +15,7 @@ namespace demo {
 void fly(TelemetryService &telemetry, const QGeoCoordinate &home)
 {
     TelemetryData &record = *telemetry.telemetryData();
-    record.updateGpsStatus(14);
+    record.updateSatelliteCount(14);
     record.updateGpsFixType(QStringLiteral("3D_FIX"));
     record.updateGpsAccuracy(0.7, 1.1);
 
@@ -82,7 +82,7 @@ void flyAt(TelemetryData &record, double phase, int seconds, double ceiling, dou
     const double relative = ceiling * climb + 6 * std::sin(phase * 40);
     const double ground = climb > 0.05 ? cruise + 9 * std::sin(phase * 23) : 8 * climb / 0.05;
     const bool far = std::sin(M_PI * phase) > 0.9;
-    record.updateGpsStatus(phase > 0.5 ? 11 : 15);
+    record.updateSatelliteCount(phase > 0.5 ? 11 : 15);
     record.updateAltitude(438 + relative, relative);
     record.updateSpeed(ground, ground + 4 + 3 * std::cos(phase * 17));
     const double climbing = phase < 0.125 ? 1 : phase > 0.875 ? -1 : 0;

@@ -117,8 +117,8 @@ ConnectionState *registerLinkServices()
 {
     using nimbrel::Registry;
     auto *state = Registry::put(new ConnectionState, {.permanent = true});
-    Registry::put(new TelemetryService, {.permanent = true});
-    Registry::put(new ConnectionService(state), {.permanent = true});
+    auto *telemetry = Registry::put(new TelemetryService, {.permanent = true});
+    Registry::put(new ConnectionService(state, telemetry), {.permanent = true});
     return state;
 }
 
@@ -127,9 +127,9 @@ ConnectionState *registerLinkServices()
 QStringList recordFlights(int count)
 {
     using nimbrel::Registry;
-    registerLinkServices();
-    Registry::put(new DatabaseService, {.permanent = true});
-    Registry::put(new FlightRecordService, {.permanent = true});
+    auto *link = registerLinkServices();
+    auto *store = Registry::put(new DatabaseService, {.permanent = true});
+    Registry::put(new FlightRecordService({link, Registry::find<TelemetryService>(), store}), {.permanent = true});
     return demo::recordFlights(count, QGeoCoordinate(39.9042, 116.4074),
                                QDateTime(QDate(2024, 6, 18), QTime(16, 42, 7)));
 }

@@ -182,7 +182,7 @@ int main(int argc, char *argv[])
     using nimbrel::Registry;
     auto *state = Registry::put(new ConnectionState, {.permanent = true});
     auto *telemetry = Registry::put(new TelemetryService, {.permanent = true});
-    Registry::put(new ConnectionService(state), {.permanent = true});
+    Registry::put(new ConnectionService(state, telemetry), {.permanent = true});
 
     Measured arms;
     Measured refusals;

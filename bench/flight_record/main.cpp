@@ -60,7 +60,7 @@ FlushFigures fly(int reports, int flushEvery, QDateTime &clock)
     auto *data = nimbrel::Registry::find<TelemetryService>()->telemetryData();
     auto *database = nimbrel::Registry::find<DatabaseService>();
     link->setIsConnected(true);
-    data->updateGpsStatus(14);
+    data->updateSatelliteCount(14);
     std::vector<qint64> plain, flushes;
     plain.reserve(std::size_t(reports));
     FlushFigures figures;
@@ -116,10 +116,13 @@ void registerServices(QDateTime &clock, DatabaseService::Timings timings)
 {
     using nimbrel::Registry;
     auto *link = Registry::put(new ConnectionState, {.permanent = true});
-    Registry::put(new DatabaseService, {.permanent = true})->setTimings(timings);
-    Registry::put(new TelemetryService, {.permanent = true});
-    Registry::put(new ConnectionService(link), {.permanent = true});
-    Registry::put(new FlightRecordService, {.permanent = true})->setClock([&clock] { return clock; });
+    auto *store = Registry::put(new DatabaseService, {.permanent = true});
+    store->setTimings(timings);
+    auto *telemetry = Registry::put(new TelemetryService, {.permanent = true});
+    Registry::put(new ConnectionService(link, telemetry), {.permanent = true});
+    Registry::put(new FlightRecordService({link, telemetry, store}), {.permanent = true})->setClock([&clock] {
+        return clock;
+    });
 }
 
 } // namespace

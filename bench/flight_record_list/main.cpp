@@ -5,6 +5,7 @@
 //   - each "Load More" at the end of the list, and until the next frame.
 // The offscreen platform renders in software, on the GUI thread.
 
+#include "connection_state.h"
 #include "database_service.h"
 #include "flight_record_service.h"
 #include "flight_records_controller.h"
@@ -13,6 +14,7 @@
 #include "registry.h"
 #include "router.h"
 #include "station_sandbox.h"
+#include "telemetry_service.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -127,7 +129,10 @@ int main(int argc, char *argv[])
         (void)database->createFlightRecord(QStringLiteral("empty-%1").arg(i),
                                            QDateTime(QDate(2022, 1, 1), QTime(8, 0)).addSecs(i));
     nimbrel::Registry::remove<FlightRecordService>();
-    const Span removal = measure([] { nimbrel::Registry::put(new FlightRecordService, {.permanent = true}); });
+    const FlightRecordService::Services recorded{nimbrel::Registry::find<ConnectionState>(),
+                                                 nimbrel::Registry::find<TelemetryService>(), database};
+    const Span removal =
+        measure([recorded] { nimbrel::Registry::put(new FlightRecordService(recorded), {.permanent = true}); });
     auto *recorder = nimbrel::Registry::find<FlightRecordService>();
     std::vector<Span> firstPages;
     for (int i = 0; i < 9; ++i)

@@ -34,7 +34,7 @@ int main(int argc, char *argv[])
     long announcements = 0, rowSignals = 0;
     long addAnnouncements = 0, deleteAnnouncements = 0, addRowSignals = 0, deleteRowSignals = 0;
     for (int run = 0; run < kRuns; ++run) {
-        MissionPlanningController controller;
+        MissionPlanningController controller(nullptr, nullptr);
         controller.onInit();
         QObject::connect(&controller, &MissionPlanningController::waypointsChanged, [&] { ++announcements; });
         for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})

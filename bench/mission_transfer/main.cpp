@@ -131,7 +131,7 @@ int main(int argc, char *argv[])
     using nimbrel::Registry;
     auto *state = Registry::put(new ConnectionState, {.permanent = true});
     auto *telemetry = Registry::put(new TelemetryService, {.permanent = true});
-    auto *connection = Registry::put(new ConnectionService(state), {.permanent = true});
+    auto *connection = Registry::put(new ConnectionService(state, telemetry), {.permanent = true});
     connection->updateTcpHost(QStringLiteral("127.0.0.1"));
     connection->updateTcpPort(port);
     connection->connectTcp(0);
@@ -140,7 +140,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    MissionPlanningController planner;
+    MissionPlanningController planner(telemetry, nullptr);
     const QList<Waypoint> plan = survey();
     Direction up;
     Direction down;

@@ -73,7 +73,7 @@ struct Page
         view = std::make_unique<QQuickView>(&engine(), nullptr);
         view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->setInitialProperties({{QStringLiteral("controller"), QVariant::fromValue(controller)}});
-        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/parameters/ParametersView.qml")));
+        view->setSource(QUrl(QStringLiteral("qrc:/qt/qml/Nimbrel/pages/parameters/views/ParametersView.qml")));
         view->resize(kWindow);
         view->show();
         if (!QTest::qWaitForWindowExposed(view.get()))

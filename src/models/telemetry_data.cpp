@@ -214,7 +214,7 @@ void TelemetryData::clear()
     updateBatteryLevel(0);
     setRcSignal(std::nan(""));
     setSignalStrength(std::nan(""));
-    updateGpsStatus(0);
+    updateSatelliteCount(0);
     setUsedMah(0);
     setDistance(std::nan(""));
     updateFlightMode(unknownText());

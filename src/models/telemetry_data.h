@@ -39,7 +39,7 @@ class TelemetryData : public QObject
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, batteryLevel, updateBatteryLevel, 0.0)  // percent remaining
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, rcSignal, setRcSignal, std::nan(""))    // percent, = rssi
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, signalStrength, setSignalStrength, std::nan("")) // = linkQuality
-    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, satelliteCount, updateGpsStatus, 0)       // satellites in use
+    NIMBREL_OBSERVABLE_P(OnChangeOrFirst, int, satelliteCount, updateSatelliteCount, 0)   // satellites in use
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, usedMah, setUsedMah, 0.0)              // mAh consumed
     // m from home (the geodesic), NaN while no home is known.
     NIMBREL_OBSERVABLE_P(OnChangeOrFirst, double, distance, setDistance, std::nan(""))

@@ -61,18 +61,20 @@ private:
 
 } // namespace nimbrel
 
-// Declares a Q_PROPERTY `name` with NOTIFY `nameChanged`, its getter and an
-// invokable `setter` that applies the policy and gives back the value it set (a copy:
-// the meta-object system passes no references back). The property has no WRITE: views
-// read it and change it only through the owner's methods; code that writes by name uses
-// nimbrel::writeProperty, which finds the setter through the class info. Use inside a
-// Q_OBJECT class; leaves the access at private. Types with commas need an alias.
+// Declares a Q_PROPERTY `name` with NOTIFY `nameChanged`, its getter and a C++ `setter`
+// that applies the policy and gives back the value it set. The property has no WRITE and
+// the setter is no method of the meta-object: views read it and change it only through
+// the owner's methods. Code that writes by name uses nimbrel::writeProperty, which finds
+// through the class info the setter's private invokable twin `_write_<setter>`; QML sees
+// no private method (the twin gives back a copy: the meta-object system passes no
+// references back). Use inside a Q_OBJECT class; leaves the access at private. Types
+// with commas need an alias.
 #define NIMBREL_OBSERVABLE_P(Policy, Type, name, setter, ...)                                 \
     Q_PROPERTY(Type name READ name NOTIFY name##Changed)                                     \
     Q_CLASSINFO("nimbrel.setter." #name, #setter)                                            \
 public:                                                                                       \
     const Type &name() const { return m_##name.get(); }                                       \
-    Q_INVOKABLE Type setter(const Type &value)                                                \
+    Type setter(const Type &value)                                                            \
     {                                                                                         \
         if (m_##name.assign(value))                                                           \
             Q_EMIT name##Changed();                                                           \
@@ -81,6 +83,7 @@ public:                                                                         
     Q_SIGNAL void name##Changed();                                                            \
                                                                                               \
 private:                                                                                      \
+    Q_INVOKABLE Type _write_##setter(const Type &value) { return setter(value); }            \
     ::nimbrel::Observable<Type, ::nimbrel::Notify::Policy> m_##name{__VA_ARGS__};
 
 #define NIMBREL_OBSERVABLE(Type, name, setter, ...) \

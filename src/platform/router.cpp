@@ -57,11 +57,6 @@ const RouteEntry *Router::find(const QString &path) const
     return nullptr;
 }
 
-bool Router::hasRoute(const QString &path) const
-{
-    return find(path) != nullptr;
-}
-
 QStringList Router::routePaths() const
 {
     QStringList paths;

@@ -46,7 +46,6 @@ public:
 
     void setRoutes(const QList<RouteEntry> &routes);
     void setViewBase(const QUrl &base) { m_viewBase = base; }
-    bool hasRoute(const QString &path) const;
     QStringList routePaths() const;
 
     // The route names of the pages, bottom first; a page pushed without a name is "".

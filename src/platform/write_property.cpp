@@ -11,15 +11,15 @@ QMetaProperty propertyOf(const QMetaObject *meta, const char *name)
     return meta->property(meta->indexOfProperty(name));
 }
 
-// The observable's setter: the method its class info names, taking one value of the
-// property's type.
+// The observable's setter: the private twin of the one its class info names, taking one
+// value of the property's type.
 QMetaMethod setterOf(const QMetaObject *meta, const char *name)
 {
     const QMetaType type = propertyOf(meta, name).metaType();
     const int info = meta->indexOfClassInfo(QByteArray("nimbrel.setter.").append(name).constData());
     if (info < 0)
         return {};
-    const QByteArray setter = meta->classInfo(info).value();
+    const QByteArray setter = QByteArray("_write_").append(meta->classInfo(info).value());
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod method = meta->method(i);
         if (method.name() == setter && method.parameterCount() == 1 && method.parameterMetaType(0) == type)

@@ -47,7 +47,31 @@ ConnectionInfo networkInfo(ConnectionInfo::ConnectionType type, const QString &h
     return ConnectionInfo{type, QJsonObject{{QStringLiteral("host"), host}, {QStringLiteral("port"), port}}};
 }
 
+// A paused application's link goes to the facility once it grants its permission.
+class ForegroundHandOver final : public BackgroundLink
+{
+public:
+    void prepare(std::function<void()> granted) override
+    {
+        ConnectionForegroundService::init([granted = std::move(granted)] {
+            ConnectionForegroundService::requestPermissions([granted](const Result<void> &result) {
+                if (result)
+                    granted();
+            });
+        });
+    }
+    void startTcp(const QString &host, int port) override { ConnectionForegroundService::startTcpService(host, port); }
+    void startUdp(const QString &host, int port) override { ConnectionForegroundService::startUdpService(host, port); }
+    void stop() override { ConnectionForegroundService::stopService(); }
+};
+
 } // namespace
+
+BackgroundLink &ConnectionForegroundService::backgroundLink()
+{
+    static ForegroundHandOver handOver;
+    return handOver;
+}
 
 ConnectionForegroundService::Timing &ConnectionForegroundService::timing()
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "background_link.h"
 #include "connection_info.h"
 #include "result.h"
 
@@ -35,6 +36,8 @@ public:
     static void startService(const ConnectionInfo &info, Done done = nullptr);
     // Never fails; stopping a task that does not run answers a failure and reports nothing.
     static void stopService(Done done = nullptr);
+    // The hand-over the connection state is given: these steps, answers unread.
+    static BackgroundLink &backgroundLink();
 
 private:
     // The facility that init() has configured; a replaced facility (tests) is configured anew.

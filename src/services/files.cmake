@@ -7,6 +7,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     services/connection/bluetooth_connection.h services/connection/bluetooth_connection.cpp
     services/connection/connection_interface.h services/connection/connection_interface.cpp
     services/connection/connection_service.h services/connection/connection_service.cpp
+    services/connection/link_receiver.h
     services/connection/libserialport_backend.h services/connection/libserialport_backend.cpp
     services/connection/port_lock.h services/connection/port_lock.cpp
     services/connection/receive_pacer.h services/connection/receive_pacer.cpp

@@ -1,11 +1,9 @@
 #include "flight_record_service.h"
 
-#include "connection_service.h"
 #include "connection_state.h"
 #include "console.h"
 #include "database_service.h"
 #include "geodesy.h"
-#include "registry.h"
 #include "telemetry_data.h"
 #include "telemetry_service.h"
 
@@ -17,15 +15,6 @@
 using nimbrel::Result;
 
 namespace {
-
-template <typename T>
-T *registered(const char *name)
-{
-    T *service = nimbrel::Registry::find<T>();
-    if (!service)
-        qFatal("FlightRecordService needs %s registered before it", name);
-    return service;
-}
 
 // A position on the globe, away from the (0, 0) of no fix, seen by 4 satellites or more.
 bool isSampled(const QGeoCoordinate &position, int satelliteCount)
@@ -78,12 +67,9 @@ DatabaseService::Done printFailure(const QString &description)
 
 } // namespace
 
-FlightRecordService::FlightRecordService(QObject *parent)
-    : QObject(parent),
-      m_connectionService(registered<ConnectionService>("ConnectionService")),
-      m_telemetryService(registered<TelemetryService>("TelemetryService")),
-      m_databaseService(registered<DatabaseService>("DatabaseService")),
-      m_clock([] { return QDateTime::currentDateTime(); })
+FlightRecordService::FlightRecordService(Services services, QObject *parent)
+    : QObject(parent), m_link(services.link), m_telemetryService(services.telemetry),
+      m_databaseService(services.store), m_clock([] { return QDateTime::currentDateTime(); })
 {
 }
 
@@ -116,9 +102,8 @@ void FlightRecordService::didChangeAppLifecycleState(nimbrel::AppLifecycleState 
 
 void FlightRecordService::_setupTelemetryListeners()
 {
-    ConnectionState *link = m_connectionService->connectionState();
-    connect(link, &ConnectionState::isConnectedChanged, this, [this, link] {
-        if (link->isConnected())
+    connect(m_link, &ConnectionState::isConnectedChanged, this, [this] {
+        if (m_link->isConnected())
             startRecording();
         else
             stopRecording();

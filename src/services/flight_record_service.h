@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-class ConnectionService;
+class ConnectionState;
 class DatabaseService;
 class TelemetryService;
 
@@ -25,7 +25,7 @@ using FlightRecordSummaryList = QList<FlightRecordSummary>;
 // link comes up, takes a sample at every change of the aircraft's position and is closed
 // with its final statistics when the link drops. Also holds the stored records page by
 // page for the record list, deletes records and loads one in full for playback.
-// Registered for the whole process, after the three services it looks up; GUI thread only.
+// Registered for the whole process; GUI thread only.
 class FlightRecordService : public QObject
 {
     Q_OBJECT
@@ -41,9 +41,15 @@ public:
     static constexpr int kPageSize = 20;
     using Clock = std::function<QDateTime()>;
 
-    // Looks up ConnectionService, TelemetryService and DatabaseService; registering it
-    // before them is a programming error and ends the program.
-    explicit FlightRecordService(QObject *parent = nullptr);
+    // What it records from and into; each outlives it.
+    struct Services
+    {
+        ConnectionState *link = nullptr;
+        TelemetryService *telemetry = nullptr;
+        DatabaseService *store = nullptr;
+    };
+
+    explicit FlightRecordService(Services services, QObject *parent = nullptr);
 
     // The local time of the recording's start and of each sample (tests).
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -97,7 +103,7 @@ private:
     void _deleteZeroDurationRecords();
     void _setCurrentFlight(std::optional<ActiveFlightMeta> meta);
 
-    ConnectionService *const m_connectionService;
+    ConnectionState *const m_link;
     TelemetryService *const m_telemetryService;
     DatabaseService *const m_databaseService;
     Clock m_clock;

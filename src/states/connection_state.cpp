@@ -1,6 +1,5 @@
 #include "connection_state.h"
 
-#include "connection_foreground_service.h"
 #include "persisted_settings.h"
 
 #include <QGuiApplication>
@@ -24,7 +23,10 @@ const std::array<PersistedSetting, 6> &settings()
 
 } // namespace
 
-ConnectionState::ConnectionState(QObject *parent) : QObject(parent) {}
+ConnectionState::ConnectionState(BackgroundLink *background, QObject *parent)
+    : QObject(parent), m_background(background)
+{
+}
 
 void ConnectionState::onInit()
 {
@@ -37,7 +39,8 @@ void ConnectionState::onInit()
 
 void ConnectionState::reset()
 {
-    ConnectionForegroundService::stopService();
+    if (m_background)
+        m_background->stop();
     setIsConnected(false);
     setIsConnecting(false);
     setConnectionType(AppEnums::ConnectionType::none);
@@ -62,14 +65,11 @@ void ConnectionState::didChangeAppLifecycleState(nimbrel::AppLifecycleState stat
 
 void ConnectionState::_ensureForegroundService()
 {
-    if (!isConnected())
+    if (!isConnected() || !m_background)
         return;
-    QPointer<ConnectionState> self(this);
-    ConnectionForegroundService::init([self] {
-        ConnectionForegroundService::requestPermissions([self](const nimbrel::Result<void> &granted) {
-            if (self && granted)
-                self->_startForegroundLink();
-        });
+    m_background->prepare([self = QPointer(this)] {
+        if (self)
+            self->_startForegroundLink();
     });
 }
 
@@ -80,13 +80,13 @@ void ConnectionState::_startForegroundLink()
     case ConnectionType::tcp: {
         const int port = tcpPort().toInt(&ok, 10);
         if (ok)
-            ConnectionForegroundService::startTcpService(tcpHost(), port);
+            m_background->startTcp(tcpHost(), port);
         break;
     }
     case ConnectionType::udp: {
         const int port = udpPort().toInt(&ok, 10);
         if (ok)
-            ConnectionForegroundService::startUdpService(udpHost(), port);
+            m_background->startUdp(udpHost(), port);
         break;
     }
     default:

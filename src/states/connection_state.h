@@ -2,6 +2,7 @@
 
 #include "app_enums.h"
 #include "app_lifecycle.h"
+#include "background_link.h"
 #include "observable.h"
 
 #include <QObject>
@@ -11,7 +12,7 @@
 // The observable state of the link (connected, connecting, kind) and the persisted link
 // settings. The connection service sets the link fields; the ports are kept as typed.
 // When the application is paused with a TCP or UDP link up, the link's settings are
-// handed to the background connection service.
+// handed to the background link it is given.
 class ConnectionState : public QObject
 {
     Q_OBJECT
@@ -32,14 +33,15 @@ class ConnectionState : public QObject
     NIMBREL_OBSERVABLE_P(OnChange, int, serialBaudRate, setSerialBaudRate, 115200)
 
 public:
-    explicit ConnectionState(QObject *parent = nullptr);
+    // `background` outlives the state; without one nothing is handed over.
+    explicit ConnectionState(BackgroundLink *background = nullptr, QObject *parent = nullptr);
 
     // Registry step: load the six settings, then store every later change; follow the
     // application's lifecycle.
     void onInit();
 
-    // Stops the background connection service, then back to not connected, not
-    // connecting, no link kind; the settings stay.
+    // Stops the background link, then back to not connected, not connecting, no link
+    // kind; the settings stay.
     void reset();
 
     // Only paused does anything: the hand-over to the background service.
@@ -50,4 +52,6 @@ private:
     void _setupListeners();
     void _ensureForegroundService();
     void _startForegroundLink();
+
+    BackgroundLink *const m_background;
 };

@@ -213,7 +213,8 @@ private slots:
         QVERIFY(nan.assign(1.0));
     }
 
-    // Views cannot write an observable; its owner's methods can.
+    // Views can neither write an observable nor call its setter, nor the twin that
+    // writing by name goes through; C++ can.
     void observablesAreReadOnlyToViews()
     {
         Gauge gauge;
@@ -222,10 +223,11 @@ private slots:
         engine.globalObject().setProperty(QStringLiteral("gauge"), engine.newQObject(&gauge));
         QVERIFY(!gauge.metaObject()->property(gauge.metaObject()->indexOfProperty("level")).isWritable());
         engine.evaluate(QStringLiteral("gauge.level = 7"));
+        QVERIFY(engine.evaluate(QStringLiteral("gauge.updateLevel(7)")).isError());
+        QVERIFY(engine.evaluate(QStringLiteral("gauge._write_updateLevel(7)")).isError());
         QCOMPARE(gauge.level(), 0);
         QSignalSpy changed(&gauge, &Gauge::levelChanged);
-        QCOMPARE(engine.evaluate(QStringLiteral("gauge.updateLevel(7)")).toInt(), 7);
-        QCOMPARE(gauge.level(), 7);
+        QCOMPARE(gauge.updateLevel(7), 7);
         QCOMPARE(changed.size(), 1);
     }
 

@@ -239,8 +239,10 @@ private slots:
             const QMetaObject *meta = state.metaObject();
             const QMetaProperty property = meta->property(meta->indexOfProperty(qPrintable(key)));
             QVERIFY(property.isValid());
-            // The setter sets the field, which the listener stores, and gives back the value.
-            const QMetaMethod method = meta->method(meta->indexOfMethod(setter + "(" + property.typeName() + ")"));
+            // The setter sets the field, which the listener stores, and gives back the value;
+            // writing by name reaches it through its private twin.
+            const QMetaMethod method =
+                meta->method(meta->indexOfMethod("_write_" + setter + "(" + property.typeName() + ")"));
             QVERIFY(method.isValid());
             QVariant returned(method.returnMetaType());
             QVERIFY(method.invoke(&state, Qt::DirectConnection, QGenericReturnArgument(method.typeName(), returned.data()),

@@ -46,7 +46,7 @@ const std::vector<KnownFrame> &knownFrames()
          "fd21000000ff004c00000000803f0000a0400000000000000000000000000000000000000000b0000100003e54"},
         {"mode RTL", [](Service &service) { service.setFlightMode(QStringLiteral("RTL")); },
          "fd21000000ff004c00000000803f000030410000000000000000000000000000000000000000b0000100007eae"},
-        {"ATTITUDE every 100 ms", [](Service &service) { service.sendSetMessageInvertCommand(); },
+        {"ATTITUDE every 100 ms", [](Service &service) { service.setAttitudeInterval(); },
          "fd21000000ff004c00000000f0410050c3470000000000000000000000000000000000000000ff010100000f21"},
         {"HOME_POSITION asked for", [](Service &service) { service.requestHomePosition(); },
          "fd21000000ff004c00000000724300000000000000000000000000000000000000000000000000020100009670"},

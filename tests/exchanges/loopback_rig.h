@@ -80,7 +80,7 @@ struct LoopbackRig
         state = Registry::put(new ConnectionState, {.permanent = true});
         service = Registry::put(new TelemetryService, {.permanent = true});
         service->setTimings({.detection = std::chrono::minutes(10), .mavlink = timings});
-        connection = Registry::put(new ConnectionService(state), {.permanent = true});
+        connection = Registry::put(new ConnectionService(state, service), {.permanent = true});
         link = new LoopbackLink(connection);
         link->openQuietly();
         connection->setConnection(link);

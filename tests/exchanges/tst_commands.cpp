@@ -148,7 +148,7 @@ private slots:
         rig.service->setFlightMode(QStringLiteral("RTL"), keep);
         rig.service->goLocation(QGeoCoordinate(47.39, 8.54), keep);
         rig.service->requestHomePosition(keep);
-        rig.service->sendSetMessageInvertCommand(keep);
+        rig.service->setAttitudeInterval(keep);
         QCOMPARE(results.size(), 5);
         for (const CommandResult &result : results)
             QCOMPARE(result.outcome, CommandOutcome::noLink);
@@ -258,7 +258,7 @@ private slots:
             commands.clear();
             rig.service->setArmed(true, keepCommand);
             rig.service->setFlightMode(QStringLiteral("FBWA"), keepCommand);
-            rig.service->sendSetMessageInvertCommand(keepCommand);
+            rig.service->setAttitudeInterval(keepCommand);
             rig.service->requestHomePosition(keepCommand);
             rig.service->goLocation(QGeoCoordinate(47.39, 8.54), keepCommand);
         };

@@ -44,8 +44,8 @@ struct RecorderRig
         database = Registry::put(new DatabaseService, {.permanent = true});
         database->setTimings(timings);
         telemetry = Registry::put(new TelemetryService, {.permanent = true});
-        Registry::put(new ConnectionService(link), {.permanent = true});
-        recorder = Registry::put(new FlightRecordService, {.permanent = true});
+        Registry::put(new ConnectionService(link, telemetry), {.permanent = true});
+        recorder = Registry::put(new FlightRecordService({link, telemetry, database}), {.permanent = true});
         recorder->setClock([this] { return now; });
     }
     // The process ends (the services close) and starts again on the same data folder.
@@ -71,7 +71,7 @@ struct RecorderRig
     // One position report with a good fix.
     void moveTo(double latitude, double longitude, int satellites = 10)
     {
-        data()->updateGpsStatus(satellites);
+        data()->updateSatelliteCount(satellites);
         data()->updatePosition(QGeoCoordinate(latitude, longitude));
     }
     // One recorded flight: link up, one sample per position, link down.

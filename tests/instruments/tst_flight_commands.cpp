@@ -30,7 +30,7 @@ struct Cockpit
         using nimbrel::Registry;
         home.service->setTimings({.detection = 300ms});
         state = Registry::put(new ConnectionState, {.permanent = true});
-        connection = Registry::put(new ConnectionService(state), {.permanent = true});
+        connection = Registry::put(new ConnectionService(state, home.service), {.permanent = true});
         home.create(fixtures::kStatusBar);
     }
 

@@ -131,7 +131,7 @@ private slots:
         d.updatePosition({22.543096, 113.95134});
         d.updateAltitude(162.4, 123.456);
         d.updateGpsFixType(QStringLiteral("3D_FIX"));
-        d.updateGpsStatus(17);
+        d.updateSatelliteCount(17);
         d.updateGpsAccuracy(0.6, 0.9);
         d.updateCourseOverGround(58.4);
         d.updateFlightMode(QStringLiteral("Loiter"));
@@ -202,7 +202,7 @@ private slots:
     void unitsInChinese()
     {
         MoreData dialog(QStringLiteral("zh_CN"));
-        dialog.record().updateGpsStatus(9);
+        dialog.record().updateSatelliteCount(9);
         dialog.record().updateBatteryExtendedInfo(0, 600, 0);
         QCOMPARE(dialog.tile("data.satellites").value("value").toString(), "9颗");
         QCOMPARE(dialog.tile("data.satellites").value("label").toString(), "卫星数");

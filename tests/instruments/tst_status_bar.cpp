@@ -509,7 +509,7 @@ private slots:
     {
         Bar bar;
         TelemetryData &d = bar.record();
-        d.updateGpsStatus(12);
+        d.updateSatelliteCount(12);
         d.updatePosition({22.5430, 113.9510});
         QCOMPARE(bar.row("total_distance").value("value").toString(), "0.00");
         d.updatePosition({22.5430, 113.9544}); // about 350 m east
@@ -521,7 +521,7 @@ private slots:
     void theIndicatorsFollowTheForm()
     {
         Bar bar(false, QStringLiteral("zh_CN"));
-        bar.record().updateGpsStatus(14);
+        bar.record().updateSatelliteCount(14);
         QCOMPARE(bar.row("gps").value("label").toString(), "GPS");
         QCOMPARE(bar.row("gps").value("unit").toString(), "颗");
         QCOMPARE(bar.row("rc").value("label").toString(), "RC");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "connection_foreground_service.h"
 #include "connection_service.h"
 #include "connection_state.h"
 #include "registry.h"
@@ -24,9 +25,9 @@ struct ServiceRig
         env.openStore();
         env.useLocale(QStringLiteral("en_US"));
         using nimbrel::Registry;
-        state = Registry::put(new ConnectionState, {.permanent = true});
+        state = Registry::put(new ConnectionState(&ConnectionForegroundService::backgroundLink()), {.permanent = true});
         telemetry = Registry::put(new TelemetryService, {.permanent = true});
-        service = Registry::put(new ConnectionService(state), {.permanent = true});
+        service = Registry::put(new ConnectionService(state, telemetry), {.permanent = true});
     }
 
     // Runs one operation of the service and waits for its end.

@@ -13,7 +13,7 @@ Station::Station(const TelemetryService::Timings &timings)
     state = Registry::put(new ConnectionState, {.permanent = true});
     service = Registry::put(new TelemetryService, {.permanent = true});
     service->setTimings(timings);
-    connection = Registry::put(new ConnectionService(state), {.permanent = true});
+    connection = Registry::put(new ConnectionService(state, service), {.permanent = true});
 }
 
 bool Station::connectTo(FakeVehicle &vehicle)

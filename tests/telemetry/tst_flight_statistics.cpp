@@ -23,7 +23,7 @@ struct Flight
     {
         statistics.setClock([this] { return now; });
         statistics.setTickInterval(5ms);
-        record.updateGpsStatus(12);
+        record.updateSatelliteCount(12);
     }
     // Time passes; the flight time is counted at the next tick.
     void pass(std::chrono::milliseconds span)
@@ -98,9 +98,9 @@ private slots:
         QVERIFY(std::abs(record.totalDistance() - flown / 1000) < 1e-9);
 
         // Without a fix a position adds no distance.
-        record.updateGpsStatus(3);
+        record.updateSatelliteCount(3);
         record.updatePosition(at.atDistanceAndAzimuth(5000, 0));
-        record.updateGpsStatus(12);
+        record.updateSatelliteCount(12);
         QVERIFY(std::abs(record.totalDistance() - flown / 1000) < 1e-9);
 
         record.updateArmed(false);

@@ -80,7 +80,7 @@ private slots:
         QFETCH(int, points);
 
         TelemetryData record;
-        record.updateGpsStatus(satellites);
+        record.updateSatelliteCount(satellites);
         QSignalSpy appended(record.trackPoints(), &TrackModel::appended);
         QGeoCoordinate position(47.3977, 8.5456);
         for (const double step : steps) {
@@ -101,7 +101,7 @@ private slots:
     void trackLengthIsGeodesic()
     {
         TelemetryData record;
-        record.updateGpsStatus(10);
+        record.updateSatelliteCount(10);
         const QGeoCoordinate start(47.3977, 8.5456);
         record.updatePosition(start);
         record.updatePosition(moved(start, 250));
@@ -233,7 +233,7 @@ private slots:
             filled.insert(property.name(), property.read(&record));
         }
         record.updateParameter({.name = QStringLiteral("THR_MAX"), .value = 75});
-        record.updateGpsStatus(8);
+        record.updateSatelliteCount(8);
         record.updatePosition(QGeoCoordinate(47, 8));
         record.updateCurrentWaypoint(Waypoint(3, {47, 8}, 100, 16, 0, 0, 0, 0, true, true));
 

@@ -9,12 +9,12 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/fc/controllers/servo_settings_controller.h pages/fc/controllers/servo_settings_controller.cpp
     pages/fc/controllers/settings_tab_controller.h pages/fc/controllers/settings_tab_controller.cpp
     pages/fc/controllers/throw_settings_controller.h pages/fc/controllers/throw_settings_controller.cpp
-    pages/fc/utils/documented_choices.h pages/fc/utils/documented_choices.cpp
-    pages/fc/utils/fc_error_handler.h pages/fc/utils/fc_error_handler.cpp
-    pages/fc/utils/fc_settings_timings.h pages/fc/utils/fc_settings_timings.cpp
-    pages/fc/utils/parameter_field.h pages/fc/utils/parameter_field.cpp
-    pages/fc/utils/parameter_write.h pages/fc/utils/parameter_write.cpp
-    pages/fc/utils/tab_load_sequence.h pages/fc/utils/tab_load_sequence.cpp
+    pages/fc/controllers/documented_choices.h pages/fc/controllers/documented_choices.cpp
+    pages/fc/controllers/fc_error_handler.h pages/fc/controllers/fc_error_handler.cpp
+    pages/fc/controllers/fc_settings_timings.h pages/fc/controllers/fc_settings_timings.cpp
+    pages/fc/controllers/parameter_field.h pages/fc/controllers/parameter_field.cpp
+    pages/fc/controllers/parameter_write.h pages/fc/controllers/parameter_write.cpp
+    pages/fc/controllers/tab_load_sequence.h pages/fc/controllers/tab_load_sequence.cpp
 )
 list(APPEND NIMBREL_VIEWS
     pages/fc/views/FcContentArea.qml

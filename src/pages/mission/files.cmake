@@ -5,28 +5,28 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/controllers/transfer_progress.h pages/mission/controllers/transfer_progress.cpp
     pages/mission/controllers/mission_plan_model.h pages/mission/controllers/mission_plan_model.cpp
     pages/mission/controllers/mission_planning_controller.h pages/mission/controllers/mission_planning_controller.cpp
-    pages/mission/views/mission_map_geometry.h pages/mission/views/mission_map_geometry.cpp
-    pages/mission/views/mission_plan_summary.h pages/mission/views/mission_plan_summary.cpp
-    pages/mission/views/waypoint_command_filter.h pages/mission/views/waypoint_command_filter.cpp
-    pages/mission/views/waypoint_pin.h pages/mission/views/waypoint_pin.cpp
-    pages/mission/views/waypoint_list/base_waypoint_list_item.h
-    pages/mission/views/waypoint_list/base_waypoint_list_item.cpp
-    pages/mission/views/waypoint_list/waypoint_list_items.h
-    pages/mission/views/waypoint_list/waypoint_list_item_factory.h
-    pages/mission/views/waypoint_list/waypoint_list_item_factory.cpp
-    pages/mission/views/waypoint_list/waypoint_list_model.h pages/mission/views/waypoint_list/waypoint_list_model.cpp
+    pages/mission/controllers/mission_map_geometry.h pages/mission/controllers/mission_map_geometry.cpp
+    pages/mission/controllers/mission_plan_summary.h pages/mission/controllers/mission_plan_summary.cpp
+    pages/mission/controllers/waypoint_command_filter.h pages/mission/controllers/waypoint_command_filter.cpp
+    pages/mission/controllers/waypoint_pin.h pages/mission/controllers/waypoint_pin.cpp
+    pages/mission/controllers/base_waypoint_list_item.h
+    pages/mission/controllers/base_waypoint_list_item.cpp
+    pages/mission/controllers/waypoint_list_items.h
+    pages/mission/controllers/waypoint_list_item_factory.h
+    pages/mission/controllers/waypoint_list_item_factory.cpp
+    pages/mission/controllers/waypoint_list_model.h pages/mission/controllers/waypoint_list_model.cpp
     pages/mission/bindings/waypoint_edit_binding.h pages/mission/bindings/waypoint_edit_binding.cpp
     pages/mission/controllers/base_waypoint_edit_controller.h
     pages/mission/controllers/base_waypoint_edit_controller.cpp
-    pages/mission/views/waypoint_editor.h pages/mission/views/waypoint_editor.cpp
-    pages/mission/views/waypoint_settings/waypoint_setting_card.h
-    pages/mission/views/waypoint_settings/waypoint_setting_card.cpp
-    pages/mission/views/waypoint_settings/slider_setting.h
-    pages/mission/views/waypoint_settings/slider_setting.cpp
-    pages/mission/views/waypoint_settings/option_setting.h
-    pages/mission/views/waypoint_settings/option_setting.cpp
-    pages/mission/views/waypoint_settings/base_waypoint_settings.h
-    pages/mission/views/waypoint_settings/base_waypoint_settings.cpp
+    pages/mission/controllers/waypoint_editor.h pages/mission/controllers/waypoint_editor.cpp
+    pages/mission/controllers/waypoint_setting_card.h
+    pages/mission/controllers/waypoint_setting_card.cpp
+    pages/mission/controllers/slider_setting.h
+    pages/mission/controllers/slider_setting.cpp
+    pages/mission/controllers/option_setting.h
+    pages/mission/controllers/option_setting.cpp
+    pages/mission/controllers/base_waypoint_settings.h
+    pages/mission/controllers/base_waypoint_settings.cpp
 )
 list(APPEND NIMBREL_VIEWS
     pages/mission/views/FocusModeBar.qml

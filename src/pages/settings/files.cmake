@@ -1,13 +1,13 @@
 # The settings hub with its pages, the connection page among them.
 list(APPEND NIMBREL_CORE_SOURCES
     pages/settings/bindings/settings_binding.h pages/settings/bindings/settings_binding.cpp
-    pages/settings/connection_summary.h pages/settings/connection_summary.cpp
-    pages/settings/settings_controller.h pages/settings/settings_controller.cpp
-    pages/settings/preferences_controller.h pages/settings/preferences_controller.cpp
+    pages/settings/controllers/connection_summary.h pages/settings/controllers/connection_summary.cpp
+    pages/settings/controllers/settings_controller.h pages/settings/controllers/settings_controller.cpp
+    pages/settings/controllers/preferences_controller.h pages/settings/controllers/preferences_controller.cpp
     pages/settings/bindings/settings_pages.h pages/settings/bindings/settings_pages.cpp
-    pages/settings/threshold_text.h pages/settings/threshold_text.cpp
-    pages/settings/views/connection_settings_view/connection_settings_controller.h
-    pages/settings/views/connection_settings_view/connection_settings_controller.cpp
+    pages/settings/controllers/threshold_text.h pages/settings/controllers/threshold_text.cpp
+    pages/settings/controllers/connection_settings_controller.h
+    pages/settings/controllers/connection_settings_controller.cpp
 )
 list(APPEND NIMBREL_VIEWS
     pages/settings/views/AboutView.qml
@@ -17,17 +17,17 @@ list(APPEND NIMBREL_VIEWS
     pages/settings/views/SettingsView.qml
     pages/settings/views/TrackColorDialog.qml
     pages/settings/views/VoiceSettingsView.qml
-    pages/settings/views/connection_settings_view/ConnectionSettingsView.qml
-    pages/settings/widgets/AboutRow.qml
-    pages/settings/widgets/AlertThresholdBox.qml
-    pages/settings/widgets/ColourSwatch.qml
-    pages/settings/widgets/SettingsCard.qml
-    pages/settings/widgets/SettingsChoiceRow.qml
-    pages/settings/widgets/SettingsDivider.qml
-    pages/settings/widgets/SettingsEntryCard.qml
-    pages/settings/widgets/SettingsIconTile.qml
-    pages/settings/widgets/SettingsOptionRow.qml
-    pages/settings/widgets/SettingsScrollPage.qml
-    pages/settings/widgets/SettingsSectionTitle.qml
-    pages/settings/widgets/SettingsSwitchRow.qml
+    pages/settings/views/ConnectionSettingsView.qml
+    pages/settings/views/widgets/AboutRow.qml
+    pages/settings/views/widgets/AlertThresholdBox.qml
+    pages/settings/views/widgets/ColourSwatch.qml
+    pages/settings/views/widgets/SettingsCard.qml
+    pages/settings/views/widgets/SettingsChoiceRow.qml
+    pages/settings/views/widgets/SettingsDivider.qml
+    pages/settings/views/widgets/SettingsEntryCard.qml
+    pages/settings/views/widgets/SettingsIconTile.qml
+    pages/settings/views/widgets/SettingsOptionRow.qml
+    pages/settings/views/widgets/SettingsScrollPage.qml
+    pages/settings/views/widgets/SettingsSectionTitle.qml
+    pages/settings/views/widgets/SettingsSwitchRow.qml
 )

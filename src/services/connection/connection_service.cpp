@@ -2,11 +2,9 @@
 
 #include "connection_state.h"
 #include "console.h"
-#include "registry.h"
 #include "router.h"
 #include "serial_connection.h"
 #include "tcp_connection.h"
-#include "telemetry_service.h"
 #include "translator.h"
 #include "udp_connection.h"
 #include "ui_util.h"
@@ -66,9 +64,11 @@ std::optional<ConnectionType> kindOf(const ConnectionInterface *connection)
 
 } // namespace
 
-ConnectionService::ConnectionService(ConnectionState *connectionState, QObject *parent)
-    : QObject(parent), m_connectionState(connectionState)
+ConnectionService::ConnectionService(ConnectionState *connectionState, LinkReceiver *receiver, QObject *parent)
+    : QObject(parent), m_connectionState(connectionState), m_receiver(receiver)
 {
+    if (!m_receiver)
+        nimbrel::print(QStringLiteral("遥测服务未注册，收到的数据将被丢弃"));
 }
 
 ConnectionService::~ConnectionService() = default;
@@ -91,8 +91,8 @@ void ConnectionService::connectSerial(int pageId, Done done)
 void ConnectionService::_connect(ConnectionType kind, int pageId, Done done)
 {
     // The operator's new link may reach another aircraft: nothing of the last one stays.
-    if (TelemetryService *telemetry = _telemetryService())
-        telemetry->clearData();
+    if (m_receiver)
+        m_receiver->clearData();
     m_connectionState->setIsConnecting(true);
     if (!m_connectionState->isConnected()) {
         _connectTransport(kind, pageId, std::move(done));
@@ -204,11 +204,9 @@ void ConnectionService::setConnection(ConnectionInterface *connection)
         m_connectionState->setConnectedDevice(QVariant());
         return;
     }
-    if (QPointer<TelemetryService> telemetry = _telemetryService()) {
-        connection->setOnDataReceived([telemetry](const QByteArray &chunk) {
-            return telemetry ? telemetry->handleRawData(chunk) : nimbrel::success();
-        });
-        telemetry->link().setTransport(connection);
+    if (LinkReceiver *receiver = m_receiver) {
+        connection->setOnDataReceived([receiver](const QByteArray &chunk) { return receiver->handleRawData(chunk); });
+        receiver->setTransport(connection);
     }
     QObject::connect(connection, &ConnectionInterface::isConnectedChanged, this,
                      [this, connection] { _onLinkChanged(connection->isConnected()); });
@@ -223,8 +221,8 @@ void ConnectionService::_releaseConnection()
     ConnectionInterface *old = std::exchange(m_connection, nullptr);
     if (!old)
         return;
-    if (m_telemetryService)
-        m_telemetryService->link().setTransport(nullptr);
+    if (m_receiver)
+        m_receiver->setTransport(nullptr);
     QObject::disconnect(old, nullptr, this, nullptr);
     old->dispose();
 }
@@ -236,24 +234,14 @@ void ConnectionService::_onLinkChanged(bool connected)
         // A transport that takes its link back by itself (TCP) is that kind again.
         if (const auto kind = kindOf(m_connection))
             m_connectionState->setConnectionType(*kind);
-        if (TelemetryService *telemetry = _telemetryService())
-            telemetry->startProtocolDetection();
+        if (m_receiver)
+            m_receiver->startProtocolDetection();
         return;
     }
     m_connectionState->setConnectionType(ConnectionType::none);
     m_connectionState->setConnectedDevice(QVariant());
-    if (TelemetryService *telemetry = _telemetryService())
-        telemetry->endProtocolDetection();
-}
-
-TelemetryService *ConnectionService::_telemetryService()
-{
-    if (!m_telemetryService) {
-        m_telemetryService = nimbrel::Registry::find<TelemetryService>();
-        if (!m_telemetryService)
-            nimbrel::print(QStringLiteral("遥测服务未注册，收到的数据将被丢弃"));
-    }
-    return m_telemetryService;
+    if (m_receiver)
+        m_receiver->endProtocolDetection();
 }
 
 void ConnectionService::updateTcpHost(const QString &host) { m_connectionState->setTcpHost(host); }

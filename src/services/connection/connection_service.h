@@ -3,6 +3,7 @@
 #include "app_enums.h"
 #include "connection_interface.h"
 #include "connection_state.h"
+#include "link_receiver.h"
 #include "result.h"
 
 #include <QObject>
@@ -10,10 +11,8 @@
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
-class TelemetryService;
-
 // Makes and drops the vehicle link: builds the transport of the chosen kind from the
-// stored link settings, hands every received chunk to the telemetry service, keeps
+// stored link settings, hands every received chunk to the receiver it is given, keeps
 // ConnectionState in step with the transport and tells the operator when a connect or
 // disconnect fails. One operation at a time is expected (the page disables its buttons).
 class ConnectionService : public QObject
@@ -26,7 +25,8 @@ class ConnectionService : public QObject
 public:
     using Done = std::function<void()>;
 
-    explicit ConnectionService(ConnectionState *connectionState, QObject *parent = nullptr);
+    // `receiver` outlives the service; without one what arrives is dropped.
+    ConnectionService(ConnectionState *connectionState, LinkReceiver *receiver, QObject *parent = nullptr);
     ~ConnectionService() override;
 
     ConnectionState *connectionState() const { return m_connectionState; }
@@ -62,9 +62,8 @@ private:
     void _dropLink(Done then);
     void _releaseConnection();
     void _onLinkChanged(bool connected);
-    TelemetryService *_telemetryService();
 
     ConnectionState *const m_connectionState;
     QPointer<ConnectionInterface> m_connection;
-    QPointer<TelemetryService> m_telemetryService;
+    LinkReceiver *const m_receiver;
 };

@@ -348,7 +348,7 @@ void TelemetryService::_command(mavlink::MavCmd command, std::array<float, 7> pa
         mavlink->commandExchange().send(command, params, std::move(done));
 }
 
-void TelemetryService::sendSetMessageInvertCommand(CommandDone done)
+void TelemetryService::setAttitudeInterval(CommandDone done)
 {
     _command(mavlink::MAV_CMD_SET_MESSAGE_INTERVAL, {float(mavlink::Attitude::msgid), kAttitudeIntervalUs, 0, 0, 0, 0, 0},
              std::move(done));

@@ -6,6 +6,7 @@
 #include "command_result.h"
 #include "compass_calibration.h"
 #include "exchange_timings.h"
+#include "link_receiver.h"
 #include "level_calibration.h"
 #include "mavlink_enums.h"
 #include "mission_transfer_result.h"
@@ -33,7 +34,7 @@ class TelemetryData;
 // record and the selected protocol adapter, hands every received chunk to it, recognises
 // after each connect whether the aircraft speaks MAVLink or CRSF, and offers the vehicle
 // operations the pages call. Registered for the whole process; GUI thread only.
-class TelemetryService : public QObject
+class TelemetryService : public QObject, public LinkReceiver
 {
     Q_OBJECT
     Q_MOC_INCLUDE("telemetry_data.h")
@@ -90,6 +91,7 @@ public:
     FlightStatistics *flightStatistics() const { return m_statistics; }
     // The link every exchange sends through; the connection service sets its transport.
     VehicleLink &link() { return m_link; }
+    void setTransport(ConnectionInterface *transport) override { m_link.setTransport(transport); }
     // The selected adapter; a MAVLink adapter is made and selected when there is none.
     ProtocolAdapter *protocolAdapter();
     // The selected adapter, or null; selects nothing.
@@ -97,13 +99,13 @@ public:
     bool isDetecting() const { return m_detection != nullptr; }
 
     // The data callback of every transport: one received chunk, in arrival order.
-    nimbrel::Result<void> handleRawData(const QByteArray &chunk);
+    nimbrel::Result<void> handleRawData(const QByteArray &chunk) override;
     // At every change of the link to connected: a detection of its own, so that every
     // connection that is recognised as MAVLink requests the parameter list once. A
     // detection still running from an earlier connection ends first.
-    void startProtocolDetection();
+    void startProtocolDetection() override;
     // The link dropped: a running detection ends without choosing.
-    void endProtocolDetection();
+    void endProtocolDetection() override;
     // Selects a new adapter on the record for "mavlink" or "crsf" (in any case) and stores
     // the name under "telemetryProtocol".
     nimbrel::Result<void> setAdapter(const QString &protocol);
@@ -112,7 +114,7 @@ public:
     void endLink();
     // A new link begins: the record is cleared and holds no aircraft (none), so that
     // nothing of an earlier aircraft is shown as this one's.
-    Q_INVOKABLE void clearData();
+    Q_INVOKABLE void clearData() override;
     // Whole seconds since the record stopped being live; 0 while it is not lost.
     int secondsSinceLinkLost() const;
 
@@ -138,7 +140,7 @@ public:
     // Commands end in the aircraft's answer (CommandExchange): no transport or no adapter
     // ends them as noLink, the CRSF adapter as notSupportedByProtocol, nothing sent.
     // ATTITUDE every 100 ms.
-    void sendSetMessageInvertCommand(CommandDone done = {});
+    void setAttitudeInterval(CommandDone done = {});
     // HOME_POSITION, once; the aircraft also sends it whenever its home is set.
     void requestHomePosition(CommandDone done = {});
     // Calibration runs end in the aircraft's answer; without a link or over CRSF at once,

@@ -1,9 +1,14 @@
 #include "mission_planning_binding.h"
 
+#include "mission_plan_service.h"
 #include "mission_planning_controller.h"
 #include "registry.h"
+#include "telemetry_service.h"
 
 void MissionPlanningBinding::dependencies()
 {
-    nimbrel::Registry::lazyPut<MissionPlanningController>([] { return new MissionPlanningController; });
+    using nimbrel::Registry;
+    Registry::lazyPut<MissionPlanningController>([] {
+        return new MissionPlanningController(Registry::find<TelemetryService>(), Registry::find<MissionPlanService>());
+    });
 }

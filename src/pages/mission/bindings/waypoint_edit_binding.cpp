@@ -7,12 +7,13 @@
 
 // A controller registered outside this page would otherwise be handed to it, and Save
 // would return that controller's item: the page always gets its own.
-void WaypointEditBinding::dependencies()
+BaseWaypointEditController *WaypointEditBinding::dependencies()
 {
     const auto waypoint = nimbrel::Router::instance()->argument().value<WaypointPtr>();
     nimbrel::Registry::remove<BaseWaypointEditController>();
     if (!waypoint)
-        return;
+        return nullptr;
     const auto *telemetry = nimbrel::Registry::find<TelemetryService>();
-    nimbrel::Registry::put(new BaseWaypointEditController(waypoint, telemetry ? telemetry->telemetryData() : nullptr));
+    return nimbrel::Registry::put(
+        new BaseWaypointEditController(waypoint, telemetry ? telemetry->telemetryData() : nullptr));
 }

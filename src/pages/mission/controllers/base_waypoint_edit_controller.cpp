@@ -1,7 +1,6 @@
 #include "base_waypoint_edit_controller.h"
 
 #include "registry.h"
-#include "router.h"
 #include "telemetry_data.h"
 #include "translator.h"
 
@@ -44,25 +43,16 @@ void BaseWaypointEditController::updateField(int slot, double value)
         setWaypoint(waypoint()->copyWithField(slot, value));
 }
 
-void BaseWaypointEditController::updateWaypointType(WaypointPtr waypoint)
+BaseWaypointEditController *BaseWaypointEditController::updateWaypointType(WaypointPtr waypoint)
 {
     setWaypoint(std::move(waypoint));
-    _registerControllerForNewType();
+    return _registerControllerForNewType();
 }
 
 // The new controller takes this one's registration, and with it the editor page's: it
 // closes with the page. This one is deleted on the event loop, after the view has moved on.
-void BaseWaypointEditController::_registerControllerForNewType()
+BaseWaypointEditController *BaseWaypointEditController::_registerControllerForNewType()
 {
-    nimbrel::Registry::replace<BaseWaypointEditController>(new BaseWaypointEditController(waypoint(), m_telemetry));
-}
-
-// Only the page the registered controller belongs to closes: a second press while the
-// page leaves finds no page, and never closes the planner below it.
-void BaseWaypointEditController::saveWaypoint()
-{
-    if (nimbrel::Registry::find<BaseWaypointEditController>() != this)
-        return;
-    const int page = nimbrel::Registry::ownerOf<BaseWaypointEditController>();
-    nimbrel::Router::instance()->closePage(page, QVariant::fromValue(waypoint()));
+    return nimbrel::Registry::replace<BaseWaypointEditController>(
+        new BaseWaypointEditController(waypoint(), m_telemetry));
 }

@@ -18,7 +18,7 @@ using WaypointPtr = std::shared_ptr<const BaseWaypoint>;
 // made for this editing, so leaving without Save changes nothing. Every edit replaces the
 // held item with a new copy and always tells the listeners, even of an equal copy. A
 // change of kind registers a controller of the new kind in this one's place. No range
-// checks: the panel keeps its values in range.
+// checks: the panel keeps its values in range. The editor closes the page on Save.
 class BaseWaypointEditController : public QObject
 {
     Q_OBJECT
@@ -51,13 +51,17 @@ public:
     Q_INVOKABLE void updateAltitude(double altitude);
     // The held item with `value` in the field of `slot`; a slot its kind does not carry stays as it is.
     Q_INVOKABLE void updateField(int slot, double value);
-    // Holds `waypoint` (another kind) and hands the editing on to a controller of its kind.
-    void updateWaypointType(WaypointPtr waypoint);
-    // Closes the editor page with the held item as its result.
-    Q_INVOKABLE void saveWaypoint();
+    // Holds `waypoint` (another kind) and hands the editing on to a controller of its
+    // kind, which it returns.
+    BaseWaypointEditController *updateWaypointType(WaypointPtr waypoint);
+    // Asks for the editor page to close with the held item as its result.
+    Q_INVOKABLE void saveWaypoint() { emit saveRequested(); }
+
+signals:
+    void saveRequested();
 
 private:
-    void _registerControllerForNewType();
+    BaseWaypointEditController *_registerControllerForNewType();
 
     QPointer<TelemetryData> m_telemetry;
 };

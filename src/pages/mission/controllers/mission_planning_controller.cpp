@@ -8,7 +8,6 @@
 #include "mission_plan_service.h"
 #include "mission_transfer_text.h"
 #include "normal_waypoint.h"
-#include "registry.h"
 #include "rtl_waypoint.h"
 #include "telemetry_data.h"
 #include "transfer_progress.h"
@@ -24,12 +23,13 @@
 #include <limits>
 #include <numbers>
 
-MissionPlanningController::MissionPlanningController(QObject *parent)
+MissionPlanningController::MissionPlanningController(TelemetryService *telemetry, MissionPlanService *planService,
+                                                     QObject *parent)
     : QObject(parent),
       m_mapController(MapUtil::createMapController(this)),
       m_plan(new MissionPlanModel(this)),
-      m_telemetryService(nimbrel::Registry::find<TelemetryService>()),
-      m_planService(nimbrel::Registry::find<MissionPlanService>()),
+      m_telemetryService(telemetry),
+      m_planService(planService),
       m_waypointTypes(_buildWaypointTypes())
 {
     if (!m_planService)

@@ -67,7 +67,8 @@ public:
     // before it is uploaded: most likely it was drawn where the map happened to be.
     static constexpr double farFromAircraftMetres = 50000;
 
-    explicit MissionPlanningController(QObject *parent = nullptr);
+    // Either service may be null in a page made without it: no aircraft, or no plan kept.
+    MissionPlanningController(TelemetryService *telemetry, MissionPlanService *planService, QObject *parent = nullptr);
 
     void onInit();
     void onClose();

@@ -44,7 +44,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 text: barButton.text
                 textFormat: Text.PlainText
-                font.pixelSize: 14
+                font.pixelSize: AppTheme.type.body
                 font.weight: Font.Medium
                 color: barButton.ink
             }

@@ -182,7 +182,7 @@ Item {
             anchors.centerIn: parent
             text: qsTr("mission.add.waypoint")
             textFormat: Text.PlainText
-            font.pixelSize: 14
+            font.pixelSize: AppTheme.type.body
             font.weight: Font.Bold
             color: AppTheme.current.onPrimary
         }

@@ -46,7 +46,7 @@ Rectangle {
                     text: qsTr("mission.waypoint.list")
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 16
+                    font.pixelSize: AppTheme.type.bodyLarge
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                 }
@@ -56,7 +56,7 @@ Rectangle {
                     text: panel.summary.countText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                 }
             }
@@ -106,7 +106,7 @@ Rectangle {
                     text: panel.summary.distanceText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.Medium
                     color: AppTheme.current.text
                 }

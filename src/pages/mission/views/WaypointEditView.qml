@@ -87,7 +87,7 @@ AppPage {
                                 text: page.controller ? page.controller.description : ""
                                 textFormat: Text.PlainText
                                 wrapMode: Text.WordWrap
-                                font.pixelSize: 14
+                                font.pixelSize: AppTheme.type.body
                                 color: AppTheme.current.text
                             }
                         }
@@ -128,7 +128,7 @@ AppPage {
                             text: page.controller ? page.controller.positionNote : ""
                             textFormat: Text.PlainText
                             wrapMode: Text.WordWrap
-                            font.pixelSize: 12
+                            font.pixelSize: AppTheme.type.caption
                             color: AppTheme.current.textSecondary
                         }
                     }
@@ -198,7 +198,7 @@ AppPage {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 13
+                    font.pixelSize: AppTheme.type.caption
                     font.weight: tile.selected ? Font.Bold : Font.Normal
                     color: tile.tint
                 }
@@ -227,7 +227,7 @@ AppPage {
             Text {
                 text: info.label
                 textFormat: Text.PlainText
-                font.pixelSize: 12
+                font.pixelSize: AppTheme.type.caption
                 color: AppTheme.current.textSecondary
             }
         }
@@ -235,7 +235,7 @@ AppPage {
             objectName: "value"
             text: info.value
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            font.pixelSize: AppTheme.type.body
             font.weight: Font.Medium
             color: AppTheme.current.text
         }

@@ -36,7 +36,7 @@ MapMarker {
             verticalAlignment: Text.AlignVCenter
             text: marker.index + 1
             textFormat: Text.PlainText
-            font.pixelSize: 12
+            font.pixelSize: AppTheme.type.caption
             font.weight: Font.Bold
             color: AppTheme.current.onPrimary
         }

@@ -50,7 +50,7 @@ OptionsDialog {
                     anchors.verticalCenter: parent.verticalCenter
                     text: entry.modelData.name
                     textFormat: Text.PlainText
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     color: AppTheme.current.text
                 }
             }

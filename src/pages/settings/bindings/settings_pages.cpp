@@ -40,7 +40,7 @@ QString SettingsPages::view(Page page)
 {
     switch (page) {
     case Page::connectionPage:
-        return QStringLiteral("pages/settings/views/connection_settings_view/ConnectionSettingsView.qml");
+        return QStringLiteral("pages/settings/views/ConnectionSettingsView.qml");
     case Page::mapPage:
         return QStringLiteral("pages/settings/views/MapSettingsView.qml");
     case Page::interfacePage:

@@ -105,7 +105,7 @@ void CrsfAdapter::_handleGps(std::span<const uint8_t> frame)
     record->updateAltitude(altitude, m_groundAltitude ? altitude - *m_groundAltitude : 0.0);
     record->updateSpeed(groundSpeed, 0);
     record->updateHeading(TelemetryRange::checked(TelemetryRange::Field::heading, heading));
-    record->updateGpsStatus(satellites);
+    record->updateSatelliteCount(satellites);
 }
 
 void CrsfAdapter::_handleVario(std::span<const uint8_t> frame)

@@ -330,7 +330,7 @@ void MavlinkAdapter::_handleGpsRawInt(const mavlink::GpsRawInt &message)
     TelemetryData *record = telemetryData();
     record->updateAbsoluteAltitude(*m_absoluteAltitude);
     if (message.satellites_visible != std::numeric_limits<uint8_t>::max()) // 255: not known
-        record->updateGpsStatus(message.satellites_visible);
+        record->updateSatelliteCount(message.satellites_visible);
     record->updateGpsFixType(fixTypeText(message.fix_type));
     record->updateGpsAccuracy(scaled(message.eph, unknown, 100.0), scaled(message.epv, unknown, 100.0));
     if (m_courseOverGround)

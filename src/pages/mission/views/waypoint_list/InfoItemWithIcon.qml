@@ -26,7 +26,7 @@ RowLayout {
         text: item.label + ": " + item.value
         textFormat: Text.PlainText
         wrapMode: Text.Wrap
-        font.pixelSize: 12
+        font.pixelSize: AppTheme.type.caption
         color: AppTheme.current.textSecondary
     }
 }

@@ -64,7 +64,7 @@ Item {
                         anchors.centerIn: parent
                         text: row.listItem.number
                         textFormat: Text.PlainText
-                        font.pixelSize: 12
+                        font.pixelSize: AppTheme.type.caption
                         font.weight: Font.Bold
                         color: AppTheme.current.onPrimary
                     }
@@ -82,7 +82,7 @@ Item {
                     textFormat: Text.PlainText
                     // An unknown command's name ("Unknown · DO_CHANGE_SPEED") wraps, uncut.
                     wrapMode: Text.WrapAtWordBoundaryOrAnywhere
-                    font.pixelSize: 15
+                    font.pixelSize: AppTheme.type.body
                     font.weight: Font.DemiBold
                     color: AppTheme.current.text
                 }
@@ -167,7 +167,7 @@ Item {
                                 text: row.listItem.latitude
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: 12
+                                font.pixelSize: AppTheme.type.caption
                                 color: AppTheme.current.textSecondary
                             }
                             Text {
@@ -176,7 +176,7 @@ Item {
                                 text: row.listItem.longitude
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
-                                font.pixelSize: 12
+                                font.pixelSize: AppTheme.type.caption
                                 color: AppTheme.current.textSecondary
                             }
                         }

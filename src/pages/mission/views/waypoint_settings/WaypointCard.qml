@@ -29,7 +29,7 @@ Rectangle {
             text: card.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
-            font.pixelSize: 16
+            font.pixelSize: AppTheme.type.bodyLarge
             font.weight: Font.DemiBold
             color: AppTheme.current.primary
         }

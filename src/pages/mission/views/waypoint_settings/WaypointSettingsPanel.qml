@@ -60,7 +60,7 @@ Flickable {
                     text: qsTr(entry.card.descriptionKey)
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                 }
 
@@ -72,7 +72,7 @@ Flickable {
                     text: entry.card.aircraftNote
                     textFormat: Text.PlainText
                     wrapMode: Text.WordWrap
-                    font.pixelSize: 12
+                    font.pixelSize: AppTheme.type.caption
                     color: AppTheme.current.textSecondary
                 }
 
@@ -94,7 +94,7 @@ Flickable {
                         text: qsTr(entry.card.descriptionKey)
                         textFormat: Text.PlainText
                         wrapMode: Text.WordWrap
-                        font.pixelSize: 14
+                        font.pixelSize: AppTheme.type.body
                         color: AppTheme.current.text
                     }
                 }

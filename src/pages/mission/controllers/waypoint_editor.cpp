@@ -2,7 +2,6 @@
 
 #include "base_waypoint_list_item.h"
 #include "number_text.h"
-#include "registry.h"
 #include "router.h"
 #include "translator.h"
 #include "ui_util.h"
@@ -11,6 +10,7 @@
 #include "waypoint_factory.h"
 
 #include <QJSEngine>
+#include <memory>
 
 WaypointEditor::WaypointEditor(QObject *parent) : QObject(parent) {}
 
@@ -29,18 +29,46 @@ WaypointEditor *WaypointEditor::create(QQmlEngine *, QJSEngine *)
 void WaypointEditor::openEditor(WaypointPtr waypoint, std::function<void(WaypointPtr)> onClosed)
 {
     auto *router = nimbrel::Router::instance();
-    const int openPage = nimbrel::Registry::ownerOf<BaseWaypointEditController>();
-    if (!waypoint || (openPage != 0 && openPage == router->topPageId())) {
+    WaypointEditor *editor = instance();
+    if (!waypoint || (editor->m_page != 0 && editor->m_page == router->topPageId())) {
         onClosed(nullptr);
         return;
     }
-    instance()->m_opened = waypoint;
+    editor->m_opened = waypoint;
+    auto pageId = std::make_shared<int>(0);
     nimbrel::RouteEntry page;
     page.view = QStringLiteral("pages/mission/views/WaypointEditView.qml");
-    page.binding = WaypointEditBinding::dependencies;
-    router->push(page, QVariant::fromValue(waypoint), [onClosed = std::move(onClosed)](const QVariant &result) {
-        onClosed(result.value<WaypointPtr>());
+    // The page being entered is the top one while its binding runs.
+    page.binding = [editor, router, pageId] {
+        *pageId = editor->m_page = router->topPageId();
+        editor->_hold(WaypointEditBinding::dependencies());
+    };
+    router->push(page, QVariant::fromValue(waypoint),
+                 [editor, pageId, onClosed = std::move(onClosed)](const QVariant &result) {
+                     editor->_closed(*pageId);
+                     onClosed(result.value<WaypointPtr>());
+                 });
+}
+
+// Save closes only the open page, and only from the controller the page holds now: a
+// replaced one, or a second press while the page leaves, never closes the planner below.
+void WaypointEditor::_hold(BaseWaypointEditController *controller)
+{
+    m_controller = controller;
+    if (!controller)
+        return;
+    connect(controller, &BaseWaypointEditController::saveRequested, this, [this, controller] {
+        if (controller == m_controller && m_page != 0)
+            nimbrel::Router::instance()->closePage(m_page, QVariant::fromValue(controller->waypoint()));
     });
+}
+
+void WaypointEditor::_closed(int page)
+{
+    if (page != m_page)
+        return;
+    m_page = 0;
+    m_controller = nullptr;
 }
 
 bool WaypointEditor::hasChanges() const
@@ -52,7 +80,7 @@ bool WaypointEditor::hasChanges() const
 
 void WaypointEditor::leave()
 {
-    const int page = nimbrel::Registry::ownerOf<BaseWaypointEditController>();
+    const int page = m_page;
     if (page == 0)
         return;
     if (!hasChanges()) {
@@ -71,7 +99,7 @@ void WaypointEditor::leave()
 
 BaseWaypointEditController *WaypointEditor::controller() const
 {
-    return nimbrel::Registry::find<BaseWaypointEditController>();
+    return m_controller;
 }
 
 QVariantList WaypointEditor::waypointTypes() const
@@ -89,7 +117,7 @@ void WaypointEditor::_onWaypointTypeChanged(int cmd)
     BaseWaypointEditController *held = controller();
     if (!held || held->cmd() == cmd)
         return;
-    held->updateWaypointType(_createNewTypeWaypoint(*held->waypoint(), cmd));
+    _hold(held->updateWaypointType(_createNewTypeWaypoint(*held->waypoint(), cmd)));
     emit controllerChanged();
 }
 

@@ -52,6 +52,9 @@ public:
         ConnectionState *link = nullptr;
         TelemetryService *telemetry = nullptr;
         DatabaseService *flightStore = nullptr;
+        MapViewController *map = nullptr;
+        // The floating video window's controller, made the first time it is asked for.
+        std::function<OpenipcFloatingController *()> floatingWindow;
     };
 
     explicit MainController(Services services, QObject *parent = nullptr);
@@ -102,6 +105,7 @@ private:
     std::optional<VersionInfo> _versionInfo() const;
 
     MapViewController *m_mapController = nullptr;
+    std::function<OpenipcFloatingController *()> m_floatingWindow;
     // Handed in; published as telemetryService once the settings are loaded.
     TelemetryService *m_telemetry = nullptr;
     TelemetryService *m_telemetryService = nullptr;

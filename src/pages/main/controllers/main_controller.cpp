@@ -3,7 +3,6 @@
 #include "app_info.h"
 #include "log_util.h"
 #include "main_menu_dialog.h"
-#include "registry.h"
 #include "storage_util.h"
 #include "telemetry_data.h"
 #include "translator.h"
@@ -14,21 +13,11 @@
 
 #include <QJSEngine>
 
-using nimbrel::Registry;
-
 MainController::MainController(Services services, QObject *parent)
-    : QObject(parent), m_telemetry(services.telemetry), m_connectionState(services.link),
-      m_appState(services.appState), m_flightStore(services.flightStore)
+    : QObject(parent), m_mapController(services.map), m_floatingWindow(std::move(services.floatingWindow)),
+      m_telemetry(services.telemetry), m_connectionState(services.link), m_appState(services.appState),
+      m_flightStore(services.flightStore)
 {
-    Registry::put(m_appState, {.permanent = true, .ownership = Registry::Ownership::External});
-    m_mapController = Registry::put(new MapViewController(m_telemetry));
-    // Registered now, under the home page, so that it is released with the home page.
-    Registry::lazyPut<OpenipcFloatingController>([page = QPointer(this)] {
-        auto *floating = new OpenipcFloatingController;
-        if (page)
-            connect(floating, &OpenipcFloatingController::closeRequested, page, &MainController::toggleOpenIpcWindow);
-        return floating;
-    });
 }
 
 void MainController::onInit()
@@ -92,7 +81,7 @@ void MainController::_initConnectionListener()
                                .arg(int(result.outcome))
                                .arg(result.reason));
         };
-        telemetry->sendSetMessageInvertCommand(logged);
+        telemetry->setAttitudeInterval(logged);
         telemetry->requestHomePosition(logged);
     });
 }
@@ -179,9 +168,12 @@ void MainController::toggleOpenIpcWindow()
 
 OpenipcFloatingController *MainController::openIpcFloatingController() const
 {
-    // The registry owns it; QML would otherwise collect an object an invokable hands it.
-    auto *controller = Registry::find<OpenipcFloatingController>();
-    if (controller)
-        QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    OpenipcFloatingController *controller = m_floatingWindow ? m_floatingWindow() : nullptr;
+    if (!controller)
+        return nullptr;
+    // The page's binding owns it; QML would otherwise collect an object an invokable hands it.
+    QJSEngine::setObjectOwnership(controller, QJSEngine::CppOwnership);
+    connect(controller, &OpenipcFloatingController::closeRequested, this, &MainController::toggleOpenIpcWindow,
+            Qt::UniqueConnection);
     return controller;
 }

@@ -4,6 +4,7 @@
 #include "base_waypoint_settings.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
@@ -12,8 +13,8 @@ class QQmlEngine;
 class QJSEngine;
 
 // The waypoint editor: the page that edits one plan item, and what its view asks of C++.
-// The view finds the registered controller here each time it acts, so that after a
-// change of kind it works with the controller of the new kind.
+// The view finds the page's controller here each time it acts, so that after a change of
+// kind it works with the controller of the new kind.
 class WaypointEditor : public QObject
 {
     Q_OBJECT
@@ -57,5 +58,10 @@ signals:
 private:
     explicit WaypointEditor(QObject *parent = nullptr);
 
+    void _hold(BaseWaypointEditController *controller);
+    void _closed(int page);
+
     WaypointPtr m_opened; // the item of the open editor, as it came
+    int m_page = 0;       // the open editor's page; 0 for none
+    QPointer<BaseWaypointEditController> m_controller;
 };
