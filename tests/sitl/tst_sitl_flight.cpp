@@ -85,7 +85,6 @@ class TestSitlFlight : public QObject
     Q_OBJECT
 
     std::unique_ptr<SitlFlight> m_flight;
-    QElapsedTimer m_linked;
 
     SitlObserver &observer() { return m_flight->observer(); }
     bool readyToArm()
@@ -101,7 +100,6 @@ private slots:
     {
         m_flight = std::make_unique<SitlFlight>();
         QVERIFY(m_flight->start());
-        m_linked.start();
         QVERIFY(observer().requestInterval(1, 200000)); // SYS_STATUS
         QVERIFY(observer().requestInterval(kGlobalPositionInt, 100000));
         QVERIFY(observer().requestInterval(kMissionCurrent, 200000));
@@ -314,7 +312,7 @@ private slots:
     {
         auto *records = nimbrel::Registry::find<FlightRecordService>();
         QVERIFY(records && records->isRecording());
-        const double linkedSeconds = m_linked.elapsed() / 1000.0;
+        const double linkedSeconds = m_flight->linkedSeconds();
         const double metres = trackLength(observer());
         m_flight->connection()->disconnect();
         QTRY_VERIFY(!records->isRecording());

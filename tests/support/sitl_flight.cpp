@@ -46,9 +46,10 @@ SitlFlight::~SitlFlight()
 bool SitlFlight::start(Link link)
 {
     const quint16 udpPort = link == Link::udp ? freeUdpPort() : 0;
-    if (!QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs)
-        || !m_aircraft.start({.serial0UdpPort = udpPort}) || !linkStation(link, udpPort)
-        || !m_aircraft.waitForLog(QStringLiteral("SERIAL1 on TCP port"))
+    const bool linked = QTest::qWaitForWindowExposed(window(), nimbrel::test::kStateWaitMs)
+                        && m_aircraft.start({.serial0UdpPort = udpPort}) && linkStation(link, udpPort);
+    m_linked.start();
+    if (!linked || !m_aircraft.waitForLog(QStringLiteral("SERIAL1 on TCP port"))
         || !m_observer.connectTo(m_aircraft.serialPort(1))) {
         qWarning("the station or the observer found no aircraft:\n%s", qPrintable(m_aircraft.log()));
         return false;

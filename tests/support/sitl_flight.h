@@ -34,6 +34,8 @@ public:
     bool waitForParameters();
     // Stops the aircraft; gives the seconds it ran.
     double stopAircraft();
+    // Seconds since the station's link came up: what its flight record spans.
+    double linkedSeconds() const { return m_linked.elapsed() / 1000.0; }
 
     SitlProcess &aircraft() { return m_aircraft; }
     SitlObserver &observer() { return m_observer; }
@@ -64,4 +66,5 @@ private:
     SitlProcess m_aircraft;
     SitlObserver m_observer;
     QSignalSpy m_toasts;
+    QElapsedTimer m_linked;
 };
