@@ -324,6 +324,23 @@ private slots:
         }
     }
 
+    // A link on which the aircraft says nothing is not called a working one on the menu
+    // either: the tile tells what the connection page tells, whole.
+    void theMenuTellsASilentLinkAsTheConnectionPageDoes()
+    {
+        HomePage home;
+        FakeVehicle vehicle;
+        QTRY_VERIFY(home.main->isReady());
+        QVERIFY(home.connectTo(vehicle));
+        QTRY_COMPARE(home.service()->linkState(), TelemetryService::LinkState::silent);
+        QVERIFY(openMenu(home));
+        const QQuickItem *subtitle =
+            home.item(QStringLiteral("mainMenuTile_connection"))->findChild<QQuickItem *>(QStringLiteral("subtitle"));
+        QVERIFY(subtitle);
+        QCOMPARE(subtitle->property("text").toString(), QStringLiteral("Connected, no data from the aircraft"));
+        QTRY_VERIFY(!subtitle->property("truncated").toBool());
+    }
+
     void theMenuHasAColumnAtAnyWidth_data()
     {
         QTest::addColumn<double>("screen");

@@ -13,6 +13,7 @@ Dialog {
     // Live for the gated tiles; the link's state is the one of the moment it opened.
     property TelemetryData record: null
     property bool connected: false
+    property bool silent: false
     readonly property bool parametersLoaded: record ? record.parameterListComplete || record.parameterListIncomplete
                                                     : false
     readonly property int columns: MainMenuDialog.columnCount(width)
@@ -91,7 +92,7 @@ Dialog {
             columns: dialog.columns
 
             Repeater {
-                model: MainMenuDialog.tiles(dialog.connected)
+                model: MainMenuDialog.tiles(dialog.connected, dialog.silent)
 
                 Item {
                     id: cell
@@ -183,9 +184,10 @@ Dialog {
 
     Connections {
         target: MainMenuDialog
-        function onShowRequested(context, record, connected) {
+        function onShowRequested(context, record, connected, silent) {
             dialog.record = record
             dialog.connected = connected
+            dialog.silent = silent
             dialog.open()
         }
     }

@@ -79,7 +79,8 @@ void MainMenuDialog::show(QObject *context, std::function<void()> onSettings)
         return;
     }
     m_onSettings = std::move(onSettings);
-    emit showRequested(context, m_telemetry->telemetryData(), m_link->isConnected());
+    emit showRequested(context, m_telemetry->telemetryData(), m_link->isConnected(),
+                       m_telemetry->linkState() == TelemetryService::LinkState::silent);
 }
 
 void MainMenuDialog::setHomePage(QObject *controller, TelemetryService *telemetry, ConnectionState *link)
@@ -99,13 +100,14 @@ int MainMenuDialog::columnCount(double dialogWidth)
     return std::max(1, int(std::floor(dialogWidth / tileWidth)));
 }
 
-QVariantList MainMenuDialog::tiles(bool connected)
+QVariantList MainMenuDialog::tiles(bool connected, bool silent)
 {
+    const QString linkText = !connected ? QStringLiteral("connection.settings.status_disconnected")
+                             : silent   ? QStringLiteral("connection.settings.status_silent")
+                                        : QStringLiteral("connection.settings.status_connected");
     QVariantList tiles;
     for (const TileRow &row : kTiles) {
-        const QString subtitle = row.subtitle ? QString::fromLatin1(row.subtitle)
-                                 : connected  ? QStringLiteral("connection.settings.status_connected")
-                                              : QStringLiteral("connection.settings.status_disconnected");
+        const QString subtitle = row.subtitle ? QString::fromLatin1(row.subtitle) : linkText;
         tiles.append(QVariantMap{
             {QStringLiteral("id"), QString::fromLatin1(row.id)},
             {QStringLiteral("icon"), QString::fromLatin1(row.icon)},
