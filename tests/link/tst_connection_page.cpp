@@ -259,15 +259,18 @@ private slots:
         QVERIFY(toasts.messages().isEmpty());
     }
 
-    // A link on which the aircraft says nothing is not shown as a working one.
+    // A link on which the aircraft says nothing is not shown as a working one, and its
+    // long title is read whole in the smallest window.
     void aSilentAircraftShowsOnThePage()
     {
         PageRig rig;
+        rig.window()->resize(800, 600);
         TcpPeer peer;
         QQuickItem *page = rig.openLinkedTo(peer);
         QVERIFY(page);
         QCOMPARE(PageRig::text(page, "statusTitle"), QStringLiteral("Connected, no data from the aircraft"));
         QCOMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Connected to TCP"));
+        QTRY_VERIFY(!PageRig::item(page, "statusTitle")->property("truncated").toBool());
     }
 
     void noPortsShowsTheNotice()

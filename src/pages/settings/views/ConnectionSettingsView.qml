@@ -247,7 +247,8 @@ AppPage {
                                 font.pixelSize: AppTheme.type.title
                                 font.weight: Font.DemiBold
                                 color: AppTheme.current.text
-                                elide: Text.ElideRight
+                                // The silent link's title is long: it wraps in a narrow window.
+                                wrapMode: Text.Wrap
                             }
                             Text {
                                 objectName: "statusDetail"
