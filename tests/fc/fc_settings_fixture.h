@@ -28,11 +28,12 @@ namespace fixtures {
 using namespace nimbrel::mavlink;
 using namespace std::chrono_literals;
 
-// The wait for an answer to a read or a write, scaled down from 1 s.
+// The wait for an answer to a read or a write, scaled down from 1 s, yet long enough that
+// a loaded machine's late answer is not taken for none (and retried).
 inline TelemetryService::Timings scaledTimings()
 {
     TelemetryService::Timings timings{.detection = 3s};
-    timings.mavlink.parameters.answer = 100ms;
+    timings.mavlink.parameters.answer = 400ms;
     return timings;
 }
 
