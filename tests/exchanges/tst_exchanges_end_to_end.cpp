@@ -45,11 +45,16 @@ QList<Waypoint> plan()
     };
 }
 
+// ArduPlane on the ground, disarmed, in FBWA.
+Heartbeat groundHeartbeat()
+{
+    return {.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5, .system_status = 4, .mavlink_version = 3};
+}
+
 // An aircraft that speaks enough for the station to recognise MAVLink at once.
 void startTelemetry(FakeVehicle &vehicle)
 {
-    vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01, .custom_mode = 5,
-                                   .system_status = 4, .mavlink_version = 3});
+    vehicle.sendEvery(5, groundHeartbeat());
     vehicle.sendSysStatusEvery(5);
 }
 
@@ -81,8 +86,7 @@ QList<int> startTelemetryFor(FakeVehicle &vehicle, Ending ending)
 {
     if (ending == Ending::silent)
         return {};
-    const int heartbeat = vehicle.sendEvery(5, Heartbeat{.type = 1, .autopilot = 3, .base_mode = 0x01,
-                                                         .custom_mode = 5, .system_status = 4, .mavlink_version = 3});
+    const int heartbeat = vehicle.sendEvery(5, groundHeartbeat());
     if (ending == Ending::undecided)
         return {heartbeat};
     return {heartbeat, vehicle.sendSysStatusEvery(5)};
