@@ -4,7 +4,7 @@ namespace nimbrel {
 
 namespace {
 
-Error unsupported()
+Error bluetoothUnsupported()
 {
     return Error{QStringLiteral("当前平台不支持蓝牙")};
 }
@@ -13,17 +13,17 @@ Error unsupported()
 
 void BluetoothLe::connect(const QString &, DataHandler, Done done)
 {
-    done(unsupported());
+    done(bluetoothUnsupported());
 }
 
 void BluetoothLe::disconnect(const QString &, Done done)
 {
-    done(unsupported());
+    done(bluetoothUnsupported());
 }
 
 void BluetoothLe::write(const QString &, const QByteArray &, Done done)
 {
-    done(unsupported());
+    done(bluetoothUnsupported());
 }
 
 } // namespace nimbrel

@@ -4,7 +4,7 @@ namespace nimbrel {
 
 namespace {
 
-Error unsupported()
+Error foregroundUnsupported()
 {
     return Error{QStringLiteral("当前平台不支持前台服务")};
 }
@@ -16,14 +16,14 @@ class AbsentForegroundTask final : public ForegroundTask
 public:
     void initCommunicationPort() override {}
     void init(const Options &) override {}
-    void checkNotificationPermission(std::function<void(Result<bool>)> done) override { done(unsupported()); }
-    void requestNotificationPermission(Done done) override { done(unsupported()); }
+    void checkNotificationPermission(std::function<void(Result<bool>)> done) override { done(foregroundUnsupported()); }
+    void requestNotificationPermission(Done done) override { done(foregroundUnsupported()); }
     void isRunningService(std::function<void(bool)> done) override { done(false); }
-    void startService(const QString &, const QString &, HandlerFactory, Done done) override { done(unsupported()); }
-    void restartService(Done done) override { done(unsupported()); }
-    void stopService(Done done) override { done(unsupported()); }
+    void startService(const QString &, const QString &, HandlerFactory, Done done) override { done(foregroundUnsupported()); }
+    void restartService(Done done) override { done(foregroundUnsupported()); }
+    void stopService(Done done) override { done(foregroundUnsupported()); }
     void updateService(const QString &) override {}
-    void saveData(const QString &, const QString &, Done done) override { done(unsupported()); }
+    void saveData(const QString &, const QString &, Done done) override { done(foregroundUnsupported()); }
     void getData(const QString &, std::function<void(std::optional<QString>)> done) override { done(std::nullopt); }
 };
 

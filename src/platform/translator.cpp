@@ -94,6 +94,11 @@ QString tr(const QString &key)
     return Translator::instance().text(key);
 }
 
+QString tr(const char *key)
+{
+    return tr(QString::fromLatin1(key));
+}
+
 QString fill(QString text, const QList<std::pair<QString, QString>> &values)
 {
     for (const auto &[name, value] : values)

@@ -13,7 +13,7 @@ namespace {
 
 constexpr PersistedSetting::Allowed kThresholds{0, AppState::kLargestThreshold};
 
-const std::array<PersistedSetting, 23> &settings()
+const std::array<PersistedSetting, 23> &appSettings()
 {
     static const std::array<PersistedSetting, 23> table{{
         {"trackLineColor", "trackLineColor", QColor::fromRgba(0xFF2196F3)},
@@ -91,7 +91,7 @@ void AppState::init()
 
 void AppState::_loadSettings()
 {
-    PersistedSettings::load(this, settings());
+    PersistedSettings::load(this, appSettings());
     _loadLanguageSettings();
 }
 
@@ -131,7 +131,7 @@ void AppState::applyLanguage() const
 
 void AppState::_setupListeners()
 {
-    PersistedSettings::persistChanges(this, settings());
+    PersistedSettings::persistChanges(this, appSettings());
     connect(this, &AppState::languageChanged, this, [this] {
         nimbrel::print(QStringLiteral("更新应用语言"));
         nimbrel::Translator::instance().setLocale(localeOf(language()));

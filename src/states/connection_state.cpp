@@ -8,7 +8,7 @@
 
 namespace {
 
-const std::array<PersistedSetting, 6> &settings()
+const std::array<PersistedSetting, 6> &connectionSettings()
 {
     static const std::array<PersistedSetting, 6> table{{
         {"tcpHost", "connection_tcp_host", QStringLiteral("192.168.1.1")},
@@ -49,12 +49,12 @@ void ConnectionState::reset()
 
 void ConnectionState::_loadSettings()
 {
-    PersistedSettings::load(this, settings());
+    PersistedSettings::load(this, connectionSettings());
 }
 
 void ConnectionState::_setupListeners()
 {
-    PersistedSettings::persistChanges(this, settings());
+    PersistedSettings::persistChanges(this, connectionSettings());
 }
 
 void ConnectionState::didChangeAppLifecycleState(nimbrel::AppLifecycleState state)

@@ -180,6 +180,8 @@ class AppTheme : public QObject
 
 public:
     static AppTheme *instance();
+    // The current theme's colours, for C++ that picks one.
+    static const ThemeData &colors() { return instance()->current(); }
     static AppTheme *create(QQmlEngine *, QJSEngine *);
 
     static const ThemeData &lightTheme();

@@ -36,7 +36,7 @@ nimbrel::Result<void> checkAddress(const QUrl &url)
 
 enum class Stop { none, deadline, tooLarge };
 
-UpdateCheck::Outcome outcomeOf(QNetworkReply *reply, Stop stop)
+UpdateCheck::Outcome replyOutcome(QNetworkReply *reply, Stop stop)
 {
     switch (stop) {
     case Stop::deadline:
@@ -109,7 +109,7 @@ void UpdateCheck::fetchManifest(QObject *context, std::function<void(Outcome)> d
     });
     QObject::connect(reply, &QNetworkReply::finished, context, [manager, reply, deadline, stop, done = std::move(done)] {
         deadline->stop();
-        const Outcome outcome = outcomeOf(reply, *stop);
+        const Outcome outcome = replyOutcome(reply, *stop);
         manager->deleteLater();
         done(outcome);
     });

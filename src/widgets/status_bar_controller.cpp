@@ -20,11 +20,6 @@ using nimbrel::NumberText::reading;
 
 namespace {
 
-const ThemeData &theme()
-{
-    return AppTheme::instance()->current();
-}
-
 // The record fields the bar shows.
 const QByteArrayList kRecordFields{
     "batteryVoltage", "usedMah",   "current",       "groundSpeed",   "airSpeed", "relativeAltitude",
@@ -118,12 +113,12 @@ bool StatusBarController::vertical() const
 QColor StatusBarController::_getStatusColor(double value, double t1, double t2, bool reversed)
 {
     if (std::isnan(value))
-        return theme().critical;
+        return AppTheme::colors().critical;
     if (reversed ? value <= t1 : value >= t1)
-        return theme().good;
+        return AppTheme::colors().good;
     if (reversed ? value <= t2 : value >= t2)
-        return theme().warning;
-    return theme().critical;
+        return AppTheme::colors().warning;
+    return AppTheme::colors().critical;
 }
 
 QString StatusBarController::_getFlightModeIcon(const QString &mode)
@@ -134,17 +129,17 @@ QString StatusBarController::_getFlightModeIcon(const QString &mode)
 QColor StatusBarController::_getFlightModeColor(const QString &mode)
 {
     const FlightMode::Entry *entry = FlightMode::findMode(mode);
-    const StatusAccents &accents = theme().status;
+    const StatusAccents &accents = AppTheme::colors().status;
     switch (entry ? entry->kind : FlightMode::Kind::other) {
     case FlightMode::Kind::stabilize: return accents.modeStabilize;
     case FlightMode::Kind::loiter: return accents.modeLoiter;
     case FlightMode::Kind::returning: return accents.modeReturn;
     case FlightMode::Kind::automatic: return accents.modeAuto;
     case FlightMode::Kind::guided: return accents.modeGuided;
-    case FlightMode::Kind::landing: return theme().critical;
+    case FlightMode::Kind::landing: return AppTheme::colors().critical;
     case FlightMode::Kind::other: break;
     }
-    return theme().primary;
+    return AppTheme::colors().primary;
 }
 
 QString StatusBarController::totalDistanceText() const
@@ -170,7 +165,7 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
     // A blank before a climb keeps the digits from jumping when the sign comes and goes.
     const double climb = d.verticalSpeed();
     const QString climbText = (std::isfinite(climb) && climb >= 0 ? QStringLiteral(" ") : QString()) + reading(climb, 1);
-    const StatusAccents &accents = theme().status;
+    const StatusAccents &accents = AppTheme::colors().status;
     const auto item = [](const char *key, const char *labelKey, QString value, const char *unit, QString icon,
                          QColor iconColor, std::optional<QColor> valueColor = {}, bool tappable = false) {
         return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(QString::fromLatin1(labelKey)),
@@ -182,14 +177,14 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
         item("battery_cell", "status.cell", reading(cellVoltage, 2), "V", QStringLiteral("battery_4_bar"), cellColor,
              cellColor, true),
         item("battery_used", "status.used", reading(d.usedMah(), 0), "mAh",
-             QStringLiteral("battery_charging_full"), theme().primary),
+             QStringLiteral("battery_charging_full"), AppTheme::colors().primary),
         item("battery_current", "status.current", reading(d.current(), 1), "A", QStringLiteral("electric_bolt"),
              currentColor, currentColor),
         item("speed", "status.speed", reading(s.useGroundSpeed() ? d.groundSpeed() : d.airSpeed(), 1), "km/h",
-             s.useGroundSpeed() ? QStringLiteral("speed") : QStringLiteral("air"), theme().secondary, {}, true),
+             s.useGroundSpeed() ? QStringLiteral("speed") : QStringLiteral("air"), AppTheme::colors().secondary, {}, true),
         item("altitude", "status.alt",
              reading(s.useRelativeAltitude() ? d.relativeAltitude() : d.absoluteAltitude(), 1), "m",
-             s.useRelativeAltitude() ? QStringLiteral("height") : QStringLiteral("terrain"), theme().primary, {},
+             s.useRelativeAltitude() ? QStringLiteral("height") : QStringLiteral("terrain"), AppTheme::colors().primary, {},
              true),
         // No distance before the aircraft has a home.
         item("distance", "status.distance", reading(d.distance(), 0), "m", QStringLiteral("social_distance"),
@@ -228,7 +223,7 @@ void StatusBarController::_withoutLiveValue(StatusItemData &item) const
 StatusItemData StatusBarController::_buildLinkItem(const QString &key, const char *labelKey) const
 {
     const bool lost = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
-    const QColor color = lost ? theme().critical : m_style.labelColor;
+    const QColor color = lost ? AppTheme::colors().critical : m_style.labelColor;
     return {key, QStringLiteral("link_off"), nimbrel::tr(QString::fromLatin1(labelKey)),
             lost ? nimbrel::tr(QStringLiteral("status.link_lost")) + QLatin1Char(' ')
                        + minutesAndSeconds(m_telemetry->secondsSinceLinkLost())
@@ -275,7 +270,7 @@ StatusItemData StatusBarController::_buildArmItem() const
     if (!isLive(*m_telemetry))
         return _buildLinkItem(QStringLiteral("arm"), "status.state");
     const bool armed = m_telemetry->telemetryData()->armed();
-    const QColor color = armed ? theme().success : theme().critical;
+    const QColor color = armed ? AppTheme::colors().success : AppTheme::colors().critical;
     return {QStringLiteral("arm"),
             armed ? QStringLiteral("lock_open") : QStringLiteral("lock_outline"),
             nimbrel::tr(QStringLiteral("status.state")),

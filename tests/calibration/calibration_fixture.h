@@ -5,6 +5,7 @@
 #include "manual_animation_clock.h"
 #include "mavlink_enums.h"
 #include "manual_clock.h"
+#include "mavlink_record.h"
 #include "registry.h"
 #include "router.h"
 #include "state_wait.h"
@@ -20,6 +21,10 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <chrono>
+#include <optional>
+
+// A calibration result the tests expect, or none.
+Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 namespace fixtures {
 
@@ -155,6 +160,21 @@ inline bool nextStationHeartbeat(FakeVehicle &vehicle)
     const qsizetype before = vehicle.receivedOf<Heartbeat>().size();
     return QTest::qWaitFor([&] { return vehicle.receivedOf<Heartbeat>().size() > before; },
                            nimbrel::test::kStateWaitMs);
+}
+
+// Presses an enabled button as a tap would.
+inline void click(QQuickItem *button)
+{
+    QVERIFY(button);
+    QVERIFY(button->isEnabled());
+    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
+}
+
+// A parameter name as the wire carries it, cut at its first NUL.
+inline QString nameOf(const std::array<char, 16> &id)
+{
+    const std::string_view text = textOf(id);
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 } // namespace fixtures

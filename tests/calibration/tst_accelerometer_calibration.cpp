@@ -8,13 +8,12 @@
 
 using namespace fixtures;
 
-Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 namespace {
 
 const QString kReady = QStringLiteral("page.accelerometer_calibration.status.ready_for_next");
 const QString kInProgress = QStringLiteral("page.accelerometer_calibration.status.in_progress");
-const QString kCancelled = QStringLiteral("page.accelerometer_calibration.status.cancelled");
+const QString kCancelledKey = QStringLiteral("page.accelerometer_calibration.status.cancelled");
 constexpr int kSuccessMarker = int(ACCELCAL_VEHICLE_POS_SUCCESS);
 constexpr int kFailedMarker = int(ACCELCAL_VEHICLE_POS_FAILED);
 
@@ -126,7 +125,7 @@ private slots:
         QVERIFY(page.confirmEveryStep());
         QTRY_COMPARE(phaseOf(*page.controller), QStringLiteral("guide"));
         QCOMPARE(page.toastTexts(UiUtil::ToastKind::error), QStringList{QStringLiteral("Calibration FAILED")});
-        QCOMPARE(page.controller->statusMessage(), kCancelled);
+        QCOMPARE(page.controller->statusMessage(), kCancelledKey);
     }
 
     // The guide's start lies where the run's last button was: a tap on it within half a

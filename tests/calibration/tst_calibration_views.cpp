@@ -3,17 +3,7 @@
 #include "test_suite.h"
 
 using fixtures::CalibrationWindow;
-
-namespace {
-
-void click(QQuickItem *button)
-{
-    QVERIFY(button);
-    QVERIFY(button->isEnabled());
-    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
-}
-
-} // namespace
+using fixtures::click;
 
 // The calibration pages in the real window against the fake vehicle: what the operator
 // sees and presses through a run.

@@ -16,18 +16,12 @@ using Action = std::function<void(CompassCalibrationController &)>;
 Q_DECLARE_METATYPE(QList<Compass>)
 Q_DECLARE_METATYPE(QList<FakeVehicle::Parameter>)
 Q_DECLARE_METATYPE(Action)
-Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 namespace {
 
 const QString kEnable = QStringLiteral("COMPASS_ENABLE");
 const QString kAutodec = QStringLiteral("COMPASS_AUTODEC");
 const QString kAutoRot = QStringLiteral("COMPASS_AUTO_ROT");
-
-QString nameOf(const std::array<char, 16> &id)
-{
-    return QString::fromLatin1(id.data(), qsizetype(qstrnlen(id.data(), id.size())));
-}
 
 // The compass commands that reached the vehicle, in order: 42424 start, 42425 accept,
 // 42426 cancel.

@@ -9,11 +9,6 @@ namespace {
 
 const QString kRoute = QStringLiteral("/fc_calibration/compass");
 
-QString nameOf(const std::array<char, 16> &id)
-{
-    return QString::fromLatin1(id.data(), qsizetype(qstrnlen(id.data(), id.size())));
-}
-
 // The compass page in the real window, its load wait and time-out on `clock`, against a
 // vehicle with the three settings and two compasses.
 struct CompassWindow

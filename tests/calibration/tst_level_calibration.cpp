@@ -20,7 +20,6 @@ enum class Link { up, armed, down };
 } // namespace
 
 Q_DECLARE_METATYPE(Link)
-Q_DECLARE_METATYPE(std::optional<uint8_t>)
 
 // The board-level calibration against the fake vehicle: the page shows success only when
 // the aircraft says "Trim OK".

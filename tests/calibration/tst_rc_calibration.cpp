@@ -14,12 +14,6 @@ namespace {
 constexpr int kUnused = 0xFFFF;
 const QString kSaveFailed = QStringLiteral("保存校准参数失败，请重试");
 
-QString nameOf(const std::array<char, 16> &id)
-{
-    const std::string_view text = textOf(id);
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
 struct RcPage : CalibrationPage<RcCalibrationController>
 {
     std::unique_ptr<QSignalSpy> dialogs;

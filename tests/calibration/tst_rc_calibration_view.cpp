@@ -4,18 +4,12 @@
 #include "test_suite.h"
 
 using fixtures::CalibrationWindow;
+using fixtures::click;
 using namespace nimbrel::mavlink;
 
 namespace {
 
 const QString kPage = QStringLiteral("/fc_calibration/rc");
-
-void click(QQuickItem *button)
-{
-    QVERIFY(button);
-    QVERIFY(button->isEnabled());
-    QVERIFY(QMetaObject::invokeMethod(button, "clicked"));
-}
 
 // A named part of `item`, such as a tile's value.
 QQuickItem *partOf(QQuickItem *item, const char *name)

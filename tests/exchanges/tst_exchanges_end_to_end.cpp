@@ -1,5 +1,6 @@
 #include "fake_vehicle.h"
 #include "known_frames.h"
+#include "known_plan.h"
 #include "mavlink_test_frames.h"
 #include "mavlink_adapter.h"
 #include "parameter_metadata.h"
@@ -35,16 +36,6 @@ QList<FakeVehicle::Parameter> arduPlaneParameters()
 }
 
 // Home, then three items as the planner numbers them.
-QList<Waypoint> plan()
-{
-    return {
-        Waypoint(0, {47.3977418, 8.5455939}, 0, 16, 0, 0, 0, 0, false, true),
-        Waypoint(1, {47.3991, 8.5472}, 100, 22, 15, 0, 0, std::nan(""), false, true),
-        Waypoint(2, {47.4003, 8.5449}, 120, 16, 0, 2, 0, 0, false, true),
-        Waypoint(3, {47.398, 8.546}, 80, 21, 0, 0, 0, 0, false, true),
-    };
-}
-
 // ArduPlane on the ground, disarmed, in FBWA.
 Heartbeat groundHeartbeat()
 {

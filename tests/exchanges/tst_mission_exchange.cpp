@@ -1,3 +1,4 @@
+#include "known_plan.h"
 #include "loopback_rig.h"
 #include "manual_clock.h"
 #include "message_log.h"
@@ -17,16 +18,6 @@ using namespace std::chrono_literals;
 namespace {
 
 // Home, then three items as the planner numbers them.
-QList<Waypoint> plan()
-{
-    return {
-        Waypoint(0, {47.3977418, 8.5455939}, 0, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, true),
-        Waypoint(1, {47.3991, 8.5472}, 100, MAV_CMD_NAV_TAKEOFF, 15, 0, 0, std::nan(""), false, true),
-        Waypoint(2, {47.4003, 8.5449}, 120, MAV_CMD_NAV_WAYPOINT, 0, 2, 0, 0, false, true),
-        Waypoint(3, {47.398, 8.546}, 80, MAV_CMD_NAV_LAND, 0, 0, 0, 0, false, true),
-    };
-}
-
 using Outcome = MissionUploadResult::Outcome;
 using Reason = MissionDownloadFailure::Reason;
 

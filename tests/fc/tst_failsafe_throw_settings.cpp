@@ -38,7 +38,7 @@ SettingsTabController *openTab(FcScreen &fc, const QString &tab)
 }
 
 // The loaded screen, with its fields found by name.
-struct Loaded : LoadedScreen
+struct LoadedFailsafe : LoadedScreen
 {
     using LoadedScreen::LoadedScreen;
 
@@ -257,7 +257,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(int, index);
         QFETCH(float, value);
-        Loaded loaded;
+        LoadedFailsafe loaded;
         loaded.tabOf(name)->choose(loaded.field(name), index);
         QCOMPARE(loaded.writesBeforeAMarker(), (QList<Write>{{name, value}}));
     }
@@ -266,7 +266,7 @@ private slots:
     // once its answer differs.
     void aSelectorShowsTheWriteThenTheAircraftsAnswer()
     {
-        Loaded loaded;
+        LoadedFailsafe loaded;
         // An aircraft that takes no RTL as long failsafe action: it keeps what it had.
         loaded.vehicle.setHandler([](const StoredFrame &frame) { return frame.msgid() == ParamSet::msgid; });
         ParameterField *field = loaded.field(QStringLiteral("FS_LONG_ACTN"));
@@ -318,7 +318,7 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(float, value);
         QFETCH(QString, shown);
-        Loaded loaded;
+        LoadedFailsafe loaded;
         ParameterField *field = loaded.field(name);
         const QString before = field->text();
         QStringList texts;
@@ -350,7 +350,7 @@ private slots:
         QFETCH(bool, copterNames);
         QFETCH(QString, gcsName);
         QFETCH(int, gcsChoices);
-        Loaded loaded(copterNames ? withCopterGcsFailsafe() : arduPlaneParameters());
+        LoadedFailsafe loaded(copterNames ? withCopterGcsFailsafe() : arduPlaneParameters());
         FailsafeSettingsController *failsafe = loaded.fc.failsafe;
         QCOMPARE(failsafe->gcsAction()->name(), gcsName);
         QCOMPARE(failsafe->gcsAction()->choiceLabels().size(), gcsChoices);
@@ -410,7 +410,7 @@ private slots:
     // write is refused with its prefix.
     void aDroppedLinkKeepsTheValuesAndRefusesWrites()
     {
-        Loaded loaded;
+        LoadedFailsafe loaded;
         QList<ParameterField *> fields = loaded.fc.failsafe->fields() + loaded.fc.throwLaunch->fields();
         QStringList before;
         for (ParameterField *field : fields)

@@ -12,7 +12,7 @@ namespace {
 using Write = QPair<QString, float>;
 
 // The loaded screen, with its fields found by name.
-struct Loaded : LoadedScreen
+struct LoadedMirrored : LoadedScreen
 {
     using LoadedScreen::LoadedScreen;
 
@@ -60,11 +60,11 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, chosen);
         QFETCH(float, value);
-        Loaded loaded;
+        LoadedMirrored loaded;
         loaded.fc.station.env.useLocale(locale);
         ParameterField *field = loaded.field(name);
         QCOMPARE(nimbrel::tr(field->choiceLabels().at(field->choiceIndex())), shown);
-        loaded.fc.modes->choose(field, Loaded::entry(field, chosen));
+        loaded.fc.modes->choose(field, LoadedMirrored::entry(field, chosen));
         QCOMPARE(loaded.writesBeforeAMarker(), (QList<Write>{{name, value}}));
     }
 
@@ -144,10 +144,10 @@ private slots:
         QFETCH(QString, suffix);
         QFETCH(QString, chosen);
         QFETCH(float, value);
-        Loaded loaded;
+        LoadedMirrored loaded;
         const QString name = SerialSettingsController::getSerialName(port) + suffix;
         ParameterField *field = loaded.field(name);
-        loaded.fc.serial->choose(field, Loaded::entry(field, chosen));
+        loaded.fc.serial->choose(field, LoadedMirrored::entry(field, chosen));
         QCOMPARE(loaded.writesBeforeAMarker(), (QList<Write>{{name, value}}));
         QTRY_COMPARE(field->choiceLabels().at(field->choiceIndex()), chosen);
     }
@@ -183,13 +183,13 @@ private slots:
         QFETCH(bool, accepted);
         QFETCH(float, value);
         QFETCH(QString, shown);
-        Loaded loaded;
+        LoadedMirrored loaded;
         ParameterField *field = loaded.field(name);
         const QString before = field->text();
         if (field->choiceLabels().isEmpty())
             loaded.fc.servo->submit(field, text);
         else
-            loaded.fc.servo->choose(field, Loaded::entry(field, text));
+            loaded.fc.servo->choose(field, LoadedMirrored::entry(field, text));
         QCOMPARE(loaded.writesBeforeAMarker(), (accepted ? QList<Write>{{name, value}} : QList<Write>()));
         if (!accepted) {
             QCOMPARE(field->text(), before);
@@ -209,7 +209,7 @@ private slots:
             return parameter.name.startsWith("SERIAL7_") || parameter.name.startsWith("SERVO2_")
                 || parameter.name == "FLTMODE6";
         });
-        Loaded loaded(table);
+        LoadedMirrored loaded(table);
         const QList<ParameterField *> lacking{loaded.field("SERIAL7_PROTOCOL"), loaded.field("SERVO2_FUNCTION"),
                                               loaded.field("SERVO2_TRIM"), loaded.field("FLTMODE6")};
         for (ParameterField *field : lacking) {
@@ -264,7 +264,7 @@ private slots:
     // write is refused (the serial tab with the toast).
     void aDroppedLinkKeepsTheValuesAndRefusesWrites()
     {
-        Loaded loaded;
+        LoadedMirrored loaded;
         const QList<ParameterField *> fields = loaded.fc.modes->fields() + loaded.fc.serial->fields()
                                              + loaded.fc.servo->fields();
         const auto shown = [&fields] {
@@ -296,7 +296,7 @@ private slots:
     // screen closes ends without the released tab.
     void writesRunSideBySide()
     {
-        Loaded loaded;
+        LoadedMirrored loaded;
         const QString function = QStringLiteral("SERVO1_FUNCTION");
         const QString mode = QStringLiteral("FLTMODE4");
         bool firstDone = false;

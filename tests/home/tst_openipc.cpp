@@ -1,3 +1,4 @@
+#include "home_fixture.h"
 #include "http_test_server.h"
 #include "main_binding.h"
 #include "message_log.h"
@@ -16,16 +17,12 @@
 #include <QQuickWindow>
 #include <QTest>
 
+using fixtures::click;
 using nimbrel::Registry;
 
 namespace {
 
 const QString kTestChannel = QStringLiteral("test/openipc_view");
-
-bool click(QQuickItem *item)
-{
-    return item && QMetaObject::invokeMethod(item, "clicked");
-}
 
 } // namespace
 

@@ -9,17 +9,17 @@
 
 namespace {
 
-const QGeoCoordinate kHome(22.543096, 113.95134);
+const QGeoCoordinate kBallHome(22.543096, 113.95134);
 
 // A position `metres` from home along `bearing` (degrees), on the ball's sphere of 6 378 137 m.
 QGeoCoordinate fromHome(double metres, double bearing)
 {
     const double d = metres / 6378137.0;
     const double theta = qDegreesToRadians(bearing);
-    const double phi1 = qDegreesToRadians(kHome.latitude());
+    const double phi1 = qDegreesToRadians(kBallHome.latitude());
     const double phi2 = std::asin(std::sin(phi1) * std::cos(d) + std::cos(phi1) * std::sin(d) * std::cos(theta));
     const double dLambda = std::atan2(std::sin(theta) * std::sin(d) * std::cos(phi1), std::cos(d) - std::sin(phi1) * std::sin(phi2));
-    return {qRadiansToDegrees(phi2), kHome.longitude() + qRadiansToDegrees(dLambda)};
+    return {qRadiansToDegrees(phi2), kBallHome.longitude() + qRadiansToDegrees(dLambda)};
 }
 
 QImage render(const AttitudeInputs &inputs)
@@ -169,7 +169,7 @@ private slots:
         QFETCH(double, metres);
         QFETCH(double, bearing);
         QFETCH(QPointF, offset);
-        const auto found = AttitudeBallPainter::planeOffsetFor({.aircraft = fromHome(metres, bearing), .home = kHome}, 150);
+        const auto found = AttitudeBallPainter::planeOffsetFor({.aircraft = fromHome(metres, bearing), .home = kBallHome}, 150);
         QVERIFY(found);
         QVERIFY2(std::abs(found->x() - offset.x()) < 0.05 && std::abs(found->y() - offset.y()) < 0.05,
                  qPrintable(QStringLiteral("(%1, %2)").arg(found->x()).arg(found->y())));
@@ -183,15 +183,15 @@ private slots:
         image.fill(Qt::transparent);
         {
             QPainter p(&image);
-            painter.paint(p, 150, {.aircraft = fromHome(75, 0), .home = kHome});
+            painter.paint(p, 150, {.aircraft = fromHome(75, 0), .home = kBallHome});
         }
         QVERIFY(countIn(image, around, isOrange) > 20);
         QVERIFY(std::abs(painter.planeOffset().y() + 30) < 0.05);
         const QRect insideTheRose(30, 30, 90, 90); // the "E" is orange too
         QCOMPARE(countIn(render({.aircraft = fromHome(75, 0)}), insideTheRose, isOrange), 0);
-        QCOMPARE(countIn(render({.home = kHome}), insideTheRose, isOrange), 0);
+        QCOMPARE(countIn(render({.home = kBallHome}), insideTheRose, isOrange), 0);
         // The rose turns the symbol with it: the compass at 90 puts north on the left.
-        QVERIFY(countIn(render({.compassHeading = 90, .aircraft = fromHome(75, 0), .home = kHome}),
+        QVERIFY(countIn(render({.compassHeading = 90, .aircraft = fromHome(75, 0), .home = kBallHome}),
                         QRect(35, 65, 21, 21), isOrange) > 20);
     }
 
@@ -214,7 +214,7 @@ private slots:
     void repaintsOnlyForVisibleChanges()
     {
         QFETCH(QString, change);
-        const AttitudeInputs painted{.roll = 10, .pitch = 5, .yaw = 90, .compassHeading = 0, .home = kHome};
+        const AttitudeInputs painted{.roll = 10, .pitch = 5, .yaw = 90, .compassHeading = 0, .home = kBallHome};
         AttitudeInputs next = painted;
         const QString what = change.section(' ', 0, 0);
         const double by = change.section(' ', 1).toDouble();
@@ -294,7 +294,7 @@ private slots:
         QTRY_COMPARE(ball->paintedInputs().deviceRotation, 90);
 
         // The symbol needs a valid fix.
-        view->setProperty("homePosition", QVariant::fromValue(kHome));
+        view->setProperty("homePosition", QVariant::fromValue(kBallHome));
         home.record()->updatePosition(fromHome(75, 0));
         home.service->setIsPositionValid(true);
         QTRY_VERIFY(ball->paintedInputs().aircraft.has_value());

@@ -1,6 +1,6 @@
 #include "map_camera_controller.h"
 #include "map_scene.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "map_util.h"
 #include "slippy_map.h"
 
@@ -350,5 +350,5 @@ Item {
     }
 };
 
-static RegisterMapSuite<TestCameraController> registration;
+NIMBREL_TEST_CLASS(TestCameraController)
 #include "tst_camera_controller.moc"

@@ -1,7 +1,7 @@
 #include "map_camera_controller.h"
 #include "map_marker.h"
 #include "map_scene.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "slippy_map.h"
 
 #include <QSignalSpy>
@@ -456,5 +456,5 @@ private slots:
     }
 };
 
-static RegisterMapSuite<TestGestures> registration;
+NIMBREL_TEST_CLASS(TestGestures)
 #include "tst_gestures.moc"

@@ -1,6 +1,6 @@
 #include "geodesy.h"
 #include "map_camera.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "map_util.h"
 #include "marker_util.h"
 #include "polyline_geometry.h"
@@ -339,5 +339,5 @@ private slots:
     }
 };
 
-static RegisterMapSuite<TestProjection> registration;
+NIMBREL_TEST_CLASS(TestProjection)
 #include "tst_projection.moc"

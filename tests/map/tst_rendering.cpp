@@ -4,7 +4,7 @@
 #include "map_marker.h"
 #include "map_polyline.h"
 #include "map_scene.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "map_tile_layer.h"
 #include "slippy_map.h"
 #include "tile_provider.h"
@@ -423,5 +423,5 @@ private slots:
     }
 };
 
-static RegisterMapSuite<TestRendering> registration;
+NIMBREL_TEST_CLASS(TestRendering)
 #include "tst_rendering.moc"

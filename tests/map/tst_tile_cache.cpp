@@ -1,6 +1,6 @@
 #include "loopback_tile_server.h"
 #include "map_cache_util.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "state_wait.h"
 #include "tile_cache_store.h"
 #include "tile_provider.h"
@@ -305,5 +305,5 @@ private slots:
     }
 };
 
-static RegisterMapSuite<TestTileCache> registration;
+NIMBREL_TEST_CLASS(TestTileCache)
 #include "tst_tile_cache.moc"

@@ -1,7 +1,7 @@
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
 #include "map_scene.h"
-#include "map_test_suites.h"
+#include "test_suite.h"
 #include "map_tile_layer.h"
 #include "map_util.h"
 #include "slippy_map.h"
@@ -376,5 +376,5 @@ Item {
     }
 };
 
-static RegisterMapSuite<TestTileSources> registration;
+NIMBREL_TEST_CLASS(TestTileSources)
 #include "tst_tile_sources.moc"

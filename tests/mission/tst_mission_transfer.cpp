@@ -47,7 +47,7 @@ int32_t e7(double degrees)
 }
 
 // An item as the vehicle holds it: relative altitude unless told otherwise.
-MissionItemInt item(uint16_t command, const QGeoCoordinate &at, float z, std::array<float, 4> params = {},
+MissionItemInt wireItem(uint16_t command, const QGeoCoordinate &at, float z, std::array<float, 4> params = {},
                     uint8_t frame = MAV_FRAME_GLOBAL_RELATIVE_ALT)
 {
     return {.frame = frame, .command = command, .autocontinue = 1, .param1 = params[0], .param2 = params[1],
@@ -56,7 +56,7 @@ MissionItemInt item(uint16_t command, const QGeoCoordinate &at, float z, std::ar
 
 MissionItemInt homeItem()
 {
-    return item(MAV_CMD_NAV_WAYPOINT, kHome, kHomeAltitude, {}, MAV_FRAME_GLOBAL);
+    return wireItem(MAV_CMD_NAV_WAYPOINT, kHome, kHomeAltitude, {}, MAV_FRAME_GLOBAL);
 }
 
 QGeoCoordinate east(double metres)
@@ -266,7 +266,7 @@ private slots:
         QFETCH(QString, way);
         QFETCH(QString, reason);
         Transfer t(1s);
-        const QList<MissionItemInt> own{homeItem(), item(MAV_CMD_NAV_WAYPOINT, east(400), 80)};
+        const QList<MissionItemInt> own{homeItem(), wireItem(MAV_CMD_NAV_WAYPOINT, east(400), 80)};
         t.vehicle.setMission(own);
         if (way == QLatin1String("refused"))
             t.vehicle.setMissionAckType(MAV_MISSION_ERROR);
@@ -347,7 +347,7 @@ private slots:
         QList<MissionItemInt> mission{homeItem()};
         for (int i = 0; i < 40; ++i) {
             plan << Waypoint(i, east(100 + 20 * i), 100, MAV_CMD_NAV_WAYPOINT, 0, 0, 0, 0, false, false);
-            mission << item(MAV_CMD_NAV_WAYPOINT, east(100 + 20 * i), 100);
+            mission << wireItem(MAV_CMD_NAV_WAYPOINT, east(100 + 20 * i), 100);
         }
         t.vehicle.setMission(mission);
         QVERIFY(t.connect());
@@ -441,10 +441,10 @@ private slots:
         const auto error = UiUtil::ToastKind::error;
         const FakeVehicle::MissionMisbehaviour usual;
 
-        const QList<MissionItemInt> four{homeItem(), item(MAV_CMD_NAV_TAKEOFF, east(100), 50, {15}),
-                                         item(MAV_CMD_NAV_LOITER_TIME, east(300), 80, {30, 0, -60, 1}),
-                                         item(MAV_CMD_NAV_WAYPOINT, east(500), 100.5f, {0, 0, 20, 0}),
-                                         item(MAV_CMD_NAV_LAND, east(50), 0)};
+        const QList<MissionItemInt> four{homeItem(), wireItem(MAV_CMD_NAV_TAKEOFF, east(100), 50, {15}),
+                                         wireItem(MAV_CMD_NAV_LOITER_TIME, east(300), 80, {30, 0, -60, 1}),
+                                         wireItem(MAV_CMD_NAV_WAYPOINT, east(500), 100.5f, {0, 0, 20, 0}),
+                                         wireItem(MAV_CMD_NAV_LAND, east(50), 0)};
         QList<Waypoint> fourPlanned;
         for (int seq = 1; seq < 5; ++seq)
             fourPlanned << planned(seq - 1, four[seq], four[seq].z);
@@ -470,19 +470,19 @@ private slots:
         QTest::newRow("home only") << QList<MissionItemInt>{homeItem()} << "" << usual << before << warning << none;
         QTest::newRow("no mission") << QList<MissionItemInt>{} << "" << usual << before << warning << none;
 
-        const MissionItemInt speed = item(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18, -1, 0}, MAV_FRAME_MISSION);
-        const MissionItemInt rtl = item(MAV_CMD_NAV_RETURN_TO_LAUNCH, {0, 0}, 0);
+        const MissionItemInt speed = wireItem(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18, -1, 0}, MAV_FRAME_MISSION);
+        const MissionItemInt rtl = wireItem(MAV_CMD_NAV_RETURN_TO_LAUNCH, {0, 0}, 0);
         QTest::newRow("DO command and return to launch")
             << QList<MissionItemInt>{homeItem(), four[1], speed, rtl} << "" << usual
             << QList<Waypoint>{planned(0, four[1], 50), planned(1, speed, 0), planned(2, rtl, 0)}
             << UiUtil::ToastKind::success << success;
 
         const MissionItemInt aboveSea =
-            item(MAV_CMD_NAV_WAYPOINT, east(200), kHomeAltitude + 100.5f, {}, MAV_FRAME_GLOBAL);
+            wireItem(MAV_CMD_NAV_WAYPOINT, east(200), kHomeAltitude + 100.5f, {}, MAV_FRAME_GLOBAL);
         QTest::newRow("above sea level") << QList<MissionItemInt>{homeItem(), aboveSea} << "" << usual
                                          << QList<Waypoint>{planned(0, aboveSea, aboveSea.z)}
                                          << UiUtil::ToastKind::success << success;
-        const MissionItemInt terrain = item(MAV_CMD_NAV_WAYPOINT, east(200), 40, {}, MAV_FRAME_GLOBAL_TERRAIN_ALT_INT);
+        const MissionItemInt terrain = wireItem(MAV_CMD_NAV_WAYPOINT, east(200), 40, {}, MAV_FRAME_GLOBAL_TERRAIN_ALT_INT);
         QTest::newRow("above terrain")
             << QList<MissionItemInt>{homeItem(), four[1], terrain} << "" << usual << before << error
             << downloadFailed(QStringLiteral("item 2 has its altitude above terrain (frame 11), which a plan cannot "
@@ -569,7 +569,7 @@ private slots:
     {
         QFETCH(bool, answers);
         Transfer t;
-        const MissionItemInt own = item(MAV_CMD_NAV_WAYPOINT, east(700), 90);
+        const MissionItemInt own = wireItem(MAV_CMD_NAV_WAYPOINT, east(700), 90);
         t.vehicle.setMission({homeItem(), own});
         t.vehicle.setMissionAckType(MAV_MISSION_DENIED);
         t.vehicle.setHandler([&](const StoredFrame &frame) {
@@ -657,12 +657,12 @@ private slots:
         Transfer t;
         QList<MissionItemInt> mission{
             homeItem(),
-            item(MAV_CMD_NAV_TAKEOFF, {0, 0}, 30, {15, 0, 0, std::nanf("")}),
-            item(MAV_CMD_DO_JUMP, {0, 0}, 0, {1, -1, 0, 0}, MAV_FRAME_GLOBAL),
-            item(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18.5f, -1, 0}, MAV_FRAME_MISSION),
-            item(MAV_CMD_NAV_LOITER_UNLIM, east(777.7), 95.5f, {0, 0, -120, 0}, MAV_FRAME_GLOBAL_RELATIVE_ALT_INT)};
+            wireItem(MAV_CMD_NAV_TAKEOFF, {0, 0}, 30, {15, 0, 0, std::nanf("")}),
+            wireItem(MAV_CMD_DO_JUMP, {0, 0}, 0, {1, -1, 0, 0}, MAV_FRAME_GLOBAL),
+            wireItem(MAV_CMD_DO_CHANGE_SPEED, {0, 0}, 0, {0, 18.5f, -1, 0}, MAV_FRAME_MISSION),
+            wireItem(MAV_CMD_NAV_LOITER_UNLIM, east(777.7), 95.5f, {0, 0, -120, 0}, MAV_FRAME_GLOBAL_RELATIVE_ALT_INT)};
         for (int i = 0; i < 12; ++i)
-            mission << item(MAV_CMD_NAV_WAYPOINT, kHome.atDistanceAndAzimuth(150 + 37.3 * i, 13.7 * i),
+            mission << wireItem(MAV_CMD_NAV_WAYPOINT, kHome.atDistanceAndAzimuth(150 + 37.3 * i, 13.7 * i),
                             kHomeAltitude + 50.25f + float(i), {}, i % 2 ? MAV_FRAME_GLOBAL : MAV_FRAME_GLOBAL_INT);
         t.vehicle.setMission(mission);
         QVERIFY(t.connect());

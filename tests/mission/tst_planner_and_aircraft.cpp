@@ -13,9 +13,9 @@ namespace {
 
 const QGeoCoordinate kDefault(39.9042, 116.4074);
 const QGeoCoordinate kAircraft(-35.3632621, 149.1652374);
-const QGeoCoordinate kHome(-35.3610, 149.1610);
+const QGeoCoordinate kAircraftHome(-35.3610, 149.1610);
 const QGeoCoordinate kLastView(-33.8688, 151.2093);
-const QGeoCoordinate kStation(-35.3700, 149.1700);
+const QGeoCoordinate kGroundStation(-35.3700, 149.1700);
 
 // What the program's services know before the planner opens.
 struct Known
@@ -49,7 +49,7 @@ std::function<void()> register_(const Known &known)
             service->setIsPositionValid(known.position);
         }
         if (known.home)
-            record->updateHome(kHome, 584);
+            record->updateHome(kAircraftHome, 584);
         if (known.lastView)
             plans->setLastView({kLastView, 12});
         plans->setPlan(known.plan);
@@ -79,7 +79,7 @@ private slots:
         QTest::newRow("the aircraft") << Known{.position = true, .home = true, .lastView = true} << kAircraft
                                       << false;
         QTest::newRow("a stale position: the home") << Known{.stalePosition = true, .home = true, .lastView = true}
-                                                    << kHome << false;
+                                                    << kAircraftHome << false;
         QTest::newRow("the last view") << Known{.lastView = true} << kLastView << true;
         QTest::newRow("nothing known") << Known{} << kDefault << true;
         QTest::newRow("a plan") << Known{.position = true, .plan = {waypointAt(0, a), waypointAt(1, b)}}
@@ -102,8 +102,8 @@ private slots:
             for (const Waypoint &item : known.plan)
                 QVERIFY(inView(bounds, item.position()));
         }
-        p.location()->deliver(kStation);
-        QVERIFY(near(p.camera().center(), followsTheStation ? kStation : centre, 1));
+        p.location()->deliver(kGroundStation);
+        QVERIFY(near(p.camera().center(), followsTheStation ? kGroundStation : centre, 1));
     }
 
     // A desktop has no location of its own: "My location" goes to the aircraft.
@@ -144,7 +144,7 @@ private slots:
         QTest::addColumn<QGeoCoordinate>("item");
         QTest::addColumn<QGeoCoordinate>("from"); // invalid: no question
         QTest::newRow("9,000 km from the aircraft") << Known{.position = true, .home = true} << kDefault << kAircraft;
-        QTest::newRow("far from the home") << Known{.home = true} << kDefault << kHome;
+        QTest::newRow("far from the home") << Known{.home = true} << kDefault << kAircraftHome;
         QTest::newRow("51 km") << Known{.position = true} << kAircraft.atDistanceAndAzimuth(51000, 10) << kAircraft;
         QTest::newRow("49 km") << Known{.position = true} << kAircraft.atDistanceAndAzimuth(49000, 10)
                                << QGeoCoordinate();

@@ -11,7 +11,6 @@ namespace {
 using Params = QList<double>;
 using Lines = QList<QStringList>;
 
-const double kNaN = qQNaN();
 const double kInfinity = qInf();
 
 Lines textsOf(const QVariant &lines)
@@ -53,13 +52,13 @@ private slots:
 
         const QByteArray normal = typeid(NormalWaypointListItem).name();
         const QString altitude = QStringLiteral("height Altitude: 120.0m");
-        QTest::newRow("waypoint") << 16 << Params{5, 10, -25.46, kNaN} << 120.0 << normal << "location_on"
+        QTest::newRow("waypoint") << 16 << Params{5, 10, -25.46, qQNaN()} << 120.0 << normal << "location_on"
                                   << "Waypoint"
                                   << Lines{{altitude}, {"timelapse Hold: 5.0s", "route Pass Radius: -25.5m"}};
         // A command the planner has no kind for shows its own parameters, never a
         // waypoint's hold or radius, and an altitude only where it has a position.
         const QByteArray unknown = typeid(UnknownWaypointListItem).name();
-        QTest::newRow("NAV_TAKEOFF") << 22 << Params{15, 0, 0, kNaN} << 120.0 << unknown << "location_on"
+        QTest::newRow("NAV_TAKEOFF") << 22 << Params{15, 0, 0, qQNaN()} << 120.0 << unknown << "location_on"
                                      << "Unknown · NAV_TAKEOFF"
                                      << Lines{{altitude}, {"tune p1: 15.0", "tune p2: 0.0"},
                                               {"tune p3: 0.0", "tune p4: —"}};
@@ -90,7 +89,7 @@ private slots:
                                              << "Land" << landing("-1");
         QTest::newRow("land, mode above -1") << 21 << Params{15, -0.5, 0, 0} << 0.0 << land << "flight_land"
                                              << "Land" << landing("0");
-        QTest::newRow("land, mode NaN") << 21 << Params{15, kNaN, 0, 0} << 0.0 << land << "flight_land" << "Land"
+        QTest::newRow("land, mode NaN") << 21 << Params{15, qQNaN(), 0, 0} << 0.0 << land << "flight_land" << "Land"
                                         << landing("—");
         const QByteArray loiterAlt = typeid(LoiterAltWaypointListItem).name();
         QTest::newRow("loiter to altitude, heading required")
@@ -100,7 +99,7 @@ private slots:
             << 31 << Params{0, 60, 0, 0} << 120.0 << loiterAlt << "height" << "Loiter to Alt"
             << Lines{{altitude}, {"height Radius: 60.0m", "merge Heading Required: No"}};
         QTest::newRow("loiter to altitude, heading NaN")
-            << 31 << Params{kNaN, 60, 0, 0} << 120.0 << loiterAlt << "height" << "Loiter to Alt"
+            << 31 << Params{qQNaN(), 60, 0, 0} << 120.0 << loiterAlt << "height" << "Loiter to Alt"
             << Lines{{altitude}, {"height Radius: 60.0m", "merge Heading Required: No"}};
         const QByteArray takeoff = typeid(VTOLTakeoffWaypointListItem).name();
         QTest::newRow("vtol takeoff") << 84 << Params{0, 3, 0, 45} << 120.0 << takeoff << "flight_takeoff"
@@ -114,7 +113,7 @@ private slots:
                                    << "VTOL Land"
                                    << Lines{{"height Altitude: 0.0m"},
                                             {"flight_land Land Behavior: 2", "height Approach Altitude: 30.0m"}};
-        QTest::newRow("altitude NaN") << 16 << Params{0, 0, 0, 0} << kNaN << normal << "location_on" << "Waypoint"
+        QTest::newRow("altitude NaN") << 16 << Params{0, 0, 0, 0} << qQNaN() << normal << "location_on" << "Waypoint"
                                       << Lines{{"height Altitude: —"},
                                                {"timelapse Hold: 0.0s", "route Pass Radius: 0.0m"}};
     }

@@ -28,9 +28,6 @@ constexpr uint8_t kUnsupported = 3;
 constexpr uint8_t kFailed = 4;
 constexpr uint8_t kInProgress = 5;
 constexpr uint8_t kMissionAccepted = 0; // MAV_MISSION_ACCEPTED
-// MAV_SEVERITY
-constexpr uint8_t kCritical = 2;
-constexpr uint8_t kInfo = 6;
 // HEARTBEAT
 constexpr uint8_t kFixedWing = 1;          // MAV_TYPE_FIXED_WING
 constexpr uint8_t kArduPilot = 3;          // MAV_AUTOPILOT_ARDUPILOTMEGA
@@ -385,12 +382,12 @@ uint8_t FakeVehicle::armOrDisarm(bool arm, bool forced)
         if (m_flying && !forced)
             return kFailed;
         if (m_armed)
-            sendText(kInfo, QStringLiteral("Throttle disarmed"));
+            sendText(MAV_SEVERITY_INFO, QStringLiteral("Throttle disarmed"));
         m_armed = false;
         return kAccepted;
     }
     if (!forced && !m_armingCheckFailure.isEmpty()) {
-        sendText(kCritical, m_armingCheckFailure);
+        sendText(MAV_SEVERITY_CRITICAL, m_armingCheckFailure);
         return kFailed;
     }
     if (m_armed)
@@ -400,7 +397,7 @@ uint8_t FakeVehicle::armOrDisarm(bool arm, bool forced)
         m_home = HomePosition{.latitude = m_position->lat, .longitude = m_position->lon,
                               .altitude = m_position->alt, .q = {1, 0, 0, 0}};
     }
-    sendText(kInfo, QStringLiteral("Throttle armed"));
+    sendText(MAV_SEVERITY_INFO, QStringLiteral("Throttle armed"));
     sendHome();
     return kAccepted;
 }
@@ -422,7 +419,7 @@ bool FakeVehicle::answerScripted(uint16_t command)
         return true;
     const auto answer = [this, command, script] {
         if (!script.text.isEmpty())
-            sendText(kCritical, script.text);
+            sendText(MAV_SEVERITY_CRITICAL, script.text);
         const uint8_t ownSystem = m_sysid;
         if (script.answeringSystem)
             m_sysid = script.answeringSystem;

@@ -30,9 +30,6 @@ constexpr uint16_t kNavLand = 21;
 constexpr uint16_t kNavTakeoff = 22;
 constexpr uint8_t kFrameGlobalRelativeAlt = 3; // MAV_FRAME_GLOBAL_RELATIVE_ALT
 
-// MAV_SEVERITY
-constexpr uint8_t kCritical = 2;
-constexpr uint8_t kInfo = 6;
 
 // MAV_SYS_STATUS_SENSOR: gyro, accelerometer, compass, barometer, airspeed, GPS.
 constexpr uint32_t kSensors = 0x01 | 0x02 | 0x04 | 0x08 | 0x10 | 0x20;
@@ -107,7 +104,7 @@ void SimulatedArduPlane::start()
 {
     m_vehicle.setCustomMode(kInitialising);
     m_vehicle.setArmingCheckFailure(QStringLiteral("PreArm: GPS 1: Bad fix"));
-    m_vehicle.sendText(kInfo, QStringLiteral("ArduPlane V4.7.0-dev (fake vehicle)"));
+    m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("ArduPlane V4.7.0-dev (fake vehicle)"));
     m_timer.start(m_options.step);
 }
 
@@ -138,8 +135,8 @@ void SimulatedArduPlane::boot(double t)
         m_vehicle.setCustomMode(kManual);
     if (!m_gpsFix && t >= kGpsFixAfter) {
         m_gpsFix = true;
-        m_vehicle.sendText(kInfo, QStringLiteral("GPS 1: detected u-blox"));
-        m_vehicle.sendText(kInfo, QStringLiteral("EKF3 IMU0 is using GPS"));
+        m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("GPS 1: detected u-blox"));
+        m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("EKF3 IMU0 is using GPS"));
         m_vehicle.setArmingCheckFailure(m_options.armingCheckFailure);
         m_vehicle.setHome(m_options.home, m_options.homeAltitude);
         m_vehicle.sendHome();
@@ -148,7 +145,7 @@ void SimulatedArduPlane::boot(double t)
         && t < kSelfArmAfter + 1) {
         m_vehicle.setCustomMode(kAuto);
         if (m_vehicle.armOrDisarm(true) != 0)
-            m_vehicle.sendText(kCritical, QStringLiteral("Arm: refused, waiting for the pilot"));
+            m_vehicle.sendText(MAV_SEVERITY_CRITICAL, QStringLiteral("Arm: refused, waiting for the pilot"));
     }
 }
 
@@ -225,7 +222,7 @@ SimulatedArduPlane::Guidance SimulatedArduPlane::autoGuidance()
 
 void SimulatedArduPlane::nextItem()
 {
-    m_vehicle.sendText(kInfo, QStringLiteral("Reached waypoint #%1").arg(m_seq));
+    m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("Reached waypoint #%1").arg(m_seq));
     ++m_seq;
 }
 
@@ -255,7 +252,7 @@ void SimulatedArduPlane::fly(const Guidance &guidance, double dt)
     const bool rolling = !m_airborne && m_airspeed < kRotateSpeed;
     if (!rolling && !m_airborne) {
         m_airborne = true;
-        m_vehicle.sendText(kInfo, QStringLiteral("Takeoff complete"));
+        m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("Takeoff complete"));
     }
     // Heading: at most 15 degrees a second, banked as a coordinated turn.
     const double turn = rolling ? 0 : std::clamp(turnBetween(m_heading, guidance.bearing), -15 * dt, 15 * dt);
@@ -293,7 +290,7 @@ void SimulatedArduPlane::land(double dt)
             m_altitude = m_options.homeAltitude;
             m_airborne = false;
             m_vehicle.setFlying(false);
-            m_vehicle.sendText(kInfo, QStringLiteral("Landed"));
+            m_vehicle.sendText(MAV_SEVERITY_INFO, QStringLiteral("Landed"));
         }
         return;
     }

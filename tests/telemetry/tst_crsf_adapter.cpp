@@ -9,12 +9,12 @@ using namespace fixtures;
 
 namespace {
 
-struct Rig
+struct CrsfRig
 {
     TelemetryData record;
     CrsfAdapter adapter{&record};
 
-    Rig() { QVERIFY(adapter.init()); }
+    CrsfRig() { QVERIFY(adapter.init()); }
 };
 
 QByteArray attitude(int pitch, int roll, int yaw)
@@ -114,7 +114,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QVariantMap, fields);
-        Rig rig;
+        CrsfRig rig;
         rig.adapter.handleRawData(bytes);
         const QString differences = fixtures::mismatches(&rig.record, fields);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
@@ -139,7 +139,7 @@ private slots:
         for (int i = 1; i <= 40; ++i)
             stream += crsf(0x07, be16(i)) + (i % 5 == 0 ? QByteArray("\xC8\x03 ", 3) : QByteArray());
 
-        Rig rig;
+        CrsfRig rig;
         QSignalSpy speeds(&rig.record, &TelemetryData::verticalSpeedChanged);
         for (qsizetype at = 0; at < stream.size(); at += chunkSize)
             rig.adapter.handleRawData(stream.mid(at, chunkSize));
@@ -150,7 +150,7 @@ private slots:
 
     void aFrameSplitAcrossChunksWaitsForItsEnd()
     {
-        Rig rig;
+        CrsfRig rig;
         const QByteArray frame = crsfBattery(12.6, 3, 100, 90);
         rig.adapter.handleRawData(frame.first(5));
         QVERIFY(!rig.adapter.hasBatteryFrame());
@@ -161,7 +161,7 @@ private slots:
 
     void noiseStaysBounded()
     {
-        Rig rig;
+        CrsfRig rig;
         // A start of a long frame, then noise: the candidate is given up once its CRC fails.
         rig.adapter.handleRawData(QByteArray("\xC8\x3E", 2) + QByteArray(500, char(0x55)));
         QCOMPARE(rig.adapter.hasBatteryFrame(), false);
@@ -179,7 +179,7 @@ private slots:
     void lengthsOutsideTheRangeAreNoise()
     {
         QFETCH(int, length);
-        Rig rig;
+        CrsfRig rig;
         // The bad candidate's bytes hide a good frame right after its address.
         rig.adapter.handleRawData(QByteArray{char(0xC8), char(length)} + crsf(0x07, be16(150)));
         QCOMPARE(rig.record.verticalSpeed(), 1.5);
@@ -187,7 +187,7 @@ private slots:
 
     void controlIsUnsupported()
     {
-        Rig rig;
+        CrsfRig rig;
         std::optional<nimbrel::Result<void>> result;
         const auto keep = [&](nimbrel::Result<void> r) { result = std::move(r); };
 

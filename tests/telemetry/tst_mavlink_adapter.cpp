@@ -15,13 +15,13 @@ using fixtures::mavlink;
 namespace {
 
 // An adapter on its own record, fed and flushed chunk by chunk as the service does.
-struct Rig
+struct AdapterRig
 {
     TelemetryData record;
     VehicleLink link;
     MavlinkAdapter adapter{&record, link};
 
-    Rig() { QVERIFY(adapter.init()); }
+    AdapterRig() { QVERIFY(adapter.init()); }
     void feed(const QByteArray &chunk)
     {
         adapter.handleRawData(chunk);
@@ -96,7 +96,7 @@ class TestMavlinkAdapter : public QObject
 private slots:
     void targetSystemIsOneAtStart()
     {
-        Rig rig;
+        AdapterRig rig;
         QCOMPARE(rig.link.aircraftSystem(), 1);
         QCOMPARE(rig.link.aircraftComponent(), 1);
     }
@@ -245,7 +245,7 @@ private slots:
     {
         QFETCH(QByteArray, frames);
         QFETCH(QVariantMap, fields);
-        Rig rig;
+        AdapterRig rig;
         rig.feed(frames);
         const QString differences = fixtures::mismatches(&rig.record, fields);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
@@ -293,7 +293,7 @@ private slots:
     {
         QFETCH(QByteArray, frames);
         QFETCH(QVariantMap, fields);
-        Rig rig;
+        AdapterRig rig;
         rig.feed(frames);
         const QString differences = fixtures::mismatches(&rig.record, fields);
         QVERIFY2(differences.isEmpty(), qPrintable(differences));
@@ -303,7 +303,7 @@ private slots:
     // before it as the reason; every STATUSTEXT is handed on, a repeated one too.
     void commandAckEndsTheCommand()
     {
-        Rig rig;
+        AdapterRig rig;
         StillTransport transport;
         rig.link.setTransport(&transport);
         QSignalSpy texts(&rig.adapter, &MavlinkAdapter::statusText);
@@ -341,7 +341,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QString, recorded);
-        Rig rig;
+        AdapterRig rig;
         if (recorded.isNull() && !text.trimmed().isEmpty())
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Error handling status text: "));
         else if (!recorded.isNull())
@@ -355,7 +355,7 @@ private slots:
 
     void onlyTheAutopilotIsHeard()
     {
-        Rig rig;
+        AdapterRig rig;
         rig.feed(mavlink(heartbeat(10, true), 7, 1));
         QCOMPARE(rig.link.aircraftSystem(), 7);
         // A telemetry radio, a ground station and component 0 are not the aircraft.
@@ -368,7 +368,7 @@ private slots:
         rig.feed(mavlink(ParamRequestList{}, 3, 1));
         QCOMPARE(rig.link.aircraftSystem(), 3);
         // Each adapter learns into its own link only.
-        Rig other;
+        AdapterRig other;
         other.feed(mavlink(VfrHud{}, 12, 1));
         QCOMPARE(other.link.aircraftSystem(), 12);
         QCOMPARE(rig.link.aircraftSystem(), 3);
@@ -376,7 +376,7 @@ private slots:
 
     void framesWaitForTheFlushAndKeepTheirOrder()
     {
-        Rig rig;
+        AdapterRig rig;
         QSignalSpy modes(&rig.record, &TelemetryData::flightModeChanged);
         const QByteArray chunk = mavlink(heartbeat(5, false)) + mavlink(heartbeat(10, true));
         rig.adapter.handleRawData(chunk.first(20)); // the second frame starts in the next chunk
@@ -396,7 +396,7 @@ private slots:
     // Readers that follow the position (the flight recorder) see the same message's height.
     void aPositionArrivesWithItsHeight()
     {
-        Rig rig;
+        AdapterRig rig;
         double heightSeen = -1;
         connect(&rig.record, &TelemetryData::positionChanged, this,
                 [&] { heightSeen = rig.record.relativeAltitude(); });
@@ -407,7 +407,7 @@ private slots:
 
     void sysStatusMarksTheAdapter()
     {
-        Rig rig;
+        AdapterRig rig;
         rig.adapter.handleRawData(mavlink(sysStatus(12000, 100, 90)));
         QVERIFY(!rig.adapter.hasSysStatus()); // not before its frames are handled
         rig.adapter.flush();
@@ -416,7 +416,7 @@ private slots:
 
     void steadySensorHealthDoesNotNotify()
     {
-        Rig rig;
+        AdapterRig rig;
         QSignalSpy health(&rig.record, &TelemetryData::sensorHealthChanged);
         QSignalSpy channelsChanged(&rig.record, &TelemetryData::rcChannelsChanged);
         for (int i = 0; i < 3; ++i)
@@ -433,7 +433,7 @@ private slots:
 
     void disposeReleasesTheRssiSource()
     {
-        Rig rig;
+        AdapterRig rig;
         rig.feed(mavlink(radio(200, 50)));
         rig.adapter.dispose();
         rig.feed(mavlink(rcChannels(254)));
@@ -455,7 +455,7 @@ private slots:
 
     void mavlinkOneFramesAreDecoded()
     {
-        Rig rig;
+        AdapterRig rig;
         const auto bytes = test::buildFrame(VfrHud{.heading = 42}, {0, 1, 1}, {.version = 1});
         rig.feed(QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())));
         QCOMPARE(rig.record.heading(), 42.0);

@@ -31,12 +31,12 @@ QByteArray satellites(uint8_t count)
 }
 
 // A service with a store; its detection ends by its timer only when a test waits for it.
-struct Rig
+struct ServiceRig
 {
     TestEnvironment env;
     TelemetryService service;
 
-    Rig()
+    ServiceRig()
     {
         env.openStore();
         service.setTimings({.detection = 10min});
@@ -56,7 +56,7 @@ private slots:
     // while chunk k+5 is handled, and the selected adapter starts with chunk k+6.
     void mavlinkIsChosenOnTheFifthChunkAfterSysStatus()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.startProtocolDetection();
         QVERIFY(rig.service.isDetecting());
         rig.feed(vfrHud(10));               // chunk 1
@@ -82,7 +82,7 @@ private slots:
     // chunk k+4 is handled.
     void crsfIsChosenOnTheFourthChunkAfterTheBattery()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.startProtocolDetection();
         const QByteArray battery = fixtures::crsfBattery(16.8, 4, 100, 77);
         rig.feed(fixtures::crsf(0x07, fixtures::be16(50))); // chunk 1
@@ -105,7 +105,7 @@ private slots:
 
     void mavlinkWinsATie()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.startProtocolDetection();
         const QByteArray both = sysStatus() + fixtures::crsfBattery(12, 1, 1, 50);
         rig.feed(both); // CRSF counts 1, MAVLink 0
@@ -126,7 +126,7 @@ private slots:
 
     void noiseEndsInMavlinkWhenTheTimeIsUp()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.setTimings({.detection = 20ms});
         rig.service.startProtocolDetection();
         rig.feed(QByteArray("ATZ\r\nboot text\r\n"));
@@ -140,7 +140,7 @@ private slots:
     // do not count for it, and the end of a link ends its detection without a choice.
     void eachConnectDetectsAfresh()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.startProtocolDetection();
         rig.feed(sysStatus());
         rig.feed(vfrHud(1));
@@ -161,7 +161,7 @@ private slots:
 
     void detectionDropsTheSelectedAdapter()
     {
-        Rig rig;
+        ServiceRig rig;
         ProtocolAdapter *made = rig.service.protocolAdapter();
         QVERIFY(qobject_cast<MavlinkAdapter *>(made));
         QCOMPARE(rig.service.protocolAdapter(), made);
@@ -175,12 +175,12 @@ private slots:
     void theChosenAdapterNamesTheTarget()
     {
         {
-            Rig rig;
+            ServiceRig rig;
             rig.service.startProtocolDetection();
             rig.feed(mavlink(VfrHud{}, 42, 1));
             QCOMPARE(rig.service.link().aircraftSystem(), 1);
         }
-        Rig chosen;
+        ServiceRig chosen;
         QVERIFY(chosen.service.setAdapter(QStringLiteral("mavlink")));
         chosen.feed(mavlink(VfrHud{}, 42, 1));
         QCOMPARE(chosen.service.link().aircraftSystem(), 42);
@@ -190,7 +190,7 @@ private slots:
 
     void chunksWithoutAnAdapterAreDropped()
     {
-        Rig rig;
+        ServiceRig rig;
         QTest::ignoreMessage(QtWarningMsg, "未设置协议适配器");
         rig.feed(vfrHud(90));
         QCOMPARE(rig.service.telemetryData()->heading(), 0.0);
@@ -199,7 +199,7 @@ private slots:
 
     void setAdapterSelectsAndStores()
     {
-        Rig rig;
+        ServiceRig rig;
         QVERIFY(rig.service.setAdapter(QStringLiteral("CRSF")));
         QVERIFY(qobject_cast<CrsfAdapter *>(rig.service.selectedAdapter()));
         QCOMPARE(rig.service.currentProtocol(), QStringLiteral("CRSF"));
@@ -215,7 +215,7 @@ private slots:
     // MAVLink: the flag after a chunk reflects the chunks before it.
     void positionValidity()
     {
-        Rig rig;
+        ServiceRig rig;
         QVERIFY(rig.service.setAdapter(QStringLiteral("mavlink")));
         rig.feed(satellites(4));
         QVERIFY(!rig.service.isPositionValid());
@@ -243,7 +243,7 @@ private slots:
 
     void clearDataKeepsTheFourFields()
     {
-        Rig rig;
+        ServiceRig rig;
         TelemetryData *record = rig.service.telemetryData();
         record->setTotalWaypoints(5);
         record->setAccelCalPosition(4);
@@ -264,7 +264,7 @@ private slots:
     // kept, until its data comes back.
     void aSilentLinkIsLostUntilDataComesBack()
     {
-        Rig rig;
+        ServiceRig rig;
         rig.service.setTimings({.detection = 10min, .silence = 50ms});
         rig.service.protocolAdapter();
         rig.feed(vfrHud(90));
@@ -282,7 +282,7 @@ private slots:
     void theLinkStateFollowsTheAircraft()
     {
         using State = TelemetryService::LinkState;
-        Rig rig;
+        ServiceRig rig;
         rig.service.setTimings({.detection = 10ms, .silence = 50ms});
         QCOMPARE(rig.service.linkState(), State::disconnected);
         rig.service.startProtocolDetection();
@@ -308,7 +308,7 @@ private slots:
 
     void mavlinkOnlyOperations()
     {
-        Rig rig;
+        ServiceRig rig;
         std::optional<nimbrel::Result<void>> result;
         const auto keep = [&](nimbrel::Result<void> r) { result = std::move(r); };
 
@@ -337,7 +337,7 @@ private slots:
     // A go-to with no transport, whatever the adapter, ends as without link: never as sent.
     void goLocationWithoutALink()
     {
-        Rig rig;
+        ServiceRig rig;
         std::optional<CommandResult> result;
         const auto keep = [&](const CommandResult &r) { result = r; };
         rig.service.goLocation(QGeoCoordinate(47, 8), keep);
@@ -353,7 +353,7 @@ private slots:
     void uploadMission()
     {
         using Outcome = MissionUploadResult::Outcome;
-        Rig rig;
+        ServiceRig rig;
         const QList<Waypoint> items{Waypoint(0, {47, 8}, 0, 16, 0, 0, 0, 0, false, true),
                                     Waypoint(1, {47.001, 8}, 100, 16, 0, 0, 0, 0, false, true)};
         std::optional<MissionUploadResult> result;

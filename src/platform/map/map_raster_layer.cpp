@@ -11,7 +11,7 @@ namespace {
 
 constexpr qint64 indexOffset = qint64(1) << 30;
 
-quint64 tileKey(int x, int y)
+quint64 indexKey(int x, int y)
 {
     return (quint64(qint64(x) + indexOffset) << 32) | quint64(qint64(y) + indexOffset);
 }
@@ -57,7 +57,7 @@ void MapRasterLayer::extend(const QRectF &grownBounds,
     const int firstY = int(std::floor(grown.top() / tileSize)), lastY = int(std::floor(grown.bottom() / tileSize));
     for (int y = firstY; y <= lastY; ++y) {
         for (int x = firstX; x <= lastX; ++x) {
-            const auto it = m_current.tiles.find(tileKey(x, y));
+            const auto it = m_current.tiles.find(indexKey(x, y));
             if (it == m_current.tiles.end() || !it->second.painted)
                 continue;
             const Frame frame = frameFor(m_current, x, y);
@@ -213,7 +213,7 @@ void MapRasterLayer::updatePolish()
     int spent = 0;
     bool complete = true, ringDone = true;
     for (const Wanted &at : wanted) {
-        const quint64 key = tileKey(at.x, at.y);
+        const quint64 key = indexKey(at.x, at.y);
         auto found = m_current.tiles.find(key);
         Tile tile = found != m_current.tiles.end() ? std::move(found->second) : Tile{};
         if (!tile.painted && spent < s_paintBudget)

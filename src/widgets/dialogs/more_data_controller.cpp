@@ -18,11 +18,6 @@ using nimbrel::NumberText::reading;
 
 namespace {
 
-const ThemeData &theme()
-{
-    return AppTheme::instance()->current();
-}
-
 struct SectionTitle
 {
     const char *key;
@@ -51,7 +46,7 @@ const QByteArrayList kFields{
 
 QColor defaultText()
 {
-    return theme().text;
+    return AppTheme::colors().text;
 }
 
 // One tile: its value and unit joined without a blank ("12.3m"). A value not known shows
@@ -103,7 +98,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
         const bool armed = d.armed();
         return {tile("data.flight_mode", d.flightMode(), {}, "flight_takeoff"),
                 tile("data.lock_state", nimbrel::tr(armed ? QStringLiteral("unlocked") : QStringLiteral("locked")), {},
-                     armed ? "lock_open" : "lock", armed ? theme().warning : theme().success),
+                     armed ? "lock_open" : "lock", armed ? AppTheme::colors().warning : AppTheme::colors().success),
                 tile("data.landing_state", d.landedState(), {}, "flight_land"),
                 tile("data.vertical_speed", reading(d.verticalSpeed(), 1), unitText("display.unit.meter_per_second"),
                      "vertical_align_center"),
@@ -142,7 +137,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
                                  {QStringLiteral("status"), nimbrel::tr(healthy ? QStringLiteral("sensor.healthy")
                                                                        : QStringLiteral("sensor.unhealthy"))},
                                  {QStringLiteral("icon"), healthy ? QStringLiteral("check_circle") : QStringLiteral("error")},
-                                 {QStringLiteral("valueColor"), healthy ? theme().success : theme().critical}};
+                                 {QStringLiteral("valueColor"), healthy ? AppTheme::colors().success : AppTheme::colors().critical}};
         }
         return chips;
     }
@@ -199,12 +194,12 @@ QString MoreDataController::_getSectionIcon(const QString &key)
 QColor MoreDataController::thresholdColor(double value, double green, double orange, bool above)
 {
     if (std::isnan(value))
-        return theme().critical;
+        return AppTheme::colors().critical;
     if (above ? value > green : value < green)
-        return theme().success;
+        return AppTheme::colors().success;
     if (above ? value > orange : value < orange)
-        return theme().warning;
-    return theme().critical;
+        return AppTheme::colors().warning;
+    return AppTheme::colors().critical;
 }
 
 QString MoreDataController::copyCoordinate(const QString &key) const

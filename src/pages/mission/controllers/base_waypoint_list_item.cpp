@@ -12,11 +12,6 @@ namespace {
 
 const QString kNoValue = QStringLiteral("—");
 
-QString text(const char *key)
-{
-    return nimbrel::tr(QString::fromLatin1(key));
-}
-
 const WaypointKindRow &kindOf(int command)
 {
     const WaypointKindRow *kind = WaypointKinds::find(command);
@@ -47,7 +42,7 @@ QList<QVariantList> BaseWaypointListItem::buildWaypointInfo() const
     for (const WaypointKindInfo &info : kind().info) {
         while (lines.size() <= info.line)
             lines.append(QVariantList());
-        lines[info.line].append(buildInfoItemWithIcon(QString::fromLatin1(info.icon), text(info.labelKey),
+        lines[info.line].append(buildInfoItemWithIcon(QString::fromLatin1(info.icon), nimbrel::tr(info.labelKey),
                                                       valueText(info)));
     }
     lines.removeIf([](const QVariantList &line) { return line.isEmpty(); });
@@ -60,14 +55,14 @@ QString BaseWaypointListItem::valueText(const WaypointKindInfo &info) const
     const double value = info.slot > 0 ? WaypointAdapter::param(m_waypoint, info.slot) : qQNaN();
     switch (info.format) {
     case Format::WithUnit:
-        return withUnit(value, text(info.unitKey));
+        return withUnit(value, nimbrel::tr(info.unitKey));
     case Format::Whole:
         return whole(value);
     case Format::YesNo:
         return nimbrel::tr(QString::fromLatin1(info.labelKey)
                            + (value > 0 ? QStringLiteral(".yes") : QStringLiteral(".no")));
     case Format::Text:
-        return text(info.unitKey);
+        return nimbrel::tr(info.unitKey);
     case Format::Shortest:
         return std::isnan(value) ? kNoValue : nimbrel::NumberText::shortest(value);
     }
@@ -102,7 +97,7 @@ QString BaseWaypointListItem::kindIcon(int command)
 
 QString BaseWaypointListItem::kindName(int command)
 {
-    const QString name = text(kindOf(command).nameKey);
+    const QString name = nimbrel::tr(kindOf(command).nameKey);
     if (MissionCommand::isPlannerKind(command))
         return name;
     return name + QStringLiteral(" · ") + MissionCommand::name(command);

@@ -6,11 +6,6 @@
 
 namespace {
 
-QString text(const char *key)
-{
-    return nimbrel::tr(QString::fromLatin1(key));
-}
-
 // MAV_MISSION_RESULT in words; the numbers the set does not name read as the plain error.
 const char *refusalKey(uint8_t ackType)
 {
@@ -61,34 +56,34 @@ QString MissionTransferText::uploadFailure(const MissionUploadResult &result)
     case Outcome::accepted:
         return {};
     case Outcome::acceptedEarly:
-        return text("mission.upload.reason.accepted_early");
+        return nimbrel::tr("mission.upload.reason.accepted_early");
     case Outcome::refused: {
-        QString reason = text(refusalKey(result.ackType)).replace(QStringLiteral("{count}"),
+        QString reason = nimbrel::tr(refusalKey(result.ackType)).replace(QStringLiteral("{count}"),
                                                                  QString::number(result.itemCount));
         if (const QString field = invalidField(result.ackType); !field.isEmpty())
-            reason = text("mission.upload.reason.invalid_field").replace(QStringLiteral("{field}"), field);
+            reason = nimbrel::tr("mission.upload.reason.invalid_field").replace(QStringLiteral("{field}"), field);
         return reason;
     }
     case Outcome::invalidRequest:
-        return text("mission.upload.reason.invalid_request")
+        return nimbrel::tr("mission.upload.reason.invalid_request")
             .replace(QStringLiteral("{seq}"), QString::number(result.requestedSeq))
             .replace(QStringLiteral("{count}"), QString::number(result.itemCount));
     case Outcome::timedOut:
-        return text("mission.upload.reason.timed_out")
+        return nimbrel::tr("mission.upload.reason.timed_out")
             .replace(QStringLiteral("{sent}"), QString::number(result.sentCount))
             .replace(QStringLiteral("{count}"), QString::number(result.itemCount));
     case Outcome::notSent:
-        return text("mission.upload.reason.not_sent");
+        return nimbrel::tr("mission.upload.reason.not_sent");
     case Outcome::noLink:
-        return text("mission.transfer.no_link");
+        return nimbrel::tr("mission.transfer.no_link");
     case Outcome::busy:
-        return text("mission.upload.reason.busy");
+        return nimbrel::tr("mission.upload.reason.busy");
     case Outcome::empty:
-        return text("mission.upload.no_waypoints");
+        return nimbrel::tr("mission.upload.no_waypoints");
     case Outcome::stopped:
         break;
     }
-    return text("mission.transfer.stopped");
+    return nimbrel::tr("mission.transfer.stopped");
 }
 
 QString MissionTransferText::downloadFailure(const MissionDownloadFailure &failure)
@@ -97,40 +92,40 @@ QString MissionTransferText::downloadFailure(const MissionDownloadFailure &failu
     QString reason;
     switch (failure.reason) {
     case Reason::noAnswer:
-        reason = text("mission.download.reason.no_answer");
+        reason = nimbrel::tr("mission.download.reason.no_answer");
         break;
     case Reason::stoppedAnswering:
-        reason = text("mission.download.reason.stopped_answering")
+        reason = nimbrel::tr("mission.download.reason.stopped_answering")
                      .replace(QStringLiteral("{received}"), QString::number(failure.received))
                      .replace(QStringLiteral("{count}"), QString::number(failure.count));
         break;
     case Reason::tooManyItems:
-        reason = text("mission.download.reason.too_many")
+        reason = nimbrel::tr("mission.download.reason.too_many")
                      .replace(QStringLiteral("{count}"), QString::number(failure.count))
                      .replace(QStringLiteral("{limit}"), QString::number(MissionExchange::kMaxMissionItems));
         break;
     case Reason::invalidPosition:
-        reason = text("mission.download.reason.invalid_position")
+        reason = nimbrel::tr("mission.download.reason.invalid_position")
                      .replace(QStringLiteral("{seq}"), QString::number(failure.seq));
         break;
     case Reason::aboveTerrain:
-        reason = text("mission.download.terrain_frame")
+        reason = nimbrel::tr("mission.download.terrain_frame")
                      .replace(QStringLiteral("{seq}"), QString::number(failure.seq))
                      .replace(QStringLiteral("{frame}"), QString::number(failure.frame));
         break;
     case Reason::stopped:
-        reason = text("mission.transfer.stopped");
+        reason = nimbrel::tr("mission.transfer.stopped");
         break;
     case Reason::noLink:
-        reason = text("mission.transfer.no_link");
+        reason = nimbrel::tr("mission.transfer.no_link");
         break;
     }
-    return text("mission.download.failed").replace(QStringLiteral("{reason}"), reason);
+    return nimbrel::tr("mission.download.failed").replace(QStringLiteral("{reason}"), reason);
 }
 
 QString MissionTransferText::itemCount(int done, int total)
 {
-    return text("mission.transfer.item_count")
+    return nimbrel::tr("mission.transfer.item_count")
         .replace(QStringLiteral("{done}"), QString::number(done))
         .replace(QStringLiteral("{total}"), QString::number(total));
 }
