@@ -8,7 +8,6 @@
 
 using namespace fixtures;
 
-
 namespace {
 
 const QString kReady = QStringLiteral("page.accelerometer_calibration.status.ready_for_next");

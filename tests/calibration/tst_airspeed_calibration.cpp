@@ -45,7 +45,6 @@ const QString kCompleted = QStringLiteral("Calibration completed");
 
 } // namespace
 
-
 // The airspeed calibration against the fake vehicle: the log, the speeds and the three
 // phases the operator moves through.
 class TestAirspeedCalibration : public QObject
