@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     TelemetryData record;
     CrsfAdapter adapter(&record);
-    adapter.init();
+    require(adapter.init().ok());
     adapter.handleRawData(QByteArrayView(stream.data(), qsizetype(stream.size())));
     checkRecord(record);
     return 0;
