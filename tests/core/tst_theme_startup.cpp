@@ -145,8 +145,8 @@ private slots:
             {"primary", &ThemeData::primary}, {"good", &ThemeData::good}, {"warning", &ThemeData::warning},
             {"critical", &ThemeData::critical}, {"success", &ThemeData::success}};
         const std::pair<const char *, QColor> maps[] = {{"white", Qt::white}, {"black", Qt::black}};
-        // Texts over tints of a tone: a note's box, a chosen tile (pressed, the darker tint)
-        // and an idle tile.
+        // Texts over tints of a tone: a note's box, a chosen tile (pressed, the darker tint),
+        // an idle tile and a radio channel's tile.
         const std::tuple<const char *, Token, Token, int> tints[] = {
             {"text on a warning note", &ThemeData::text, &ThemeData::warning, 10},
             {"text on an information note", &ThemeData::text, &ThemeData::infoAccent, 10},
@@ -154,7 +154,9 @@ private slots:
             {"text on a plain note", &ThemeData::text, &ThemeData::outline, 10},
             {"primary on a chosen tile", &ThemeData::primary, &ThemeData::primary, 15},
             {"text on an idle tile", &ThemeData::text, &ThemeData::neutral, 15},
-            {"textSecondary on an idle tile", &ThemeData::textSecondary, &ThemeData::neutral, 15}};
+            {"textSecondary on an idle tile", &ThemeData::textSecondary, &ThemeData::neutral, 15},
+            {"textSecondary on a radio channel tile", &ThemeData::textSecondary, &ThemeData::surfaceVariant, 30},
+            {"primary on a radio channel tile", &ThemeData::primary, &ThemeData::surfaceVariant, 30}};
         for (const ThemeData *theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
             const char *name = theme->dark ? "dark" : "light";
             for (const auto &[ground, background] : grounds) {
