@@ -165,9 +165,10 @@ public:
     Q_INVOKABLE void clear();
     // 44 fields by name, for export.
     QVariantMap toJson() const;
+    // A flight mode or landed state the aircraft has not told yet.
+    static const QString &unknownText();
 
 private:
-    static const QString &unknownText();
     static const QString &noGpsText();
     void _updateTrackModel(const QGeoCoordinate &position);
 

@@ -142,7 +142,7 @@ const ThemeData &AppTheme::lightTheme()
         t.success = argb(0xFF2E7D32);
         t.severe = argb(0xFFBF360C);
         t.info = argb(0xFF1565C0);
-        t.overlayPanel = argb(0xCCFFFFFF);
+        t.overlayPanel = argb(0xF5FFFFFF); // nearly opaque: the map under it may be dark imagery
         t.status = statusAccents(false, t);
         t.attitudeBall = attitudeBallPalette();
         return t;
@@ -208,7 +208,7 @@ const ThemeData &AppTheme::darkTheme()
         t.success = argb(0xFF4CAF50);
         t.severe = argb(0xFFFF9800);
         t.info = argb(0xFF42A5F5);
-        t.overlayPanel = argb(0x99000000);
+        t.overlayPanel = argb(0xE0000000); // nearly opaque: the map under it may be white
         t.status = statusAccents(true, t);
         t.attitudeBall = attitudeBallPalette();
         return t;

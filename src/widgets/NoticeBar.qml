@@ -9,8 +9,8 @@ Popup {
     id: notice
 
     property bool atTop: true
-    property color fillColor: AppTheme.alpha(AppTheme.current.error, 80)
-    property color textColor: AppTheme.current.onDark
+    property color fillColor: AppTheme.current.error
+    property color textColor: AppTheme.current.filledButtonText
     property real cornerRadius: 8
     property string title
     property string message

@@ -4,6 +4,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/attitude_ball_painter.h widgets/attitude_ball_painter.cpp
     widgets/command_feedback.h widgets/command_feedback.cpp
     widgets/openipc_floating_controller.h widgets/openipc_floating_controller.cpp
+    widgets/pointer_leave_watch.h widgets/pointer_leave_watch.cpp
     widgets/status_bar_controller.h widgets/status_bar_controller.cpp
     widgets/status_item_data.h
     widgets/status_item_style.h widgets/status_item_style.cpp

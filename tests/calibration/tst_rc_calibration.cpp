@@ -209,24 +209,25 @@ private slots:
         QCOMPARE(row[QStringLiteral("fraction")].toDouble(), share);
     }
 
-    void toneRunsFromGreyToPrimary_data()
+    void toneRunsFromIdleToPrimary_data()
     {
         QTest::addColumn<double>("share");
         QTest::addColumn<QColor>("primary");
         QTest::addColumn<QColor>("tone");
-        QTest::newRow("grey end") << 0.0 << QColor(0x21, 0x96, 0xF3) << QColor(128, 128, 128);
-        QTest::newRow("primary end") << 1.0 << QColor(0x21, 0x96, 0xF3) << QColor(0x21, 0x96, 0xF3);
+        const QColor blue(0x21, 0x96, 0xF3);
+        QTest::newRow("idle end") << 0.0 << blue << QColor(128, 128, 128);
+        QTest::newRow("primary end") << 1.0 << blue << blue;
         // 33 + 95 / 2 = 80.5 and 243 - 115 / 2 = 185.5 round away from zero.
-        QTest::newRow("halves round up") << 0.5 << QColor(0x21, 0x96, 0xF3) << QColor(81, 139, 186);
-        QTest::newRow("a quarter") << 0.25 << QColor(0x21, 0x96, 0xF3) << QColor(104, 134, 157);
-        QTest::newRow("beyond the ends") << 1.5 << QColor(0x21, 0x96, 0xF3) << QColor(0x21, 0x96, 0xF3);
+        QTest::newRow("halves round up") << 0.5 << blue << QColor(81, 139, 186);
+        QTest::newRow("a quarter") << 0.25 << blue << QColor(104, 134, 157);
+        QTest::newRow("beyond the ends") << 1.5 << blue << blue;
     }
-    void toneRunsFromGreyToPrimary()
+    void toneRunsFromIdleToPrimary()
     {
         QFETCH(double, share);
         QFETCH(QColor, primary);
         QFETCH(QColor, tone);
-        const QColor color = RcCalibrationController::channelColor(share, primary);
+        const QColor color = RcCalibrationController::channelColor(share, primary, QColor(128, 128, 128));
         QCOMPARE(color, tone);
         QCOMPARE(color.alpha(), 255);
     }

@@ -112,18 +112,19 @@ private slots:
         QTRY_VERIFY(!window.shows(QStringLiteral("rcResultGrid")));
     }
 
-    void tilesRunFromGreyToPrimary_data()
+    void tilesRunFromIdleToPrimary_data()
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<QColor>("low");
         QTest::addColumn<QColor>("middle");
         QTest::addColumn<QColor>("high");
-        // Primaries 0x1565C0 and 0x42A5F5; halves round away from zero.
-        QTest::newRow("light") << false << QColor(128, 128, 128) << QColor(75, 115, 160) << QColor(0x15, 0x65, 0xC0);
-        QTest::newRow("dark") << true << QColor(128, 128, 128) << QColor(97, 147, 187) << QColor(0x42, 0xA5, 0xF5);
+        // From the secondary text colours 0x6B6B6B and 0xBDBDBD to the primaries 0x1565C0 and
+        // 0x42A5F5; halves round away from zero.
+        QTest::newRow("light") << false << QColor(0x6B, 0x6B, 0x6B) << QColor(64, 104, 150) << QColor(0x15, 0x65, 0xC0);
+        QTest::newRow("dark") << true << QColor(0xBD, 0xBD, 0xBD) << QColor(128, 177, 217) << QColor(0x42, 0xA5, 0xF5);
     }
     // Label, value and bar share the tone; the bar fills with the value.
-    void tilesRunFromGreyToPrimary()
+    void tilesRunFromIdleToPrimary()
     {
         QFETCH(bool, dark);
         QFETCH(QColor, low);

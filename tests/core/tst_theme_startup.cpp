@@ -134,7 +134,29 @@ private slots:
             {"chipLabel on chip", &ThemeData::chipLabel, &ThemeData::chip},
             {"text on inputFill", &ThemeData::text, &ThemeData::inputFill},
             {"inputLabel on inputFill", &ThemeData::inputLabel, &ThemeData::inputFill},
-            {"inputHint on inputFill", &ThemeData::inputHint, &ThemeData::inputFill}};
+            {"inputHint on inputFill", &ThemeData::inputHint, &ThemeData::inputFill},
+            {"filledButtonText on tertiary", &ThemeData::filledButtonText, &ThemeData::tertiary},
+            {"filledButtonText on critical", &ThemeData::filledButtonText, &ThemeData::critical},
+            {"appBarForeground on appBarBackground", &ThemeData::appBarForeground, &ThemeData::appBarBackground},
+            {"onDark on darkPanel", &ThemeData::onDark, &ThemeData::darkPanel}};
+        // The status panel lies over the map, whose tiles may be anything from white to black.
+        const std::pair<const char *, Token> panelTexts[] = {
+            {"text", &ThemeData::text}, {"textSecondary", &ThemeData::textSecondary},
+            {"primary", &ThemeData::primary}, {"good", &ThemeData::good}, {"warning", &ThemeData::warning},
+            {"critical", &ThemeData::critical}, {"success", &ThemeData::success}};
+        const std::pair<const char *, QColor> maps[] = {{"white", Qt::white}, {"black", Qt::black}};
+        // Texts over tints of a tone: a note's box, a chosen tile (pressed, the darker tint),
+        // an idle tile and a radio channel's tile.
+        const std::tuple<const char *, Token, Token, int> tints[] = {
+            {"text on a warning note", &ThemeData::text, &ThemeData::warning, 10},
+            {"text on an information note", &ThemeData::text, &ThemeData::infoAccent, 10},
+            {"text on an error note", &ThemeData::text, &ThemeData::error, 10},
+            {"text on a plain note", &ThemeData::text, &ThemeData::outline, 10},
+            {"primary on a chosen tile", &ThemeData::primary, &ThemeData::primary, 15},
+            {"text on an idle tile", &ThemeData::text, &ThemeData::neutral, 15},
+            {"textSecondary on an idle tile", &ThemeData::textSecondary, &ThemeData::neutral, 15},
+            {"textSecondary on a radio channel tile", &ThemeData::textSecondary, &ThemeData::surfaceVariant, 30},
+            {"primary on a radio channel tile", &ThemeData::primary, &ThemeData::surfaceVariant, 30}};
         for (const ThemeData *theme : {&AppTheme::lightTheme(), &AppTheme::darkTheme()}) {
             const char *name = theme->dark ? "dark" : "light";
             for (const auto &[ground, background] : grounds) {
@@ -146,6 +168,19 @@ private slots:
             for (const auto &[pair, colour, fill] : fills)
                 QTest::addRow("%s, %s", pair, name) << over(theme->*colour, over(theme->*fill, theme->card))
                                                    << over(theme->*fill, theme->card);
+            for (const auto &[map, mapColour] : maps) {
+                const QColor panel = over(theme->overlayPanel, mapColour);
+                for (const auto &[text, colour] : panelTexts)
+                    QTest::addRow("%s on the status panel over a %s map, %s", text, map, name) << theme->*colour
+                                                                                            << panel;
+                for (const auto &[mode, colour] : modes)
+                    QTest::addRow("%s on the status panel over a %s map, %s", mode, map, name)
+                        << theme->status.*colour << panel;
+            }
+            for (const auto &[pair, colour, tone, percent] : tints) {
+                const QColor ground = over(AppTheme::withAlpha(theme->*tone, percent), theme->card);
+                QTest::addRow("%s, %s", pair, name) << theme->*colour << ground;
+            }
         }
     }
     void textIsLegible()

@@ -3,12 +3,14 @@
 #include "message_log.h"
 #include "playback_page.h"
 #include "raw_store.h"
+#include "telemetry_data.h"
 #include "test_suite.h"
 #include "translator.h"
 
 #include <QPointer>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -137,6 +139,31 @@ private slots:
         nimbrel::Translator::instance().setLocale(QLocale(QStringLiteral("zh_CN")));
         QTRY_COMPARE(page.dataValue(QStringLiteral("flight.playback.arm_state")), QStringLiteral("已解锁"));
         QVERIFY(page.records.rig.env.visibleTexts().contains(QStringLiteral("实时数据")));
+    }
+
+    // A record made from a flight under way begins before the aircraft's first HEARTBEAT:
+    // its arm state is unknown until a sample carries the mode.
+    void armStateIsUnknownUntilTheAircraftTellsIt()
+    {
+        PlaybackPage page;
+        QList<FlightDataPoint> points(3);
+        const std::tuple<QString, bool> states[] = {
+            {TelemetryData::unknownText(), false}, {QStringLiteral("Auto"), true}, {QStringLiteral("Manual"), false}};
+        for (qsizetype i = 0; i < points.size(); ++i) {
+            points[i].timestamp = page.rig().now.addSecs(i);
+            points[i].position = QGeoCoordinate(47.5, 8.5 + 1e-4 * double(i));
+            std::tie(points[i].flightMode, points[i].armed) = states[i];
+        }
+        page.storeSamples(QStringLiteral("joined"), points);
+        QVERIFY(page.open(QStringLiteral("joined")));
+        const QString key = QStringLiteral("flight.playback.arm_state");
+        QTRY_COMPARE(page.dataValue(key), QStringLiteral("--"));
+        page.controller()->seekTo(0.5);
+        QTRY_COMPARE(page.dataValue(key), QStringLiteral("Armed"));
+        page.controller()->seekTo(1);
+        QTRY_COMPARE(page.dataValue(key), QStringLiteral("Disarmed"));
+        page.controller()->seekTo(0);
+        QTRY_COMPARE(page.dataValue(key), QStringLiteral("--"));
     }
 
     // A stored value outside what its field can be (a damaged store) shows as no value, as

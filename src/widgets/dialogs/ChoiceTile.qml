@@ -10,6 +10,8 @@ AbstractButton {
 
     property bool selected: false
     readonly property color labelColor: selected ? AppTheme.current.primary : AppTheme.current.text
+    // The quieter line under the label.
+    readonly property color detailColor: selected ? AppTheme.current.primary : AppTheme.current.textSecondary
     readonly property int labelWeight: selected ? Font.DemiBold : Font.Normal
 
     focusPolicy: Qt.NoFocus
@@ -17,7 +19,7 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, tile.down ? 20 : 10)
+        color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, tile.down ? 15 : 10)
                              : AppTheme.alpha(AppTheme.current.neutral, tile.down ? 15 : 5)
         border.width: 1
         border.color: tile.selected ? AppTheme.current.primary : AppTheme.alpha(AppTheme.current.neutral, 20)

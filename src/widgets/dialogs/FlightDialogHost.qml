@@ -41,17 +41,25 @@ Item {
             objectName: "modeSelector"
             dialogWidth: FlightDialogs.wideDialogWidth(parent ? parent.width : 0)
 
-            // As tall as the modes, up to three quarters of the window; beyond that it scrolls.
+            // As tall as the modes, up to three quarters of the window; beyond that it scrolls,
+            // and its scroll bar shows beside the tiles, so that a cut row reads as more below.
             Flickable {
+                id: modes
+                readonly property bool scrolls: contentHeight > height
+                readonly property int barWidth: scrolls ? 12 : 0
                 width: parent.width
                 height: Math.min(contentHeight, (dialog.parent ? dialog.parent.height : 0) * 0.75)
                 contentHeight: sections.implicitHeight + 16
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
+                ScrollBar.vertical: ScrollBar {
+                    width: modes.barWidth
+                    policy: modes.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                }
 
                 Column {
                     id: sections
-                    width: parent.width
+                    width: modes.width - modes.barWidth
                     spacing: 24
 
                     Repeater {

@@ -31,7 +31,7 @@ ChoiceTile {
                 text: tile.secondLine
                 textFormat: Text.PlainText
                 font.pixelSize: AppTheme.type.caption
-                color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
+                color: tile.detailColor
             }
         }
     }

@@ -38,7 +38,7 @@ ChoiceTile {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font.pixelSize: AppTheme.type.caption
-            color: tile.selected ? AppTheme.alpha(AppTheme.current.primary, 70) : AppTheme.current.neutral
+            color: tile.detailColor
         }
     }
 }

@@ -67,8 +67,7 @@ void AirspeedCalibrationController::_onEnd(const CalibrationResult &result)
         return;
     }
     if (result.end == CalibrationEnd::noLink) {
-        const QString message = nimbrel::tr(QStringLiteral("calibration.command_send_failed")) + QStringLiteral(": ")
-                                + result.text;
+        const QString message = notSentText(result);
         LogUtil::e(message);
         addStatusLog(message);
     } else {

@@ -111,3 +111,15 @@ QString CalibrationController::showUnsuccessful(const CalibrationResult &result,
     }
     return {};
 }
+
+QString CalibrationController::notSentText(const CalibrationResult &result) const
+{
+    const QString failed = nimbrel::tr(QStringLiteral("calibration.command_send_failed")) + QStringLiteral(": ");
+    if (!result.text.isEmpty())
+        return failed + result.text;
+    if (!m_telemetryService || !m_connectionState || !m_connectionState->isConnected())
+        return failed + nimbrel::tr(QStringLiteral("fc.error.not_connected"));
+    if (m_telemetryService->currentProtocol() == QLatin1String("crsf"))
+        return failed + nimbrel::tr(QStringLiteral("current_connection_protocol_does_not_support_this_operation"));
+    return failed + nimbrel::tr(QStringLiteral("calibration.aircraft_not_heard"));
+}

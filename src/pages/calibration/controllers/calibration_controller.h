@@ -78,6 +78,9 @@ protected:
     // page's own text (`notConfirmedKey`) for a run it never confirmed; the text shown,
     // empty when none was.
     QString showUnsuccessful(const CalibrationResult &result, const QString &notConfirmedKey) const;
+    // "Failed to send calibration command: " and why: the run's own text, else what the
+    // link lacks.
+    QString notSentText(const CalibrationResult &result) const;
 
     // A listener on a field of the record, removed by the close step.
     template <typename Signal, typename Slot>

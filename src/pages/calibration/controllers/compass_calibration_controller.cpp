@@ -222,10 +222,13 @@ void CompassCalibrationController::_onEnd(const CalibrationResult &result)
         return;
     }
     setCompleted(false);
-    if (result.end == CalibrationEnd::noLink)
-        LogUtil::e(QStringLiteral("Compass calibration command not sent: ") + result.text);
-    else
+    if (result.end == CalibrationEnd::noLink) {
+        const QString text = notSentText(result);
+        LogUtil::e(text);
+        UiUtil::showErrorSnackBar(text);
+    } else {
         showUnsuccessful(result, QStringLiteral("page.compass_calibration.not_confirmed"));
+    }
 }
 
 // --- The instruction panel -----------------------------------------------------------------

@@ -107,11 +107,11 @@ double RcCalibrationController::channelFraction(int value)
     return std::clamp((value - 1000) / 1000.0, 0.0, 1.0);
 }
 
-QColor RcCalibrationController::channelColor(double fraction, const QColor &primary)
+QColor RcCalibrationController::channelColor(double fraction, const QColor &primary, const QColor &idle)
 {
-    const double grey = 1 - std::clamp(fraction, 0.0, 1.0);
-    const auto mix = [grey](int component) { return int(std::lround(component + (128 - component) * grey)); };
-    return QColor(mix(primary.red()), mix(primary.green()), mix(primary.blue()));
+    const double rest = 1 - std::clamp(fraction, 0.0, 1.0);
+    const auto mix = [rest](int component, int at) { return int(std::lround(component + (at - component) * rest)); };
+    return QColor(mix(primary.red(), idle.red()), mix(primary.green(), idle.green()), mix(primary.blue(), idle.blue()));
 }
 
 void RcCalibrationController::startCalibration()

@@ -60,8 +60,8 @@ public:
     // A tile's share of the bar: 1000 us and below empty, 2000 us and above full; an
     // unknown value (UINT16_MAX) empty.
     static double channelFraction(int value);
-    // Grey (128, 128, 128) at 0 running to `primary` at 1, opaque.
-    Q_INVOKABLE static QColor channelColor(double fraction, const QColor &primary);
+    // `idle` at 0 running to `primary` at 1, opaque.
+    Q_INVOKABLE static QColor channelColor(double fraction, const QColor &primary, const QColor &idle);
 
 signals:
     void resultDialogRequested();

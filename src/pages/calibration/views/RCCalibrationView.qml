@@ -93,7 +93,9 @@ AppPage {
                             label: qsTr("fc.rc.channel") + channel
                             valueText: text
                             share: fraction
-                            tone: page.controller.channelColor(fraction, AppTheme.current.primary)
+                            // From the secondary text colour: mid-grey is not legible on the tile.
+                            tone: page.controller.channelColor(fraction, AppTheme.current.primary,
+                                                               AppTheme.current.textSecondary)
                         }
                     }
                 }

@@ -7,6 +7,7 @@
 #include "map_util.h"
 #include "number_text.h"
 #include "router.h"
+#include "telemetry_data.h"
 #include "telemetry_range.h"
 #include "track_model.h"
 #include "translator.h"
@@ -295,6 +296,9 @@ void FlightPlaybackController::_showSample(int index)
     setSatelliteCount(TelemetryRange::contains(Field::satellites, sample.satelliteCount) ? sample.satelliteCount
                                                                                         : kNoSatelliteCount);
     setDistanceFromHome(sample.distance);
+    // A HEARTBEAT gives the mode and the arm state together: a sample from before the
+    // first one has neither.
+    setArmStateKnown(sample.flightMode != TelemetryData::unknownText());
     setArmed(sample.armed);
     const qint64 duration = m_timeline.durationMs();
     setProgress(duration > 0 ? double(m_timeline.timeOf(index)) / double(duration) : 0.0);
@@ -364,7 +368,9 @@ void FlightPlaybackController::_renderData()
             item("flight.playback.link_quality", reading(linkQuality(), 0, QStringLiteral("%")), "wifi",
                  linkColor),
             item("flight.playback.arm_state",
-                 nimbrel::tr(armed() ? QStringLiteral("flight.playback.armed") : QStringLiteral("flight.playback.disarmed")),
+                 !armStateKnown() ? nimbrel::NumberText::noValue()
+                                  : nimbrel::tr(armed() ? QStringLiteral("flight.playback.armed")
+                                                        : QStringLiteral("flight.playback.disarmed")),
                  armed() ? "lock_open" : "lock", armed() ? theme.primary : theme.textSecondary),
         },
         {

@@ -64,6 +64,8 @@ class FlightPlaybackController : public QObject
     NIMBREL_OBSERVABLE_RO_P(OnChange, int, satelliteCount, setSatelliteCount, 0)
     NIMBREL_OBSERVABLE_RO_P(OnChange, double, distanceFromHome, setDistanceFromHome, 0.0) // m
     NIMBREL_OBSERVABLE_RO_P(OnChange, bool, armed, setArmed, false)
+    // False for a sample taken before the aircraft told its arm state.
+    NIMBREL_OBSERVABLE_RO_P(OnChange, bool, armStateKnown, setArmStateKnown, false)
     // The first sample's position: the home marker, and where the map opens (invalid: none).
     NIMBREL_OBSERVABLE_RO_P(OnChange, QGeoCoordinate, homePosition, setHomePosition, 0.0, 0.0)
     NIMBREL_OBSERVABLE_RO_P(OnChange, QGeoCoordinate, mapCenter, setMapCenter)
