@@ -364,6 +364,31 @@ Item {
         QCOMPARE(f.server.requestCount(), 22);
     }
 
+    // A tile the server lacks, among tiles it has, is asked for again only after its wait,
+    // however many others come meanwhile.
+    void aMissingTileWaitsWhileTheOthersCome()
+    {
+        TileFixture f;
+        f.server.setHandler([](const LoopbackTileServer::Request &request) {
+            return request.target.startsWith("/4/5/6") ? LoopbackTileServer::Answer{404, "text/plain", "gone"}
+                                                       : LoopbackTileServer::generatedTile(request);
+        });
+        f.controller.moveTo(tileCentre(4, 5, 6), 4);
+        f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
+        MapTileLayer *layer = f.layer("first");
+        QTRY_COMPARE(layer->cachedTiles(), 8);
+        QTRY_COMPARE(layer->loadingTiles(), 0);
+        f.controller.moveTo(tileCentre(4, 5, 6), 4.05); // the same tiles, the view redrawn
+        f.scene.grab();
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestCount(), 9);
+        f.scene.clock().advance(MapTileLayer::firstRetryMs);
+        f.controller.moveTo(tileCentre(4, 5, 6), 4.1);
+        f.scene.grab();
+        QTRY_COMPARE(f.server.requestCount(), 10);
+        QVERIFY(f.server.requests().last().target.startsWith("/4/5/6"));
+    }
+
     void layersStayInsideTheirZoomRange()
     {
         TileFixture f;

@@ -228,7 +228,8 @@ void MapTileLayer::requestTiles(const TileView &view)
         if (m_images.find(key))
             continue;
         if (!m_loading.contains(key)) {
-            if (waitingForServer())
+            // A tile the server lacks waits out the wait even while the others come.
+            if (waitingForServer() || (m_failed.contains(key) && map()->clock()->now() < m_retryAt))
                 continue;
             if (m_serverFailing)
                 m_probe = key;
