@@ -36,6 +36,9 @@ Item {
 
             parent: Overlay.overlay
             closePolicy: Popup.NoAutoClose
+            // The work's end shows its result at once: a fading dialog over a still page
+            // would redraw the whole window a dozen times to show nothing new.
+            exit: null
             width: Math.min(320, (parent ? parent.width : 320) - 48)
             onAboutToShow: host.shown++
             onClosed: {

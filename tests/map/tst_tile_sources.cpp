@@ -302,10 +302,11 @@ Item {
         QTest::qWait(50);
     }
 
-    // While the server answers nothing but failures, one failed tile (the nearest the centre)
-    // is asked for again at each wait, each wait twice the last; once it comes, the others
-    // are asked for at once. A tile that leaves the view and comes back is asked for at once.
-    void failedTilesAreAskedForAgain()
+    // While the server answers nothing but failures, one tile (the nearest the centre) is
+    // asked for at each wait, each wait twice the last, and every other tile waits with it,
+    // those a move brings into view too; a view that comes to rest asks again at once, and
+    // once a tile comes the others are asked for at once.
+    void aFailingServerIsAskedOneTileAWait()
     {
         TileFixture f;
         bool serving = false;
@@ -313,45 +314,79 @@ Item {
             return serving ? LoopbackTileServer::generatedTile(request)
                            : LoopbackTileServer::Answer{404, "text/plain", "gone"};
         });
+        MapTileLayer *layer = nullptr;
+        const auto askedOnce = [&](int count, const QByteArray &tile) {
+            QTRY_COMPARE(f.server.requestCount(), count);
+            QVERIFY(f.server.requests().last().target.startsWith(tile));
+            QCOMPARE(layer->pendingTiles(), 0); // a tile from a failing server is not waited for
+            QTRY_COMPARE(layer->loadingTiles(), 0);
+        };
         f.controller.moveTo(tileCentre(4, 5, 6), 4);
         f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
+        layer = f.layer("first");
         QTRY_COMPARE(f.server.requestCount(), 9);
-        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
+        QTRY_COMPARE(layer->loadingTiles(), 0);
         f.controller.moveTo(tileCentre(4, 5, 6), 4.1); // the same tiles, still in view
         f.scene.grab();
-        f.scene.clock().advance(MapTileLayer::firstRetryMs - 100);
+        f.scene.clock().advance(MapTileLayer::restMs);
         f.scene.grab();
-        QTest::qWait(50);
-        QCOMPARE(f.server.requestCount(), 9);
-        f.scene.clock().advance(100);
-        f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 10);
-        QVERIFY(f.server.requests().last().target.startsWith("/4/5/6"));
-        QCOMPARE(f.layer("first")->pendingTiles(), 0); // a second try is not waited for
-        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
-        f.scene.clock().advance(MapTileLayer::firstRetryMs);
-        f.scene.grab();
-        QTest::qWait(50);
-        QCOMPARE(f.server.requestCount(), 10);
-        f.scene.clock().advance(MapTileLayer::firstRetryMs);
-        f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 11);
-        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
+        askedOnce(10, "/4/5/6");
+        if (QTest::currentTestFailed())
+            return;
+        for (const int waitMs : {MapTileLayer::firstRetryMs, 2 * MapTileLayer::firstRetryMs}) {
+            const int before = f.server.requestCount();
+            f.scene.clock().advance(waitMs - 100);
+            f.scene.grab();
+            QTest::qWait(50);
+            QCOMPARE(f.server.requestCount(), before);
+            f.scene.clock().advance(100);
+            f.scene.grab();
+            askedOnce(before + 1, "/4/5/6");
+            if (QTest::currentTestFailed())
+                return;
+        }
 
-        f.controller.moveTo(tileCentre(4, 12, 12), 4); // away...
+        f.controller.moveTo(tileCentre(4, 12, 12), 4); // nine new tiles, one asked for
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 20);
-        f.controller.moveTo(tileCentre(4, 5, 6), 4); // ...and back
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestCount(), 12);
+        f.scene.clock().advance(MapTileLayer::restMs);
         f.scene.grab();
-        QTRY_COMPARE(f.server.requestCount(), 29);
-        QTRY_COMPARE(f.layer("first")->loadingTiles(), 0);
+        askedOnce(13, "/4/12/12");
+        if (QTest::currentTestFailed())
+            return;
 
         serving = true;
         f.scene.clock().advance(MapTileLayer::firstRetryMs);
         f.scene.grab();
         QVERIFY(f.scene.waitForTiles());
-        QTRY_COMPARE(f.layer("first")->cachedTiles(), 9);
-        QCOMPARE(f.server.requestCount(), 38);
+        QTRY_COMPARE(layer->cachedTiles(), 9);
+        QCOMPARE(f.server.requestCount(), 22);
+    }
+
+    // A tile the server lacks, among tiles it has, is asked for again only after its wait,
+    // however many others come meanwhile.
+    void aMissingTileWaitsWhileTheOthersCome()
+    {
+        TileFixture f;
+        f.server.setHandler([](const LoopbackTileServer::Request &request) {
+            return request.target.startsWith("/4/5/6") ? LoopbackTileServer::Answer{404, "text/plain", "gone"}
+                                                       : LoopbackTileServer::generatedTile(request);
+        });
+        f.controller.moveTo(tileCentre(4, 5, 6), 4);
+        f.show({MapUtil::createOpenTopoMapTileLayer()}, 6);
+        MapTileLayer *layer = f.layer("first");
+        QTRY_COMPARE(layer->cachedTiles(), 8);
+        QTRY_COMPARE(layer->loadingTiles(), 0);
+        f.controller.moveTo(tileCentre(4, 5, 6), 4.05); // the same tiles, the view redrawn
+        f.scene.grab();
+        QTest::qWait(50);
+        QCOMPARE(f.server.requestCount(), 9);
+        f.scene.clock().advance(MapTileLayer::firstRetryMs);
+        f.controller.moveTo(tileCentre(4, 5, 6), 4.1);
+        f.scene.grab();
+        QTRY_COMPARE(f.server.requestCount(), 10);
+        QVERIFY(f.server.requests().last().target.startsWith("/4/5/6"));
     }
 
     void layersStayInsideTheirZoomRange()

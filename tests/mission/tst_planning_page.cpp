@@ -168,7 +168,7 @@ private slots:
     }
 
     // A plan of thousands of items has markers only for the items in or near the view: the
-    // first turn makes a batch, the next turns the rest; a pan brings in the items it reaches
+    // turn that takes the plan makes a few of them, the next turns the rest; a pan brings in the items it reaches
     // and lets go of those it leaves. Each marker stands on its own item with its number.
     void aLargePlanHasMarkersOnlyInView()
     {
@@ -199,7 +199,7 @@ private slots:
             for (int i = 0; i < count; ++i)
                 if (reach.contains(camera.geoToScreen(plan.at(i).position())))
                     wanted << i;
-            QVERIFY(wanted.size() > MapViewportRows::defaultBatchSize);
+            QVERIFY(wanted.size() > MapViewportRows::runSize);
             QVERIFY(wanted.size() < count / 10);
             QTRY_COMPARE(shownIndices(), wanted);
             for (QQuickItem *marker : markers()) {
@@ -211,7 +211,7 @@ private slots:
         };
 
         page.controller->replaceWaypoints(plan);
-        QCOMPARE(markers().size(), MapViewportRows::defaultBatchSize);
+        QCOMPARE(markers().size(), MapViewportRows::runSize);
         expectInReach();
         if (QTest::currentTestFailed())
             return;

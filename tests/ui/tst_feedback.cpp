@@ -251,8 +251,9 @@ private slots:
     }
 
     // The progress dialog stays over the window however the operator taps or presses
-    // Escape; only the work that opened it closes it, one dialog at a time. The page counts
-    // as covered until the last one has gone.
+    // Escape; only the work that opened it closes it, one dialog at a time, and it goes at
+    // once, with no fade to redraw the window for. The page counts as covered until the
+    // last one has gone.
     void theProgressDialogClosesOnlyWhenItsWorkEnds()
     {
         Window w;
@@ -285,8 +286,8 @@ private slots:
         QVERIFY(host->property("covering").toBool());
         UiUtil::closeProgressDialog(second);
         QVERIFY(!UiUtil::isProgressDialogOpen(second));
+        QVERIFY(!host->property("covering").toBool());
         QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
-        QTRY_VERIFY(!host->property("covering").toBool());
     }
 
     // Work that tells how far it is turns the dialog's spinner into a bar with the count

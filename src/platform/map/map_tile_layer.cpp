@@ -42,6 +42,8 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
     abortAll();
     m_failed.clear();
     m_serverFailing = false;
+    m_waitMs = 0;
+    m_retryAt = 0;
     if (!sameTiles) {
         m_images.clear();
         m_imagesChanged = true;
@@ -64,6 +66,9 @@ void MapTileLayer::cameraChanged()
         if (token != m_moveToken)
             return;
         m_moving = false;
+        // A new view is worth asking a failing server again now.
+        m_waitMs = 0;
+        m_retryAt = 0;
         polish();
     });
 }
@@ -104,12 +109,13 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
         return;
     m_loading.remove(key);
     reply->deleteLater();
-    m_serverFailing = reply->image().isNull();
-    if (m_serverFailing) {
+    if (reply->image().isNull()) {
         noteFailure(key);
         refreshRequests();
         return;
     }
+    m_serverFailing = false;
+    m_waitMs = 0;
     m_failed.remove(key);
     m_images.insert(key, reply->image());
     m_imagesChanged = true;
@@ -117,21 +123,19 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
 }
 
 // A server that is down or a link that drops must not leave holes in the view for good,
-// nor be asked again at every frame. While its answers fail, one failed tile at a time is
-// asked again and the others wait as long as it does: a server that refuses costs one
-// request a wait, not one a tile.
+// nor be asked again at every frame. The first failure, and each of the probe's, doubles
+// the wait; the other requests out at that moment fail with it and change nothing.
 void MapTileLayer::noteFailure(quint64 key)
 {
     if (!map())
         return;
-    Failure &failure = m_failed[key];
-    failure.waitMs = failure.waitMs == 0 ? firstRetryMs : std::min(2 * failure.waitMs, longestRetryMs);
-    failure.retryAt = map()->clock()->now() + failure.waitMs;
-    if (key != std::exchange(m_probe, 0))
+    m_failed.insert(key);
+    const bool wasFailing = std::exchange(m_serverFailing, true);
+    if (wasFailing && key != m_probe)
         return;
-    const qint64 probeRetryAt = failure.retryAt;
-    for (Failure &other : m_failed)
-        other.retryAt = std::max(other.retryAt, probeRetryAt);
+    m_probe = 0;
+    m_waitMs = m_waitMs == 0 ? firstRetryMs : std::min(2 * m_waitMs, longestRetryMs);
+    m_retryAt = map()->clock()->now() + m_waitMs;
 }
 
 // A failure or a retry changes what is asked for, not what is drawn: no frame for it.
@@ -141,28 +145,22 @@ void MapTileLayer::refreshRequests()
         requestTiles(*view);
 }
 
-bool MapTileLayer::waitingToRetry(quint64 key) const
+bool MapTileLayer::waitingForServer() const
 {
-    const auto failure = m_failed.constFind(key);
-    if (failure == m_failed.cend())
-        return false;
-    return (m_serverFailing && m_loading.contains(m_probe)) || (map() && map()->clock()->now() < failure->retryAt);
+    return m_serverFailing &&
+           (m_loading.contains(m_probe) || (map() && map()->clock()->now() < m_retryAt));
 }
 
-// One timer for the layer: the earliest failed tile's retry, unless one is already due sooner.
+// One timer for the layer, at the server's next retry, unless one is already due sooner.
 void MapTileLayer::scheduleRetry()
 {
-    if (!map() || m_failed.isEmpty() || (m_serverFailing && m_loading.contains(m_probe)))
+    if (!map() || !m_serverFailing || m_loading.contains(m_probe))
         return;
     const qint64 now = map()->clock()->now();
-    qint64 next = std::numeric_limits<qint64>::max();
-    for (const Failure &failure : std::as_const(m_failed))
-        if (failure.retryAt > now)
-            next = std::min(next, failure.retryAt);
-    if (next == std::numeric_limits<qint64>::max() || (m_retryTimerAt > now && m_retryTimerAt <= next))
+    if (m_retryAt <= now || (m_retryTimerAt > now && m_retryTimerAt <= m_retryAt))
         return;
-    m_retryTimerAt = next;
-    map()->clock()->callAfter(int(next - now), this, [this] { refreshRequests(); });
+    m_retryTimerAt = m_retryAt;
+    map()->clock()->callAfter(int(m_retryAt - now), this, [this] { refreshRequests(); });
 }
 
 // A frame only when the tiles drawn or their images change, so that a still map draws none.
@@ -227,15 +225,18 @@ void MapTileLayer::requestTiles(const TileView &view)
         if (needed.contains(key))
             continue;
         needed.insert(key);
-        if (m_images.find(key) || waitingToRetry(key))
+        if (m_images.find(key))
             continue;
         if (!m_loading.contains(key)) {
-            if (m_serverFailing && m_failed.contains(key))
+            // A tile the server lacks waits out the wait even while the others come.
+            if (waitingForServer() || (m_failed.contains(key) && map()->clock()->now() < m_retryAt))
+                continue;
+            if (m_serverFailing)
                 m_probe = key;
             request(key, view.zoom, view.wrap(tile.x), tile.y);
         }
-        // A second try is not waited for: the tile may never come.
-        pending += view.isVisible(tile.x, tile.y) && !m_failed.contains(key) ? 1 : 0;
+        // A second try, or one while the server fails, is not waited for: it may never come.
+        pending += view.isVisible(tile.x, tile.y) && !m_failed.contains(key) && !m_serverFailing ? 1 : 0;
     }
     for (auto it = m_loading.begin(); it != m_loading.end();) {
         if (needed.contains(it.key())) {
@@ -246,7 +247,7 @@ void MapTileLayer::requestTiles(const TileView &view)
         it.value()->deleteLater();
         it = m_loading.erase(it);
     }
-    m_failed.removeIf([&needed](const auto &failure) { return !needed.contains(failure.key()); });
+    m_failed.removeIf([&needed](quint64 key) { return !needed.contains(key); });
     scheduleRetry();
     setPendingTiles(pending);
 }

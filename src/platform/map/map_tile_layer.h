@@ -20,12 +20,13 @@ class TileReply;
 // A raster tile layer. Tiles are asked for centre first (visible ones plus a ring around
 // them), requests for tiles that are no longer needed are aborted, and until a tile
 // arrives its loaded parent or children stand in for it, scaled. Decoded tiles are kept
-// in a bounded memory cache. A tile that fails leaves the map's background; while it stays
-// needed it is asked for again after a delay that doubles with each failure (while the
-// server fails, one tile at a time, the rest once it answers), and at once when it has
-// left the view and come back. Tiles drawn at another size are
-// filtered only once the camera rests: unfiltered scaling keeps software rendering fast
-// while the map moves.
+// in a bounded memory cache. A tile that fails leaves the map's background. While the
+// server fails, one tile at a time (the nearest the centre) is asked again after a wait
+// that doubles with each failure, and every other tile waits with it, those that come into
+// view too: a server that refuses costs one request a wait, not one a tile. The wait starts
+// again from the first when the view comes to rest after a move, and ends when a tile
+// comes. Tiles drawn at another size are filtered only once the camera rests: unfiltered
+// scaling keeps software rendering fast while the map moves.
 class MapTileLayer : public MapLayer
 {
     Q_OBJECT
@@ -76,16 +77,9 @@ private:
     void requestTiles(const TileView &view);
     void refreshRequests();
     void layOut(const TileView &view);
-    // A tile that failed: when it may be asked for again, and how long the last wait was.
-    struct Failure
-    {
-        qint64 retryAt = 0;
-        int waitMs = 0;
-    };
-
     void request(quint64 key, int z, int x, int y);
     void noteFailure(quint64 key);
-    bool waitingToRetry(quint64 key) const;
+    bool waitingForServer() const;
     void scheduleRetry();
     void onTileFinished(quint64 key, TileReply *reply);
     void abortAll();
@@ -96,9 +90,11 @@ private:
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     nimbrel::LruCache<quint64, QImage> m_images{minimumCachedTiles};
     QHash<quint64, TileReply *> m_loading;
-    QHash<quint64, Failure> m_failed;
-    quint64 m_probe = 0;       // the failed tile asked again while the server fails
+    QSet<quint64> m_failed;       // needed tiles whose last answer was a failure
+    quint64 m_probe = 0;          // the one tile asked while the server fails
     bool m_serverFailing = false; // the last answer was a failure
+    int m_waitMs = 0;             // the server's last wait, 0 before its first failure
+    qint64 m_retryAt = 0;         // when the server may be asked again
     qint64 m_retryTimerAt = 0;
     std::vector<TileNode::Draw> m_draws;
     bool m_imagesChanged = true; // an image came or went since the last frame

@@ -1,5 +1,6 @@
 #include "map_viewport_rows.h"
 
+#include <QElapsedTimer>
 #include <QGeoCoordinate>
 #include <algorithm>
 
@@ -8,7 +9,7 @@ using nimbrel::map::WorldPoint;
 MapViewportRows::MapViewportRows(QObject *parent) : QAbstractListModel(parent)
 {
     m_timer.setSingleShot(true);
-    connect(&m_timer, &QTimer::timeout, this, &MapViewportRows::_update);
+    connect(&m_timer, &QTimer::timeout, this, [this] { _update(m_turnBudgetMs); });
 }
 
 void MapViewportRows::setSourceModel(QAbstractItemModel *source)
@@ -32,7 +33,7 @@ void MapViewportRows::setMap(SlippyMap *map)
     // A camera move re-selects once the turn's moves are done, not at every step of a pan.
     if (m_map)
         m_cameraConnection = connect(m_map, &SlippyMap::cameraChanged, this, [this] { _schedule(0); });
-    _update();
+    _update(m_turnBudgetMs);
     emit mapChanged();
 }
 
@@ -45,12 +46,12 @@ void MapViewportRows::setMargin(double margin)
     emit marginChanged();
 }
 
-void MapViewportRows::setBatchSize(int size)
+void MapViewportRows::setTurnBudgetMs(int ms)
 {
-    if (m_batchSize == size || size < 1)
+    if (m_turnBudgetMs == ms || ms < 0)
         return;
-    m_batchSize = size;
-    emit batchSizeChanged();
+    m_turnBudgetMs = ms;
+    emit turnBudgetMsChanged();
 }
 
 int MapViewportRows::rowCount(const QModelIndex &parent) const
@@ -106,7 +107,8 @@ void MapViewportRows::_connectSource()
     };
 }
 
-// A new plan: its first batch is there for the frame that follows at once.
+// A new plan: its first runSize rows are there for the frame that follows at once, the rest
+// from the next turn on, since the turn that takes the plan has the list and route to make.
 void MapViewportRows::_onSourceReset()
 {
     beginResetModel();
@@ -114,14 +116,14 @@ void MapViewportRows::_onSourceReset()
     m_pointsStale = true;
     _readRoles();
     endResetModel();
-    _update();
+    _update(0);
 }
 
 void MapViewportRows::_onRowsInserted(int first, int last)
 {
     m_pointsStale = true;
     _shiftFrom(std::lower_bound(m_rows.begin(), m_rows.end(), first) - m_rows.begin(), last - first + 1);
-    _update();
+    _update(m_turnBudgetMs);
 }
 
 void MapViewportRows::_onRowsRemoved(int first, int last)
@@ -167,12 +169,12 @@ void MapViewportRows::_schedule(int delayMs)
         m_timer.start(delayMs);
 }
 
-void MapViewportRows::_update()
+void MapViewportRows::_update(int budgetMs)
 {
     m_timer.stop();
     const std::vector<bool> wanted = _wanted();
     _dropUnwanted(wanted);
-    const int waiting = _admit(wanted);
+    const int waiting = _admit(wanted, budgetMs);
     _setBuilding(waiting > 0);
     if (waiting > 0)
         _schedule(batchIntervalMs);
@@ -224,11 +226,15 @@ void MapViewportRows::_dropUnwanted(const std::vector<bool> &wanted)
     }
 }
 
-// Takes in up to a batch of the wanted rows not yet in, each run of neighbours in one
-// insertion; says how many wanted rows still wait.
-int MapViewportRows::_admit(const std::vector<bool> &wanted)
+// Takes in wanted rows not yet in, each run of neighbours (up to runSize) in one insertion,
+// until the turn's budget is spent; says how many wanted rows still wait. At least runSize
+// rows a turn, so that a small plan stands at once and a slow machine still gets the view.
+int MapViewportRows::_admit(const std::vector<bool> &wanted, int budgetMs)
 {
-    int budget = m_batchSize;
+    QElapsedTimer spent;
+    spent.start();
+    bool spare = true;
+    int admitted = 0;
     int waiting = 0;
     qsizetype position = 0;
     for (int row = 0; row < int(wanted.size());) {
@@ -239,13 +245,14 @@ int MapViewportRows::_admit(const std::vector<bool> &wanted)
             ++row;
             continue;
         }
-        if (budget == 0) {
+        if (!spare) {
             ++waiting;
             ++row;
             continue;
         }
+        const int room = admitted < runSize ? runSize - admitted : runSize;
         int last = row;
-        while (last + 1 < int(wanted.size()) && last - row + 1 < budget && wanted[std::size_t(last + 1)] &&
+        while (last + 1 < int(wanted.size()) && last - row + 1 < room && wanted[std::size_t(last + 1)] &&
                !(position < m_rows.size() && m_rows[position] == last + 1))
             ++last;
         const int run = last - row + 1;
@@ -253,9 +260,10 @@ int MapViewportRows::_admit(const std::vector<bool> &wanted)
         for (int i = 0; i < run; ++i)
             m_rows.insert(position + i, row + i);
         endInsertRows();
-        budget -= run;
         position += run;
         row = last + 1;
+        admitted += run;
+        spare = admitted < runSize || spent.elapsed() < budgetMs;
     }
     return waiting;
 }

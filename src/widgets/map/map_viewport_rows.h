@@ -13,9 +13,10 @@
 // The rows of a model whose "coordinate" lies in a map's view (or within `margin` pixels
 // of it), in the source's order, for the Repeater of a map layer: a plan of thousands of
 // items makes delegates only for what can be seen. Rows that come into view are taken in
-// at most `batchSize` an event-loop turn, so that a whole plan coming into view at once
-// is built across frames. Each row keeps the source's roles and adds "sourceIndex", its
-// row in the source.
+// for up to `turnBudgetMs` of an event-loop turn, a run of neighbours at a time, so that a
+// whole plan coming into view at once is built in as few frames as the GUI thread can
+// spare while it stays responsive: each frame drawn in between redraws the whole window.
+// Each row keeps the source's roles and adds "sourceIndex", its row in the source.
 class MapViewportRows : public QAbstractListModel
 {
     Q_OBJECT
@@ -23,14 +24,15 @@ class MapViewportRows : public QAbstractListModel
     Q_PROPERTY(QAbstractItemModel *sourceModel READ sourceModel WRITE setSourceModel NOTIFY sourceModelChanged)
     Q_PROPERTY(SlippyMap *map READ map WRITE setMap NOTIFY mapChanged)
     Q_PROPERTY(double margin READ margin WRITE setMargin NOTIFY marginChanged)
-    Q_PROPERTY(int batchSize READ batchSize WRITE setBatchSize NOTIFY batchSizeChanged)
+    Q_PROPERTY(int turnBudgetMs READ turnBudgetMs WRITE setTurnBudgetMs NOTIFY turnBudgetMsChanged)
     // Rows in view are still waiting to be taken in.
     Q_PROPERTY(bool building READ building NOTIFY buildingChanged)
 
 public:
     static constexpr double defaultMargin = 128; // px beyond each edge of the view
-    static constexpr int defaultBatchSize = 60;
-    static constexpr int batchIntervalMs = 16; // one frame at 60 a second
+    static constexpr int defaultTurnBudgetMs = 20; // drawing them takes about twice as long again
+    static constexpr int runSize = 16;             // rows taken in between two looks at the clock
+    static constexpr int batchIntervalMs = 16;     // one frame at 60 a second
 
     explicit MapViewportRows(QObject *parent = nullptr);
 
@@ -40,8 +42,8 @@ public:
     void setMap(SlippyMap *map);
     double margin() const { return m_margin; }
     void setMargin(double margin);
-    int batchSize() const { return m_batchSize; }
-    void setBatchSize(int size);
+    int turnBudgetMs() const { return m_turnBudgetMs; }
+    void setTurnBudgetMs(int ms);
     bool building() const { return m_building; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -52,7 +54,7 @@ signals:
     void sourceModelChanged();
     void mapChanged();
     void marginChanged();
-    void batchSizeChanged();
+    void turnBudgetMsChanged();
     void buildingChanged();
 
 private:
@@ -64,11 +66,11 @@ private:
     void _onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void _shiftFrom(qsizetype position, int by);
     void _schedule(int delayMs);
-    void _update();
+    void _update(int budgetMs);
     void _refreshPoints();
     std::vector<bool> _wanted();
     void _dropUnwanted(const std::vector<bool> &wanted);
-    int _admit(const std::vector<bool> &wanted);
+    int _admit(const std::vector<bool> &wanted, int budgetMs);
     void _setBuilding(bool building);
 
     QPointer<QAbstractItemModel> m_source;
@@ -76,7 +78,7 @@ private:
     QList<QMetaObject::Connection> m_sourceConnections;
     QMetaObject::Connection m_cameraConnection;
     double m_margin = defaultMargin;
-    int m_batchSize = defaultBatchSize;
+    int m_turnBudgetMs = defaultTurnBudgetMs;
     int m_coordinateRole = -1;
     int m_sourceIndexRole = -1;
     QList<int> m_rows; // source rows taken in, ascending
