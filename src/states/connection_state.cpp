@@ -23,6 +23,14 @@ const std::array<PersistedSetting, 6> &connectionSettings()
 
 } // namespace
 
+QString ConnectionState::statusKey(bool connected, bool silent)
+{
+    if (!connected)
+        return QStringLiteral("connection.settings.status_disconnected");
+    return silent ? QStringLiteral("connection.settings.status_silent")
+                  : QStringLiteral("connection.settings.status_connected");
+}
+
 ConnectionState::ConnectionState(BackgroundLink *background, QObject *parent)
     : QObject(parent), m_background(background)
 {

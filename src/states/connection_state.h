@@ -36,6 +36,10 @@ public:
     // `background` outlives the state; without one nothing is handed over.
     explicit ConnectionState(BackgroundLink *background = nullptr, QObject *parent = nullptr);
 
+    // The translation key of the link's state in words: not connected, connected, or
+    // connected while the aircraft is silent. The menu and the connection page both say it.
+    static QString statusKey(bool connected, bool silent);
+
     // Registry step: load the six settings, then store every later change; follow the
     // application's lifecycle.
     void onInit();

@@ -102,9 +102,7 @@ int MainMenuDialog::columnCount(double dialogWidth)
 
 QVariantList MainMenuDialog::tiles(bool connected, bool silent)
 {
-    const QString linkText = !connected ? QStringLiteral("connection.settings.status_disconnected")
-                             : silent   ? QStringLiteral("connection.settings.status_silent")
-                                        : QStringLiteral("connection.settings.status_connected");
+    const QString linkText = ConnectionState::statusKey(connected, silent);
     QVariantList tiles;
     for (const TileRow &row : kTiles) {
         const QString subtitle = row.subtitle ? QString::fromLatin1(row.subtitle) : linkText;

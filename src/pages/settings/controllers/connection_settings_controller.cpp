@@ -1,6 +1,7 @@
 #include "connection_settings_controller.h"
 
 #include "connection_service.h"
+#include "connection_state.h"
 #include "console.h"
 #include "serial_backend.h"
 #include "translator.h"
@@ -110,6 +111,11 @@ QString ConnectionSettingsController::portLabel(const QString &port) const
 {
     const QString label = portDescriptions().value(port).toString();
     return label.isEmpty() ? port : label;
+}
+
+QString ConnectionSettingsController::statusTitle(bool connected, bool silent) const
+{
+    return nimbrel::tr(ConnectionState::statusKey(connected, silent));
 }
 
 QString ConnectionSettingsController::connectedText(int connectionType) const

@@ -42,6 +42,8 @@ public:
     // Stores the chosen port and rate, then connects; `pageId` closes on success.
     Q_INVOKABLE void connectSerial(int pageId);
     Q_INVOKABLE QString portLabel(const QString &port) const;
+    // The status card's title, as the main menu says it.
+    Q_INVOKABLE QString statusTitle(bool connected, bool silent) const;
     // The status card's second line for a link of this kind.
     Q_INVOKABLE QString connectedText(int connectionType) const;
 

@@ -240,9 +240,7 @@ AppPage {
                             Text {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
-                                text: page.isSilent ? qsTr("connection.settings.status_silent")
-                                      : page.isConnected ? qsTr("connection.settings.status_connected")
-                                                         : qsTr("connection.settings.status_disconnected")
+                                text: controller.statusTitle(page.isConnected, page.isSilent)
                                 textFormat: Text.PlainText
                                 font.pixelSize: AppTheme.type.title
                                 font.weight: Font.DemiBold
