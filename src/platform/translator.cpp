@@ -96,7 +96,7 @@ QString tr(const QString &key)
 
 QString tr(const char *key)
 {
-    return tr(QString::fromLatin1(key));
+    return tr(QString::fromUtf8(key));
 }
 
 QString fill(QString text, const QList<std::pair<QString, QString>> &values)

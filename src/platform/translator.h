@@ -53,6 +53,7 @@ private:
 
 // Translates `key` in the current interface locale.
 QString tr(const QString &key);
+// The same for a key spelt in the code (UTF-8, as a QString would take it).
 QString tr(const char *key);
 // Replaces every "{name}" of each entry, one placeholder after another.
 QString fill(QString text, const QList<std::pair<QString, QString>> &values);
