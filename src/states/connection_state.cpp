@@ -23,10 +23,11 @@ const std::array<PersistedSetting, 6> &connectionSettings()
 
 } // namespace
 
-QString ConnectionState::statusKey(bool connected, bool silent)
+QString ConnectionState::statusKey(bool connected, bool silent, bool reconnecting)
 {
     if (!connected)
-        return QStringLiteral("connection.settings.status_disconnected");
+        return reconnecting ? QStringLiteral("connection.settings.status_reconnecting")
+                            : QStringLiteral("connection.settings.status_disconnected");
     return silent ? QStringLiteral("connection.settings.status_silent")
                   : QStringLiteral("connection.settings.status_connected");
 }
@@ -51,6 +52,7 @@ void ConnectionState::reset()
         m_background->stop();
     setIsConnected(false);
     setIsConnecting(false);
+    setIsReconnecting(false);
     setConnectionType(AppEnums::ConnectionType::none);
     setConnectedDevice(QVariant());
 }

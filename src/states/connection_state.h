@@ -21,6 +21,8 @@ class ConnectionState : public QObject
 
     NIMBREL_OBSERVABLE_P(OnChange, bool, isConnected, setIsConnected, false)
     NIMBREL_OBSERVABLE_P(OnChange, bool, isConnecting, setIsConnecting, false)
+    // The link was lost and its transport is opening it again; the link kind stays.
+    NIMBREL_OBSERVABLE_P(OnChange, bool, isReconnecting, setIsReconnecting, false)
     NIMBREL_OBSERVABLE_P(OnChange, AppEnums::ConnectionType, connectionType, setConnectionType,
                          AppEnums::ConnectionType::none)
     // The Bluetooth device of a Bluetooth link; nothing sets it on this platform.
@@ -36,9 +38,10 @@ public:
     // `background` outlives the state; without one nothing is handed over.
     explicit ConnectionState(BackgroundLink *background = nullptr, QObject *parent = nullptr);
 
-    // The translation key of the link's state in words: not connected, connected, or
-    // connected while the aircraft is silent. The menu and the connection page both say it.
-    static QString statusKey(bool connected, bool silent);
+    // The translation key of the link's state in words: not connected, reconnecting,
+    // connected, or connected while the aircraft is silent. The menu and the connection
+    // page both say it.
+    static QString statusKey(bool connected, bool silent, bool reconnecting = false);
 
     // Registry step: load the six settings, then store every later change; follow the
     // application's lifecycle.

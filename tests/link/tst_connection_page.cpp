@@ -242,21 +242,33 @@ private slots:
         QVERIFY(PageRig::item(page, "tcpConnectButton")->isEnabled());
     }
 
-    void lostPeerShowsOnThePageWithoutToast()
+    // A lost TCP link is tried again by the station: the page says so, without a toast,
+    // and its Disconnect ends the tries.
+    void aLostTcpLinkShowsItsTriesUntilTheOperatorStopsThem()
     {
         PageRig rig;
-        TcpPeer peer;
-        QQuickItem *page = rig.openLinkedTo(peer);
+        auto peer = std::make_unique<TcpPeer>();
+        QQuickItem *page = rig.openLinkedTo(*peer);
         QVERIFY(page);
         QCOMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Connected to TCP"));
         ToastRecorder toasts;
 
         QTest::ignoreMessage(QtInfoMsg, "TCP连接已关闭");
-        peer.client()->disconnectFromHost();
-        QTRY_COMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Disconnected"));
-        QCOMPARE(PageRig::text(page, "tcpConnectButton"), QStringLiteral("Connect"));
+        peer->client()->disconnectFromHost();
+        QTRY_VERIFY(rig.state->isReconnecting());
+        peer.reset(); // nothing listens: the tries are refused
+        QCOMPARE(PageRig::text(page, "statusTitle"), QStringLiteral("Reconnecting…"));
+        QCOMPARE(PageRig::text(page, "statusDetail"), QStringLiteral("Link lost, trying again every 2 s"));
+        QCOMPARE(PageRig::text(page, "tcpConnectButton"), QStringLiteral("Disconnect"));
+        QCOMPARE(rig.state->connectionType(), AppEnums::ConnectionType::tcp);
         QVERIFY(PageRig::item(page, "udpConnectButton")->isEnabled());
         QVERIFY(toasts.messages().isEmpty());
+
+        rig.click(PageRig::item(page, "tcpConnectButton"));
+        QTRY_COMPARE(PageRig::text(page, "statusTitle"), QStringLiteral("Disconnected"));
+        QVERIFY(!rig.state->isReconnecting());
+        QCOMPARE(rig.state->connectionType(), AppEnums::ConnectionType::none);
+        QCOMPARE(PageRig::text(page, "tcpConnectButton"), QStringLiteral("Connect"));
     }
 
     // A link on which the aircraft says nothing is not shown as a working one, and its

@@ -205,6 +205,7 @@ private slots:
         QCOMPARE(nimbrel::Router::instance()->topPageId(), pageId);
     }
 
+    // The link goes down without a toast; TCP keeps its kind while it tries again.
     void lostPeerTurnsTheLinkDownWithoutToast()
     {
         ServiceRig rig;
@@ -217,7 +218,8 @@ private slots:
         QTest::ignoreMessage(QtInfoMsg, "TCP连接已关闭");
         peer.client()->disconnectFromHost();
         QTRY_VERIFY(!rig.state->isConnected());
-        QCOMPARE(rig.state->connectionType(), ConnectionType::none);
+        QVERIFY(rig.state->isReconnecting());
+        QCOMPARE(rig.state->connectionType(), ConnectionType::tcp);
         QVERIFY(rig.service->connection());
         QVERIFY(toasts.messages().isEmpty());
         QTest::ignoreMessage(QtInfoMsg, "未连接，无法发送数据");

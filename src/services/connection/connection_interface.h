@@ -31,6 +31,9 @@ public:
     virtual void disconnect(DisconnectDone done = nullptr) = 0;
     // Writes one block as one unit. Not connected: printed only. A failure is printed and returned.
     virtual nimbrel::Result<void> sendData(const QByteArray &data) = 0;
+    // True while a lost link is being opened again by the transport itself, until the
+    // operator disconnects.
+    virtual bool reconnects() const { return false; }
     // Starts disconnect and deletes the transport once it has closed; drop the pointer.
     void dispose();
 

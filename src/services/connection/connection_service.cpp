@@ -200,6 +200,7 @@ void ConnectionService::setConnection(ConnectionInterface *connection)
     m_connection = connection;
     if (!connection) {
         m_connectionState->setIsConnected(false);
+        m_connectionState->setIsReconnecting(false);
         m_connectionState->setConnectionType(ConnectionType::none);
         m_connectionState->setConnectedDevice(QVariant());
         return;
@@ -230,6 +231,9 @@ void ConnectionService::_releaseConnection()
 void ConnectionService::_onLinkChanged(bool connected)
 {
     m_connectionState->setIsConnected(connected);
+    // A transport that opens its lost link again keeps its kind, so that the operator
+    // sees it trying and can disconnect it.
+    m_connectionState->setIsReconnecting(!connected && m_connection && m_connection->reconnects());
     if (connected) {
         // A transport that takes its link back by itself (TCP) is that kind again.
         if (const auto kind = kindOf(m_connection))
@@ -238,10 +242,12 @@ void ConnectionService::_onLinkChanged(bool connected)
             m_receiver->startProtocolDetection();
         return;
     }
-    m_connectionState->setConnectionType(ConnectionType::none);
-    m_connectionState->setConnectedDevice(QVariant());
     if (m_receiver)
         m_receiver->endProtocolDetection();
+    if (m_connectionState->isReconnecting())
+        return;
+    m_connectionState->setConnectionType(ConnectionType::none);
+    m_connectionState->setConnectedDevice(QVariant());
 }
 
 void ConnectionService::updateTcpHost(const QString &host) { m_connectionState->setTcpHost(host); }

@@ -32,6 +32,7 @@ public:
     void setConnectDeadline(std::chrono::milliseconds deadline) { m_deadline.setInterval(deadline); }
     // A lost link is being tried again.
     bool isRetrying() const { return m_keepTrying && !isConnected(); }
+    bool reconnects() const override { return isRetrying(); }
 
     void connect(ConnectDone done) override;
     void disconnect(DisconnectDone done = nullptr) override;

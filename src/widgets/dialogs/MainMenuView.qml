@@ -14,6 +14,7 @@ Dialog {
     property TelemetryData record: null
     property bool connected: false
     property bool silent: false
+    property bool reconnecting: false
     readonly property bool parametersLoaded: record ? record.parameterListComplete || record.parameterListIncomplete
                                                     : false
     readonly property int columns: MainMenuDialog.columnCount(width)
@@ -92,7 +93,7 @@ Dialog {
             columns: dialog.columns
 
             Repeater {
-                model: MainMenuDialog.tiles(dialog.connected, dialog.silent)
+                model: MainMenuDialog.tiles(dialog.connected, dialog.silent, dialog.reconnecting)
 
                 Item {
                     id: cell
@@ -184,10 +185,11 @@ Dialog {
 
     Connections {
         target: MainMenuDialog
-        function onShowRequested(context, record, connected, silent) {
+        function onShowRequested(context, record, connected, silent, reconnecting) {
             dialog.record = record
             dialog.connected = connected
             dialog.silent = silent
+            dialog.reconnecting = reconnecting
             dialog.open()
         }
     }

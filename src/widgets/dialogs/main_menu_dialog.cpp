@@ -80,7 +80,7 @@ void MainMenuDialog::show(QObject *context, std::function<void()> onSettings)
     }
     m_onSettings = std::move(onSettings);
     emit showRequested(context, m_telemetry->telemetryData(), m_link->isConnected(),
-                       m_telemetry->linkState() == TelemetryService::LinkState::silent);
+                       m_telemetry->linkState() == TelemetryService::LinkState::silent, m_link->isReconnecting());
 }
 
 void MainMenuDialog::setHomePage(QObject *controller, TelemetryService *telemetry, ConnectionState *link)
@@ -100,9 +100,9 @@ int MainMenuDialog::columnCount(double dialogWidth)
     return std::max(1, int(std::floor(dialogWidth / tileWidth)));
 }
 
-QVariantList MainMenuDialog::tiles(bool connected, bool silent)
+QVariantList MainMenuDialog::tiles(bool connected, bool silent, bool reconnecting)
 {
-    const QString linkText = ConnectionState::statusKey(connected, silent);
+    const QString linkText = ConnectionState::statusKey(connected, silent, reconnecting);
     QVariantList tiles;
     for (const TileRow &row : kTiles) {
         const QString subtitle = row.subtitle ? QString::fromLatin1(row.subtitle) : linkText;

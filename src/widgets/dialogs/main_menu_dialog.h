@@ -56,13 +56,13 @@ public:
     // and "gated" (acts only with the parameter list complete). The connection tile tells
     // the link's state: connected and hearing the aircraft, connected and `silent`, or not
     // connected, as the connection page tells it.
-    Q_INVOKABLE static QVariantList tiles(bool connected, bool silent = false);
+    Q_INVOKABLE static QVariantList tiles(bool connected, bool silent = false, bool reconnecting = false);
     // A tile's action, run after the menu has closed. The gate is looked at now.
     Q_INVOKABLE void activate(const QString &tileId);
 
 signals:
     // The view opens the menu, reading `telemetryData` live for the gated tiles.
-    void showRequested(QObject *context, TelemetryData *telemetryData, bool connected, bool silent);
+    void showRequested(QObject *context, TelemetryData *telemetryData, bool connected, bool silent, bool reconnecting);
 
 private:
     MainMenuDialog() = default;

@@ -113,9 +113,9 @@ QString ConnectionSettingsController::portLabel(const QString &port) const
     return label.isEmpty() ? port : label;
 }
 
-QString ConnectionSettingsController::statusTitle(bool connected, bool silent) const
+QString ConnectionSettingsController::statusTitle(bool connected, bool silent, bool reconnecting) const
 {
-    return nimbrel::tr(ConnectionState::statusKey(connected, silent));
+    return nimbrel::tr(ConnectionState::statusKey(connected, silent, reconnecting));
 }
 
 QString ConnectionSettingsController::connectedText(int connectionType) const

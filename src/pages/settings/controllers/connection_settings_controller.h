@@ -43,7 +43,7 @@ public:
     Q_INVOKABLE void connectSerial(int pageId);
     Q_INVOKABLE QString portLabel(const QString &port) const;
     // The status card's title, as the main menu says it.
-    Q_INVOKABLE QString statusTitle(bool connected, bool silent) const;
+    Q_INVOKABLE QString statusTitle(bool connected, bool silent, bool reconnecting) const;
     // The status card's second line for a link of this kind.
     Q_INVOKABLE QString connectedText(int connectionType) const;
 

@@ -13,6 +13,7 @@ AppPage {
     property ConnectionService connectionService
     readonly property ConnectionState connectionState: connectionService ? connectionService.connectionState : null
     readonly property bool isConnected: connectionState ? connectionState.isConnected : false
+    readonly property bool isReconnecting: connectionState ? connectionState.isReconnecting : false
     readonly property bool isConnecting: connectionState ? connectionState.isConnecting : false
     readonly property int connectionType: connectionState ? connectionState.connectionType : AppEnums.ConnectionType.none
     property TelemetryService telemetryService
@@ -240,7 +241,7 @@ AppPage {
                             Text {
                                 objectName: "statusTitle"
                                 Layout.fillWidth: true
-                                text: controller.statusTitle(page.isConnected, page.isSilent)
+                                text: controller.statusTitle(page.isConnected, page.isSilent, page.isReconnecting)
                                 textFormat: Text.PlainText
                                 font.pixelSize: AppTheme.type.title
                                 font.weight: Font.DemiBold
@@ -252,7 +253,8 @@ AppPage {
                                 objectName: "statusDetail"
                                 Layout.fillWidth: true
                                 text: page.isConnected ? controller.connectedText(page.connectionType)
-                                                       : qsTr("connection.settings.disconnected")
+                                      : page.isReconnecting ? qsTr("connection.settings.reconnecting_detail")
+                                                            : qsTr("connection.settings.disconnected")
                                 textFormat: Text.PlainText
                                 font.pixelSize: AppTheme.type.body
                                 color: AppTheme.current.textSecondary
