@@ -50,6 +50,15 @@ bool samePoints(const QList<QGeoCoordinate> &a, const QList<QGeoCoordinate> &b)
     return true;
 }
 
+// A marker's look as the page gives it: the theme's primary colour with a white number.
+WaypointPin::Look markerLook(const QString &number)
+{
+    QFont font;
+    font.setPixelSize(12);
+    font.setWeight(QFont::Bold);
+    return {QSize(40, 50), QColor(0x19, 0x76, 0xd2), number, Qt::white, font};
+}
+
 QString textOf(QQuickItem *item)
 {
     return item ? item->property("text").toString() : QStringLiteral("<missing>");
@@ -236,8 +245,7 @@ private slots:
     {
         QFETCH(QRect, probed);
         QFETCH(bool, painted);
-        const QColor colour(0x19, 0x76, 0xd2);
-        const QImage picture = WaypointPin::picture(QSize(40, 50), colour, 1.0);
+        const QImage picture = WaypointPin::picture(markerLook(QStringLiteral("88")), 1.0);
         int opaque = 0;
         for (int y = probed.top(); y <= probed.bottom(); ++y)
             for (int x = probed.left(); x <= probed.right(); ++x)
@@ -246,6 +254,29 @@ private slots:
             QVERIFY2(opaque > probed.width() * probed.height() / 3, qPrintable(QString::number(opaque)));
         else
             QCOMPARE(opaque, 0);
+    }
+
+    // The number is drawn in its own colour inside the badge, and nowhere else: a picture
+    // with a number differs from one without only where the badge is.
+    void theMarkerNumberIsOnItsBadge()
+    {
+        const QImage blank = WaypointPin::picture(markerLook(QString()), 1.0);
+        const QRect badge((40 - WaypointPin::badgeSize) / 2, 0, WaypointPin::badgeSize, WaypointPin::badgeSize);
+        for (const QString &number : {QStringLiteral("7"), QStringLiteral("600")}) {
+            const QImage picture = WaypointPin::picture(markerLook(number), 1.0);
+            int light = 0, changedOutside = 0;
+            for (int y = 0; y < picture.height(); ++y)
+                for (int x = 0; x < picture.width(); ++x) {
+                    if (picture.pixel(x, y) == blank.pixel(x, y))
+                        continue;
+                    if (!badge.contains(x, y))
+                        ++changedOutside;
+                    else if (qGreen(picture.pixel(x, y)) > 200 && qRed(picture.pixel(x, y)) > 200)
+                        ++light;
+                }
+            QCOMPARE(changedOutside, 0);
+            QVERIFY2(light > 4 * number.size(), qPrintable(number + QStringLiteral(": ") + QString::number(light)));
+        }
     }
 
     // A landing's corridor runs 300 m from the item away from the aircraft's heading, 40 m

@@ -1,69 +1,208 @@
 #include "waypoint_pin.h"
 
-#include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
+#include <QSGSimpleTextureNode>
 #include <QSGTexture>
 
 namespace {
 
-// The textures of each window's scene graph, by size and colour, made on its render
-// thread and dropped with its scene graph.
+using Look = WaypointPin::Look;
+
+// The badge and the pin without a number, as every numbered picture starts.
+QImage blankPin(const QSize &size, const QColor &color, double devicePixelRatio)
+{
+    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const double left = (size.width() - WaypointPin::badgeSize) / 2.0;
+    painter.drawEllipse(QRectF(left, 0, WaypointPin::badgeSize, WaypointPin::badgeSize));
+    QFont icons(QStringLiteral("Material Icons"));
+    icons.setPixelSize(WaypointPin::pinSize);
+    painter.setFont(icons);
+    painter.setPen(color);
+    painter.drawText(QRectF(0, WaypointPin::badgeSize, size.width(), size.height() - WaypointPin::badgeSize),
+                     Qt::AlignHCenter | Qt::AlignTop, QStringLiteral("location_on"));
+    return image;
+}
+
+// The number centred on the badge.
+QImage numbered(QImage image, const Look &look)
+{
+    QPainter painter(&image);
+    painter.setFont(look.font);
+    painter.setPen(look.textColor);
+    painter.drawText(QRectF(0, 0, look.size.width(), WaypointPin::badgeSize), Qt::AlignCenter, look.text);
+    return image;
+}
+
+// The textures of each window's scene graph by look, each with the count of the nodes
+// showing it; made and dropped on the render thread, all dropped with the scene graph.
 class PinTextures
 {
 public:
-    static QSGTexture *texture(QQuickWindow *window, const QSize &size, const QColor &color)
+    static QSGTexture *acquire(QQuickWindow *window, const Look &look, const QString &key)
     {
-        static PinTextures shared;
+        PinTextures &shared = instance();
         const QMutexLocker lock(&shared.m_mutex);
         auto found = shared.m_windows.find(window);
         if (found == shared.m_windows.end()) {
             found = shared.m_windows.insert(window, {});
-            QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] { shared.drop(window); },
+            QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] { instance().drop(window); },
                              Qt::DirectConnection);
-            QObject::connect(window, &QObject::destroyed, [window] { shared.drop(window); });
+            QObject::connect(window, &QObject::destroyed, [window] { instance().drop(window); });
         }
-        const QString key = QStringLiteral("%1x%2 %3").arg(size.width()).arg(size.height()).arg(color.rgba());
-        QSGTexture *&texture = (*found)[key];
-        if (!texture) {
-            texture = window->createTextureFromImage(
-                WaypointPin::picture(size, color, window->effectiveDevicePixelRatio()));
-            texture->setFiltering(QSGTexture::Linear);
+        Entry &entry = (*found)[key];
+        if (!entry.texture) {
+            // Small images go to the atlas only when asked: that is what lets them batch.
+            entry.texture = window->createTextureFromImage(
+                numbered(shared.blank(look, window->effectiveDevicePixelRatio()), look),
+                QQuickWindow::TextureCanUseAtlas);
+            entry.texture->setFiltering(QSGTexture::Linear);
         }
-        return texture;
+        ++entry.users;
+        return entry.texture;
+    }
+
+    static void release(QQuickWindow *window, const QString &key, QSGTexture *texture)
+    {
+        PinTextures &shared = instance();
+        const QMutexLocker lock(&shared.m_mutex);
+        const auto found = shared.m_windows.find(window);
+        if (found == shared.m_windows.end())
+            return;
+        const auto entry = found->find(key);
+        // A texture of a scene graph since dropped is not counted here.
+        if (entry == found->end() || entry->texture != texture || --entry->users > 0)
+            return;
+        delete entry->texture;
+        found->erase(entry);
     }
 
 private:
+    struct Entry
+    {
+        QSGTexture *texture = nullptr;
+        int users = 0;
+    };
+
+    static PinTextures &instance()
+    {
+        static PinTextures shared;
+        return shared;
+    }
+
+    const QImage &blank(const Look &look, double devicePixelRatio)
+    {
+        const QString key =
+            QStringLiteral("%1x%2 %3 %4").arg(look.size.width()).arg(look.size.height()).arg(look.color.rgba()).arg(devicePixelRatio);
+        QImage &image = m_blanks[key];
+        if (image.isNull())
+            image = blankPin(look.size, look.color, devicePixelRatio);
+        return image;
+    }
+
     void drop(QQuickWindow *window)
     {
         const QMutexLocker lock(&m_mutex);
         const auto textures = m_windows.take(window);
-        for (QSGTexture *texture : textures)
-            delete texture;
+        for (const Entry &entry : textures)
+            delete entry.texture;
     }
 
     QMutex m_mutex;
-    QHash<QQuickWindow *, QHash<QString, QSGTexture *>> m_windows;
+    QHash<QQuickWindow *, QHash<QString, Entry>> m_windows;
+    QHash<QString, QImage> m_blanks;
+};
+
+// A marker's node: holds its picture's texture while it shows it.
+class PinNode : public QSGSimpleTextureNode
+{
+public:
+    explicit PinNode(QQuickWindow *window) : m_window(window)
+    {
+        setOwnsTexture(false);
+        setFiltering(QSGTexture::Linear);
+    }
+
+    ~PinNode() override
+    {
+        if (m_texture)
+            PinTextures::release(m_window, m_key, m_texture);
+    }
+
+    void show(const Look &look)
+    {
+        const QString key = look.key(m_window->effectiveDevicePixelRatio());
+        if (key != m_key) {
+            QSGTexture *texture = PinTextures::acquire(m_window, look, key);
+            if (m_texture)
+                PinTextures::release(m_window, m_key, m_texture);
+            m_texture = texture;
+            m_key = key;
+            setTexture(texture);
+        }
+        setRect(QRectF(QPointF(0, 0), look.size));
+    }
+
+private:
+    QQuickWindow *m_window;
+    QString m_key;
+    QSGTexture *m_texture = nullptr;
 };
 
 } // namespace
+
+QString WaypointPin::Look::key(double devicePixelRatio) const
+{
+    return QStringLiteral("%1x%2 %3 %4 %5 %6 %7")
+        .arg(size.width())
+        .arg(size.height())
+        .arg(color.rgba())
+        .arg(textColor.rgba())
+        .arg(devicePixelRatio)
+        .arg(font.key(), text);
+}
 
 WaypointPin::WaypointPin(QQuickItem *parent) : QQuickItem(parent)
 {
     setFlag(ItemHasContents);
 }
 
+template <typename T> void WaypointPin::change(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    update();
+    emit lookChanged();
+}
+
 void WaypointPin::setColor(const QColor &color)
 {
-    if (m_color == color)
-        return;
-    m_color = color;
-    update();
-    emit colorChanged();
+    change(m_look.color, color);
+}
+
+void WaypointPin::setText(const QString &text)
+{
+    change(m_look.text, text);
+}
+
+void WaypointPin::setTextColor(const QColor &color)
+{
+    change(m_look.textColor, color);
+}
+
+void WaypointPin::setFont(const QFont &font)
+{
+    change(m_look.font, font);
 }
 
 void WaypointPin::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -73,40 +212,22 @@ void WaypointPin::geometryChange(const QRectF &newGeometry, const QRectF &oldGeo
         update();
 }
 
-QImage WaypointPin::picture(const QSize &size, const QColor &color, double devicePixelRatio)
+QImage WaypointPin::picture(const Look &look, double devicePixelRatio)
 {
-    QImage image(size * devicePixelRatio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(devicePixelRatio);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    const double left = (size.width() - badgeSize) / 2.0;
-    painter.drawEllipse(QRectF(left, 0, badgeSize, badgeSize));
-    QFont icons(QStringLiteral("Material Icons"));
-    icons.setPixelSize(pinSize);
-    painter.setFont(icons);
-    painter.setPen(color);
-    painter.drawText(QRectF(0, badgeSize, size.width(), size.height() - badgeSize), Qt::AlignHCenter | Qt::AlignTop,
-                     QStringLiteral("location_on"));
-    return image;
+    return numbered(blankPin(look.size, look.color, devicePixelRatio), look);
 }
 
 QSGNode *WaypointPin::updatePaintNode(QSGNode *node, UpdatePaintNodeData *)
 {
-    const QSize size(qRound(width()), qRound(height()));
-    if (size.isEmpty() || !window()) {
+    Look look = m_look;
+    look.size = QSize(qRound(width()), qRound(height()));
+    if (look.size.isEmpty() || !window()) {
         delete node;
         return nullptr;
     }
-    auto *image = static_cast<QSGImageNode *>(node);
-    if (!image) {
-        image = window()->createImageNode();
-        image->setOwnsTexture(false);
-        image->setFiltering(QSGTexture::Linear);
-    }
-    image->setTexture(PinTextures::texture(window(), size, m_color));
-    image->setRect(QRectF(QPointF(0, 0), size));
-    return image;
+    auto *pin = static_cast<PinNode *>(node);
+    if (!pin)
+        pin = new PinNode(window());
+    pin->show(look);
+    return pin;
 }

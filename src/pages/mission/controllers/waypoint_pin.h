@@ -1,37 +1,64 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The picture of a plan item's marker: a round badge over a pin, in one colour. Every pin of
-// a window and colour draws the same texture, made once, so that hundreds of markers cost
-// one small image blit each rather than a rounded shape and an icon glyph to rasterize.
+// The picture of a plan item's marker: a round badge over a pin, in one colour, with the
+// item's number in the badge. Pin and number are one image, and the images of all markers
+// share the window's texture atlas: hundreds of overlapping markers are then one texture
+// and one material, which the GL renderer draws in a single batch instead of alternating
+// an image and a glyph run per marker. Each image is made once and dropped when no marker
+// shows it.
 class WaypointPin : public QQuickItem
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
+    Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)
+    Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY lookChanged)
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY lookChanged)
 
 public:
     static constexpr int badgeSize = 24;
     static constexpr int pinSize = 26;
 
+    // What a picture shows; equal looks share one texture.
+    struct Look
+    {
+        QSize size;
+        QColor color;
+        QString text;
+        QColor textColor;
+        QFont font;
+
+        QString key(double devicePixelRatio) const;
+    };
+
     explicit WaypointPin(QQuickItem *parent = nullptr);
 
-    QColor color() const { return m_color; }
+    QColor color() const { return m_look.color; }
     void setColor(const QColor &color);
+    QString text() const { return m_look.text; }
+    void setText(const QString &text);
+    QColor textColor() const { return m_look.textColor; }
+    void setTextColor(const QColor &color);
+    QFont font() const { return m_look.font; }
+    void setFont(const QFont &font);
 
     // The picture at `devicePixelRatio`, as the texture is made from it.
-    static QImage picture(const QSize &size, const QColor &color, double devicePixelRatio);
+    static QImage picture(const Look &look, double devicePixelRatio);
 
 signals:
-    void colorChanged();
+    void lookChanged();
 
 protected:
     void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *) override;
 
 private:
-    QColor m_color; // set by the view from the theme
+    template <typename T> void change(T &field, const T &value);
+
+    Look m_look; // set by the view from the theme; the size is the item's
 };

@@ -25,20 +25,12 @@ MapMarker {
     onPanEnded: controller.endDraggingWaypoint()
 
     WaypointPin {
+        objectName: "markerNumber"
         anchors.fill: parent
         color: AppTheme.current.primary
-
-        Text {
-            objectName: "markerNumber"
-            width: parent.width
-            height: 24 // over the badge
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignVCenter
-            text: marker.index + 1
-            textFormat: Text.PlainText
-            font.pixelSize: AppTheme.type.caption
-            font.weight: Font.Bold
-            color: AppTheme.current.onPrimary
-        }
+        text: marker.index + 1
+        textColor: AppTheme.current.onPrimary
+        font.pixelSize: AppTheme.type.caption
+        font.weight: Font.Bold
     }
 }
