@@ -231,13 +231,10 @@ void ConnectionService::_releaseConnection()
 void ConnectionService::_onLinkChanged(bool connected)
 {
     m_connectionState->setIsConnected(connected);
-    // A transport that opens its lost link again keeps its kind, so that the operator
-    // sees it trying and can disconnect it.
+    // A transport that opens its lost link again (TCP) keeps its kind, so that the operator
+    // sees it trying and can disconnect it, and is that kind again once it is back.
     m_connectionState->setIsReconnecting(!connected && m_connection && m_connection->reconnects());
     if (connected) {
-        // A transport that takes its link back by itself (TCP) is that kind again.
-        if (const auto kind = kindOf(m_connection))
-            m_connectionState->setConnectionType(*kind);
         if (m_receiver)
             m_receiver->startProtocolDetection();
         return;
