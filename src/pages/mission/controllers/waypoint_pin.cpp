@@ -65,7 +65,7 @@ public:
             entry.texture = window->createTextureFromImage(
                 numbered(shared.blank(look, window->effectiveDevicePixelRatio()), look),
                 QQuickWindow::TextureCanUseAtlas);
-            entry.texture->setFiltering(QSGTexture::Linear);
+            entry.texture->setFiltering(QSGTexture::Nearest);
         }
         ++entry.users;
         return entry.texture;
@@ -122,14 +122,16 @@ private:
     QHash<QString, QImage> m_blanks;
 };
 
-// A marker's node: holds its picture's texture while it shows it.
+// A marker's node: holds its picture's texture while it shows it. Markers stand on whole
+// device pixels, where nearest sampling draws the same picture as linear sampling and costs
+// a software rasteriser less.
 class PinNode : public QSGSimpleTextureNode
 {
 public:
     explicit PinNode(QQuickWindow *window) : m_window(window)
     {
         setOwnsTexture(false);
-        setFiltering(QSGTexture::Linear);
+        setFiltering(QSGTexture::Nearest);
     }
 
     ~PinNode() override
