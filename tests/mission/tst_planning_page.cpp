@@ -221,6 +221,11 @@ private slots:
 
         page.controller->replaceWaypoints(plan);
         QCOMPARE(markers().size(), MapViewportRows::runSize);
+        // The turn that takes the plan may run on long after it: the next turn still waits
+        // until that turn has ended, so that its frame comes first.
+        QTest::qSleep(2 * MapViewportRows::batchIntervalMs);
+        QCoreApplication::processEvents();
+        QCOMPARE(markers().size(), MapViewportRows::runSize);
         expectInReach();
         if (QTest::currentTestFailed())
             return;

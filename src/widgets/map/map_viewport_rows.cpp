@@ -165,6 +165,8 @@ void MapViewportRows::_shiftFrom(qsizetype position, int by)
 
 void MapViewportRows::_schedule(int delayMs)
 {
+    if (m_holding)
+        return;
     if (!m_timer.isActive() || m_timer.remainingTime() > delayMs)
         m_timer.start(delayMs);
 }
@@ -176,8 +178,22 @@ void MapViewportRows::_update(int budgetMs)
     _dropUnwanted(wanted);
     const int waiting = _admit(wanted, budgetMs);
     _setBuilding(waiting > 0);
-    if (waiting > 0)
+    if (budgetMs == 0)
+        _holdUntilTurnEnds();
+    else if (waiting > 0)
         _schedule(batchIntervalMs);
+}
+
+// The turn that takes a plan runs on long after it, making the list and the route, and may
+// move the camera: the next look waits until that turn has ended, so that its frame comes
+// first.
+void MapViewportRows::_holdUntilTurnEnds()
+{
+    m_holding = true;
+    QTimer::singleShot(0, this, [this] {
+        m_holding = false;
+        _schedule(batchIntervalMs);
+    });
 }
 
 void MapViewportRows::_refreshPoints()

@@ -66,6 +66,7 @@ private:
     void _onDataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
     void _shiftFrom(qsizetype position, int by);
     void _schedule(int delayMs);
+    void _holdUntilTurnEnds();
     void _update(int budgetMs);
     void _refreshPoints();
     std::vector<bool> _wanted();
@@ -86,5 +87,6 @@ private:
     std::vector<std::optional<nimbrel::map::WorldPoint>> m_points;
     bool m_pointsStale = true;
     bool m_building = false;
+    bool m_holding = false; // the turn that took a plan has not ended
     QTimer m_timer;
 };
