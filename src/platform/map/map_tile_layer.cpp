@@ -42,8 +42,7 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
     abortAll();
     m_failed.clear();
     m_serverFailing = false;
-    m_waitMs = 0;
-    m_retryAt = 0;
+    forgetWait();
     if (!sameTiles) {
         m_images.clear();
         m_imagesChanged = true;
@@ -67,8 +66,7 @@ void MapTileLayer::cameraChanged()
             return;
         m_moving = false;
         // A new view is worth asking a failing server again now.
-        m_waitMs = 0;
-        m_retryAt = 0;
+        forgetWait();
         polish();
     });
 }
@@ -136,6 +134,12 @@ void MapTileLayer::noteFailure(quint64 key)
     m_probe = 0;
     m_waitMs = m_waitMs == 0 ? firstRetryMs : std::min(2 * m_waitMs, longestRetryMs);
     m_retryAt = map()->clock()->now() + m_waitMs;
+}
+
+void MapTileLayer::forgetWait()
+{
+    m_waitMs = 0;
+    m_retryAt = 0;
 }
 
 // A failure or a retry changes what is asked for, not what is drawn: no frame for it.

@@ -75,6 +75,7 @@ private:
 
     std::optional<TileView> currentView() const;
     void requestTiles(const TileView &view);
+    void forgetWait();
     void refreshRequests();
     void layOut(const TileView &view);
     void request(quint64 key, int z, int x, int y);

@@ -101,8 +101,8 @@ private:
 
     const QImage &blank(const Look &look, double devicePixelRatio)
     {
-        const QString key =
-            QStringLiteral("%1x%2 %3 %4").arg(look.size.width()).arg(look.size.height()).arg(look.color.rgba()).arg(devicePixelRatio);
+        // The blank depends on the size and the colour alone.
+        const QString key = Look{look.size, look.color, {}, {}, {}}.key(devicePixelRatio);
         QImage &image = m_blanks[key];
         if (image.isNull())
             image = blankPin(look.size, look.color, devicePixelRatio);
