@@ -54,8 +54,8 @@ public:
     Q_INVOKABLE static int columnCount(double dialogWidth);
     // The tiles in order, as maps of "id", "icon", "title", "subtitle" (translation keys)
     // and "gated" (acts only with the parameter list complete). The connection tile tells
-    // the link's state: connected and hearing the aircraft, connected and `silent`, or not
-    // connected, as the connection page tells it.
+    // the link's state: connected and hearing the aircraft, connected and `silent`, lost and
+    // `reconnecting`, or not connected, as the connection page tells it.
     Q_INVOKABLE static QVariantList tiles(bool connected, bool silent = false, bool reconnecting = false);
     // A tile's action, run after the menu has closed. The gate is looked at now.
     Q_INVOKABLE void activate(const QString &tileId);

@@ -65,7 +65,6 @@ public:
             entry.texture = window->createTextureFromImage(
                 numbered(shared.blank(look, window->effectiveDevicePixelRatio()), look),
                 QQuickWindow::TextureCanUseAtlas);
-            entry.texture->setFiltering(QSGTexture::Nearest);
         }
         ++entry.users;
         return entry.texture;
