@@ -18,7 +18,7 @@ struct ToastStyle
 
 ToastStyle styleOf(UiUtil::ToastKind kind)
 {
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     switch (kind) {
     case UiUtil::ToastKind::error:
         return {"error", 4000, theme.critical, 8};
@@ -55,7 +55,7 @@ UiUtil *UiUtil::create(QQmlEngine *, QJSEngine *)
 void UiUtil::showToast(ToastKind kind, const QString &message)
 {
     const ToastStyle style = styleOf(kind);
-    emit toastRequested(kind, nimbrel::tr(QString::fromLatin1(style.titleKey)), message, durationFor(style, message),
+    emit toastRequested(kind, nimbrel::tr(style.titleKey), message, durationFor(style, message),
                         style.color, style.margin);
 }
 

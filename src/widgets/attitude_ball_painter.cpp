@@ -53,7 +53,7 @@ QPainterPath discBand(QPointF c, double radius, double top, double bottom)
 
 const AttitudeBallPalette &palette()
 {
-    return AppTheme::instance()->current().attitudeBall;
+    return AppTheme::colors().attitudeBall;
 }
 
 // The sigma of a text shadow of the given blur radius.

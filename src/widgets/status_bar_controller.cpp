@@ -168,7 +168,7 @@ QList<StatusItemData> StatusBarController::_generateStatusItems() const
     const StatusAccents &accents = AppTheme::colors().status;
     const auto item = [](const char *key, const char *labelKey, QString value, const char *unit, QString icon,
                          QColor iconColor, std::optional<QColor> valueColor = {}, bool tappable = false) {
-        return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(QString::fromLatin1(labelKey)),
+        return StatusItemData{QString::fromLatin1(key), std::move(icon), nimbrel::tr(labelKey),
                               std::move(value), QString::fromUtf8(unit), iconColor, valueColor, tappable};
     };
     QList<StatusItemData> items{
@@ -224,7 +224,7 @@ StatusItemData StatusBarController::_buildLinkItem(const QString &key, const cha
 {
     const bool lost = m_telemetry->linkStatus() == TelemetryService::LinkStatus::lost;
     const QColor color = lost ? AppTheme::colors().critical : m_style.labelColor;
-    return {key, QStringLiteral("link_off"), nimbrel::tr(QString::fromLatin1(labelKey)),
+    return {key, QStringLiteral("link_off"), nimbrel::tr(labelKey),
             lost ? nimbrel::tr(QStringLiteral("status.link_lost")) + QLatin1Char(' ')
                        + minutesAndSeconds(m_telemetry->secondsSinceLinkLost())
                  : nimbrel::tr(QStringLiteral("status.no_link")),

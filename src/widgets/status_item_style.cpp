@@ -4,7 +4,7 @@
 
 StatusItemStyle StatusItemStyle::integrated(bool vertical, std::optional<int> fontSize, std::optional<int> iconSize)
 {
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     StatusItemStyle style;
     style.paddingLeft = style.paddingRight = 8;
     style.paddingTop = style.paddingBottom = 4;

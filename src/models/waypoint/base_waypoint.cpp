@@ -41,7 +41,7 @@ double BaseWaypoint::sent(int slot) const
 
 QString BaseWaypoint::getDescription() const
 {
-    return nimbrel::tr(QString::fromLatin1(m_kind->descriptionKey));
+    return nimbrel::tr(m_kind->descriptionKey);
 }
 
 std::shared_ptr<const BaseWaypoint> BaseWaypoint::copyWithAltitude(double altitude) const

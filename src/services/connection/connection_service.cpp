@@ -35,7 +35,7 @@ Failure failureOf(ConnectionType kind)
 
 void showError(const char *key, const QString &reasonKey = {})
 {
-    const QString failure = nimbrel::tr(QString::fromLatin1(key));
+    const QString failure = nimbrel::tr(key);
     UiUtil::showErrorSnackBar(reasonKey.isEmpty() ? failure
                                                   : nimbrel::fill(nimbrel::tr(QStringLiteral("connection.failure_reason")),
                                                                   {{QStringLiteral("failure"), failure},

@@ -15,7 +15,7 @@ namespace {
 QVariantMap option(const char *icon, const char *titleKey, const QString &value, bool selected, bool choice)
 {
     return {{QStringLiteral("icon"), QString::fromLatin1(icon)},
-            {QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(titleKey))},
+            {QStringLiteral("title"), nimbrel::tr(titleKey)},
             {QStringLiteral("value"), value},
             {QStringLiteral("selected"), selected},
             {QStringLiteral("choice"), choice}};
@@ -23,7 +23,7 @@ QVariantMap option(const char *icon, const char *titleKey, const QString &value,
 
 QVariantMap optionsContent(const char *titleKey, const QVariantList &options)
 {
-    return {{QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(titleKey))}, {QStringLiteral("options"), options}};
+    return {{QStringLiteral("title"), nimbrel::tr(titleKey)}, {QStringLiteral("options"), options}};
 }
 
 } // namespace
@@ -110,7 +110,7 @@ void FlightDialogs::showModeSelector(const QString &currentMode, const QString &
         QVariantList modes;
         for (int number : section.modes)
             modes << _buildModeButton({number, FlightMode::getMavlinkModeName(number)}, currentMode);
-        sections << QVariantMap{{QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(section.titleKey))},
+        sections << QVariantMap{{QStringLiteral("title"), nimbrel::tr(section.titleKey)},
                                 {QStringLiteral("modes"), modes}};
     }
     const QVariantMap content{{QStringLiteral("title"), nimbrel::tr(QStringLiteral("select_flight_mode"))},
@@ -132,7 +132,7 @@ void FlightDialogs::showArmDialog(const QString &protocol, bool armed, std::func
                                          2000);
         return;
     }
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     const QVariantMap content{
         {QStringLiteral("title"), nimbrel::tr(armed ? QStringLiteral("dialog.disarm_confirm") : QStringLiteral("dialog.arm_confirm"))},
         {QStringLiteral("message"), nimbrel::tr(armed ? QStringLiteral("dialog.disarm_message") : QStringLiteral("dialog.arm_message"))},

@@ -56,17 +56,12 @@ QVariantMap tile(const char *labelKey, const QString &value, const QString &unit
 {
     const bool known = value != nimbrel::NumberText::noValue();
     return {{QStringLiteral("key"), QString::fromLatin1(labelKey)},
-            {QStringLiteral("label"), nimbrel::tr(QString::fromLatin1(labelKey))},
+            {QStringLiteral("label"), nimbrel::tr(labelKey)},
             {QStringLiteral("value"), known ? value + unit : value},
             {QStringLiteral("icon"), QString::fromLatin1(icon)},
             {QStringLiteral("valueColor"),
-             known ? color.value_or(defaultText()) : AppTheme::instance()->current().textSecondary},
+             known ? color.value_or(defaultText()) : AppTheme::colors().textSecondary},
             {QStringLiteral("copyText"), known ? copyText : QString()}};
-}
-
-QString unitText(const char *key)
-{
-    return nimbrel::tr(QString::fromLatin1(key));
 }
 
 QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
@@ -74,7 +69,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
     const auto signal = [](double value) { return MoreDataController::thresholdColor(value, 80, 50, true); };
     const auto vibration = [](double value) { return MoreDataController::thresholdColor(value, 1, 2, false); };
     const QString degree = QStringLiteral("°");
-    const QString minutes = unitText("display.unit.minute");
+    const QString minutes = nimbrel::tr("display.unit.minute");
     if (section == QLatin1String("location")) {
         const QGeoCoordinate &p = d.position();
         return {tile("data.longitude", reading(p.longitude(), 6), degree, "language", {},
@@ -87,11 +82,11 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
     }
     if (section == QLatin1String("gps")) {
         return {tile("data.fix_type", d.gpsFixType(), {}, "gps_fixed"),
-                tile("data.satellites", QString::number(d.satelliteCount()), unitText("display.unit.count"),
+                tile("data.satellites", QString::number(d.satelliteCount()), nimbrel::tr("display.unit.count"),
                      "satellite_alt"),
                 tile("data.hdop", reading(d.hdop(), 1), QStringLiteral("m"), "swap_horiz"),
                 tile("data.vdop", reading(d.vdop(), 1), QStringLiteral("m"), "swap_vert"),
-                tile("data.ground_course", reading(d.courseOverGround(), 1), unitText("display.unit.degree"),
+                tile("data.ground_course", reading(d.courseOverGround(), 1), nimbrel::tr("display.unit.degree"),
                      "navigation")};
     }
     if (section == QLatin1String("flight")) {
@@ -100,7 +95,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
                 tile("data.lock_state", nimbrel::tr(armed ? QStringLiteral("unlocked") : QStringLiteral("locked")), {},
                      armed ? "lock_open" : "lock", armed ? AppTheme::colors().warning : AppTheme::colors().success),
                 tile("data.landing_state", d.landedState(), {}, "flight_land"),
-                tile("data.vertical_speed", reading(d.verticalSpeed(), 1), unitText("display.unit.meter_per_second"),
+                tile("data.vertical_speed", reading(d.verticalSpeed(), 1), nimbrel::tr("display.unit.meter_per_second"),
                      "vertical_align_center"),
                 tile("data.throttle", reading(d.throttle(), 0), QStringLiteral("%"), "speed")};
     }
@@ -132,7 +127,7 @@ QList<QVariantMap> tilesOf(const QString &section, const TelemetryData &d)
             // A sensor the record does not name counts as not healthy.
             const bool healthy = d.sensorHealth().value(QString::fromLatin1(name)).toBool();
             chips << QVariantMap{{QStringLiteral("key"), QString::fromLatin1(labelKey)},
-                                 {QStringLiteral("label"), nimbrel::tr(QString::fromLatin1(labelKey))},
+                                 {QStringLiteral("label"), nimbrel::tr(labelKey)},
                                  {QStringLiteral("healthy"), healthy},
                                  {QStringLiteral("status"), nimbrel::tr(healthy ? QStringLiteral("sensor.healthy")
                                                                        : QStringLiteral("sensor.unhealthy"))},
@@ -221,7 +216,7 @@ void MoreDataController::render()
     for (qsizetype i = 0; i < std::ssize(kSections); ++i) {
         const QString key = QString::fromLatin1(kSections[i].key);
         sections << QVariantMap{{QStringLiteral("key"), key},
-                                {QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(kSections[i].titleKey))},
+                                {QStringLiteral("title"), nimbrel::tr(kSections[i].titleKey)},
                                 {QStringLiteral("icon"), _getSectionIcon(key)},
                                 {QStringLiteral("sensors"), key == QLatin1String("sensors")},
                                 {QStringLiteral("tiles"), QVariant::fromValue(m_tiles.at(i))}};
@@ -238,7 +233,7 @@ QList<QVariantMap> MoreDataController::_shownTiles(const QString &section) const
     if (telemetryService()->linkStatus() == TelemetryService::LinkStatus::live)
         return tiles;
     const bool kept = telemetryService()->linkStatus() == TelemetryService::LinkStatus::lost;
-    const QColor muted = AppTheme::instance()->current().textSecondary;
+    const QColor muted = AppTheme::colors().textSecondary;
     const bool chips = section == QLatin1String("sensors");
     for (QVariantMap &tile : tiles) {
         tile.insert(QStringLiteral("valueColor"), muted);

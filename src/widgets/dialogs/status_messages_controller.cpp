@@ -31,7 +31,7 @@ QString StatusMessagesController::_getSeverityIcon(int severity)
 
 QColor StatusMessagesController::_getStatusTextColor(int severity)
 {
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     switch (severity) {
     case 0:
     case 1: return theme.critical;

@@ -38,7 +38,7 @@ void ParameterWrite::run(const QString &name, double value, QObject *tab, Ended 
 QString ParameterWrite::describe(const ParameterWriteResult &result)
 {
     const auto text = [&result](const char *key) {
-        return nimbrel::fill(nimbrel::tr(QString::fromLatin1(key)),
+        return nimbrel::fill(nimbrel::tr(key),
                              {{QStringLiteral("name"), result.name},
                               {QStringLiteral("held"), result.held ? valueText(*result.held) : QString()},
                               {QStringLiteral("sent"), valueText(result.sent)}});

@@ -35,7 +35,7 @@ QVariantMap item(const char *key, const QString &label, const QString &value, co
 
 QVariantMap item(const char *key, const QString &value, const char *icon, QColor color = {})
 {
-    return item(key, nimbrel::tr(QString::fromLatin1(key)), value, icon, color);
+    return item(key, nimbrel::tr(key), value, icon, color);
 }
 
 // A value not recorded (not a number) is neither good nor bad: grey, as its "--" on the
@@ -67,7 +67,7 @@ FlightPlaybackController::Tone FlightPlaybackController::linkTone(double percent
 
 QColor FlightPlaybackController::colorOf(Tone tone)
 {
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     switch (tone) {
     case Tone::primary:
         return theme.primary;
@@ -331,7 +331,7 @@ void FlightPlaybackController::_renderData()
     const QString m = QStringLiteral(" m"), kmh = QStringLiteral(" km/h"), degree = QStringLiteral("°");
     const QColor batteryColor = colorOf(batteryTone(batteryRemaining()));
     const QColor linkColor = colorOf(linkTone(linkQuality()));
-    const ThemeData &theme = AppTheme::instance()->current();
+    const ThemeData &theme = AppTheme::colors();
     const QList<QList<QVariantMap>> items{
         {
             item("flight.playback.flight_time", formatCurrentTime(), "schedule"),
@@ -383,7 +383,7 @@ void FlightPlaybackController::_renderData()
     QList<QVariantMap> sections;
     for (int i = 0; i < m_sectionItems.size(); ++i) {
         m_sectionItems.at(i)->setRows(items.at(i));
-        sections.append({{QStringLiteral("title"), nimbrel::tr(QString::fromLatin1(titles[i]))},
+        sections.append({{QStringLiteral("title"), nimbrel::tr(titles[i])},
                          {QStringLiteral("items"), QVariant::fromValue(m_sectionItems.at(i))}});
     }
     m_sections->setRows(sections);

@@ -11,7 +11,7 @@ namespace {
 
 QString amount(int value, const char *unitKey)
 {
-    return QString::number(value) + nimbrel::tr(QString::fromLatin1(unitKey));
+    return QString::number(value) + nimbrel::tr(unitKey);
 }
 
 } // namespace

@@ -119,5 +119,5 @@ void FlightRecordsController::_reportFailure(const char *description, const char
 {
     nimbrel::print(QString::fromUtf8(description) + error);
     UiUtil::showErrorSnackBar(
-        nimbrel::fill(nimbrel::tr(QString::fromLatin1(toastKey)), {{QStringLiteral("error"), error}}));
+        nimbrel::fill(nimbrel::tr(toastKey), {{QStringLiteral("error"), error}}));
 }

@@ -14,7 +14,7 @@ BaseWaypointEditController::BaseWaypointEditController(WaypointPtr waypoint, Tel
 QString BaseWaypointEditController::positionNote() const
 {
     const char *key = waypoint()->kind().positionNoteKey;
-    return key ? nimbrel::tr(QString::fromLatin1(key)) : QString();
+    return key ? nimbrel::tr(key) : QString();
 }
 
 TelemetryData *BaseWaypointEditController::telemetry() const

@@ -46,7 +46,7 @@ QVariantList MissionPlanningController::_buildWaypointTypes()
     QVariantList types;
     for (const WaypointKindRow &kind : WaypointKinds::all())
         types << QVariantMap{{QStringLiteral("type"), kind.command},
-                             {QStringLiteral("name"), nimbrel::tr(QString::fromLatin1(kind.nameKey))},
+                             {QStringLiteral("name"), nimbrel::tr(kind.nameKey)},
                              {QStringLiteral("icon"), QString::fromLatin1(kind.icon)}};
     return types;
 }

@@ -232,7 +232,7 @@ void ParametersController::updateParameter(const QString &name, double value)
 void ParametersController::_writeParameter(const QString &name, double value, std::function<void()> undo)
 {
     const auto refuse = [&undo](const char *key) {
-        UiUtil::showErrorSnackBar(nimbrel::tr(QString::fromLatin1(key)));
+        UiUtil::showErrorSnackBar(nimbrel::tr(key));
         if (undo)
             undo();
     };
