@@ -10,6 +10,7 @@
 #include "tile_provider.h"
 #include "track_model.h"
 
+#include <QSignalSpy>
 #include <QTest>
 #include <cmath>
 
@@ -198,6 +199,70 @@ private slots:
         const QImage arrived = f.scene.grab();
         QVERIFY_PIXEL(arrived, 100, 100, f.tile(4, 7, 7));
         QVERIFY_PIXEL(arrived, 400, 400, f.tile(4, 8, 8));
+    }
+
+    // Tiles drawn at another size are filtered once the view rests: a frame for that, and
+    // none for a view whose tiles all stand at their own size, since a frame redraws the
+    // whole window to show nothing new.
+    void aRestingViewRedrawsOnlyForScaledTiles_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<bool>("redrawn");
+        QTest::newRow("tiles at their own size") << 3.0 << false;
+        QTest::newRow("tiles scaled") << 3.5 << true;
+    }
+
+    void aRestingViewRedrawsOnlyForScaledTiles()
+    {
+        QFETCH(double, zoom);
+        QFETCH(bool, redrawn);
+        RenderFixture f;
+        f.showTiles();
+        QVERIFY(f.scene.waitForTiles());
+        f.controller.moveTo(QGeoCoordinate(1, 1), zoom);
+        f.scene.grab();
+        QTRY_COMPARE(f.scene.find<MapTileLayer>(QStringLiteral("tiles"))->loadingTiles(), 0);
+        // Everything the move changed is drawn before the view rests.
+        QSignalSpy drawn(&f.scene.view(), &QQuickWindow::frameSwapped);
+        f.scene.view().update();
+        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
+        f.scene.view().update();
+        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
+
+        QSignalSpy frames(&f.scene.view(), &QQuickWindow::frameSwapped);
+        f.scene.clock().advance(MapTileLayer::restMs);
+        if (redrawn)
+            QVERIFY(frames.wait(nimbrel::test::kStateWaitMs));
+        else
+            QVERIFY(!frames.wait(200) && frames.isEmpty());
+    }
+
+    // The ring of tiles around the view is fetched ahead, and its tiles arrive without a
+    // frame: nothing they bring shows.
+    void tilesBeyondTheViewArriveWithoutAFrame()
+    {
+        RenderFixture f;
+        f.showTiles();
+        auto *tiles = f.scene.find<MapTileLayer>(QStringLiteral("tiles"));
+        QVERIFY(f.scene.waitForTiles());
+        QTRY_COMPARE(tiles->loadingTiles(), 0);
+        f.server.setHolding(true);
+        // One tile east: the column now in view came with the ring, a new column is asked for.
+        f.controller.moveTo(f.at(512, 256), 3);
+        f.scene.grab();
+        f.scene.clock().advance(MapTileLayer::restMs);
+        QSignalSpy drawn(&f.scene.view(), &QQuickWindow::frameSwapped);
+        f.scene.view().update();
+        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
+        QCOMPARE(tiles->loadingTiles(), 4u);
+
+        QSignalSpy frames(&f.scene.view(), &QQuickWindow::frameSwapped);
+        const std::size_t cached = tiles->cachedTiles();
+        f.server.setHolding(false);
+        QTRY_COMPARE(tiles->loadingTiles(), 0u);
+        QCOMPARE(tiles->cachedTiles(), cached + 4);
+        frames.wait(200);
+        QCOMPARE(frames.count(), 0);
     }
 
     void childrenStandInWhenZoomingOut()

@@ -67,7 +67,9 @@ void MapTileLayer::cameraChanged()
         m_moving = false;
         // A new view is worth asking a failing server again now.
         forgetWait();
-        polish();
+        // Not a polish, which draws a frame: a rest changes what is drawn only where tiles
+        // are scaled.
+        refresh();
     });
 }
 
@@ -94,11 +96,7 @@ void MapTileLayer::request(quint64 key, int z, int x, int y)
     m_loading.insert(key, reply);
     connect(reply, &TileReply::finished, this, [this, key, reply] { onTileFinished(key, reply); });
     // A weak network must not keep a stored tile off the screen.
-    connect(reply, &TileReply::staleFound, this, [this, key, reply] {
-        m_images.insert(key, reply->staleImage());
-        m_imagesChanged = true;
-        polish();
-    });
+    connect(reply, &TileReply::staleFound, this, [this, key, reply] { takeImage(key, reply->staleImage()); });
 }
 
 void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
@@ -115,9 +113,17 @@ void MapTileLayer::onTileFinished(quint64 key, TileReply *reply)
     m_serverFailing = false;
     m_waitMs = 0;
     m_failed.remove(key);
-    m_images.insert(key, reply->image());
-    m_imagesChanged = true;
-    polish();
+    takeImage(key, reply->image());
+}
+
+// Laid out at once rather than at a polish, since every polish draws a frame: a tile of the
+// ring around the view is only kept.
+void MapTileLayer::takeImage(quint64 key, const QImage &image)
+{
+    m_images.insert(key, image);
+    m_imagesChanged = m_imagesChanged || std::any_of(m_draws.begin(), m_draws.end(),
+                                                     [key](const TileNode::Draw &draw) { return draw.key == key; });
+    refresh();
 }
 
 // A server that is down or a link that drops must not leave holes in the view for good,
@@ -167,8 +173,13 @@ void MapTileLayer::scheduleRetry()
     map()->clock()->callAfter(int(m_retryAt - now), this, [this] { refreshRequests(); });
 }
 
-// A frame only when the tiles drawn or their images change, so that a still map draws none.
 void MapTileLayer::updatePolish()
+{
+    refresh();
+}
+
+// A frame only when the tiles drawn or their images change, so that a still map draws none.
+void MapTileLayer::refresh()
 {
     const std::vector<TileNode::Draw> drawn = std::exchange(m_draws, {});
     if (const std::optional<TileView> view = currentView()) {

@@ -77,12 +77,14 @@ private:
     void requestTiles(const TileView &view);
     void forgetWait();
     void refreshRequests();
+    void refresh();
     void layOut(const TileView &view);
     void request(quint64 key, int z, int x, int y);
     void noteFailure(quint64 key);
     bool waitingForServer() const;
     void scheduleRetry();
     void onTileFinished(quint64 key, TileReply *reply);
+    void takeImage(quint64 key, const QImage &image);
     void abortAll();
     void setPendingTiles(int count);
 
@@ -98,7 +100,7 @@ private:
     qint64 m_retryAt = 0;         // when the server may be asked again
     qint64 m_retryTimerAt = 0;
     std::vector<TileNode::Draw> m_draws;
-    bool m_imagesChanged = true; // an image came or went since the last frame
+    bool m_imagesChanged = true; // an image drawn came or went since the last frame
     int m_pendingTiles = 0;
     bool m_moving = false;
     int m_moveToken = 0;
