@@ -164,8 +164,7 @@ private slots:
             QCOMPARE(marker->size(), drawn ? QSizeF(40, 50) : QSizeF(0, 0));
             QCOMPARE(marker->isVisible(), drawn);
             QCOMPARE(qobject_cast<MapMarker *>(marker)->interactive(), drawn);
-            QCOMPARE(textOf(PlanningPage::named(marker, QStringLiteral("markerNumber")).value(0)),
-                     QString::number(index + 1));
+            QCOMPARE(textOf(marker), QString::number(index + 1));
         }
 
         for (QQuickItem *icon : PlanningPage::named(page.window()->contentItem(), QString())) {
@@ -178,7 +177,7 @@ private slots:
 
     // A plan of thousands of items has markers only for the items in or near the view: the
     // turn that takes the plan makes a few of them, the next turns the rest; a pan brings in the items it reaches
-    // and lets go of those it leaves. Each marker stands on its own item with its number.
+    // and lets go of those it leaves. Each marker shows its own item's number.
     void aLargePlanHasMarkersOnlyInView()
     {
         PlanningPage page;
@@ -214,8 +213,7 @@ private slots:
             for (QQuickItem *marker : markers()) {
                 const int index = marker->objectName().section(QLatin1Char('_'), 1).toInt();
                 QCOMPARE(qobject_cast<MapMarker *>(marker)->coordinate(), plan.at(index).position());
-                QCOMPARE(textOf(PlanningPage::named(marker, QStringLiteral("markerNumber")).value(0)),
-                         QString::number(index + 1));
+                QCOMPARE(textOf(marker), QString::number(index + 1));
             }
         };
 

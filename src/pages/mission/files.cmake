@@ -9,6 +9,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     pages/mission/controllers/mission_plan_summary.h pages/mission/controllers/mission_plan_summary.cpp
     pages/mission/controllers/waypoint_command_filter.h pages/mission/controllers/waypoint_command_filter.cpp
     pages/mission/controllers/waypoint_pin.h pages/mission/controllers/waypoint_pin.cpp
+    pages/mission/controllers/waypoint_marker.h pages/mission/controllers/waypoint_marker.cpp
     pages/mission/controllers/base_waypoint_list_item.h
     pages/mission/controllers/base_waypoint_list_item.cpp
     pages/mission/controllers/waypoint_list_items.h
@@ -35,7 +36,6 @@ list(APPEND NIMBREL_VIEWS
     pages/mission/views/MissionMapButton.qml
     pages/mission/views/MissionPlanningView.qml
     pages/mission/views/MissionSidePanel.qml
-    pages/mission/views/WaypointMarker.qml
     pages/mission/views/WaypointEditView.qml
     pages/mission/views/WaypointTypeDialog.qml
     pages/mission/views/waypoint_settings/OptionSelector.qml

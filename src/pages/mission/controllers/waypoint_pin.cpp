@@ -172,7 +172,7 @@ QString WaypointPin::Look::key(double devicePixelRatio) const
         .arg(font.key(), text);
 }
 
-WaypointPin::WaypointPin(QQuickItem *parent) : QQuickItem(parent)
+WaypointPin::WaypointPin(QQuickItem *parent) : MapMarker(parent)
 {
     setFlag(ItemHasContents);
 }
@@ -208,7 +208,7 @@ void WaypointPin::setFont(const QFont &font)
 
 void WaypointPin::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
 {
-    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    MapMarker::geometryChange(newGeometry, oldGeometry);
     if (newGeometry.size() != oldGeometry.size())
         update();
 }

@@ -1,20 +1,21 @@
 #pragma once
 
+#include "map_marker.h"
+
 #include <QColor>
 #include <QFont>
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-// The picture of a plan item's marker: a round badge over a pin, in one colour, with the
-// item's number in the badge. Pin and number are one image, and the images of all markers
-// share the window's texture atlas: hundreds of overlapping markers are then one texture
-// and one material, which the GL renderer draws in a single batch instead of alternating
-// an image and a glyph run per marker. Each image is made once and dropped when no marker
-// shows it.
-class WaypointPin : public QQuickItem
+// A map marker drawn as a round badge over a pin, in one colour, with a number in the
+// badge. Marker and picture are one item, and pin and number one image: a plan of hundreds
+// makes them quickly. The images of all markers share the window's texture atlas, so
+// hundreds of overlapping markers are one texture and one material, which the GL renderer
+// draws in a single batch instead of alternating an image and a glyph run per marker. Each
+// image is made once and dropped when no marker shows it.
+class WaypointPin : public MapMarker
 {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY lookChanged)
     Q_PROPERTY(QString text READ text WRITE setText NOTIFY lookChanged)
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY lookChanged)
@@ -60,5 +61,5 @@ protected:
 private:
     template <typename T> void change(T &field, const T &value);
 
-    Look m_look; // set by the view from the theme; the size is the item's
+    Look m_look; // the size is the item's
 };

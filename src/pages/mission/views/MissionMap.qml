@@ -132,8 +132,6 @@ Item {
                     sourceModel: area.controller.waypoints
                 }
                 delegate: WaypointMarker {
-                    required property int sourceIndex
-                    index: sourceIndex
                     controller: area.controller
                 }
             }
