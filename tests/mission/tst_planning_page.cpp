@@ -1,3 +1,4 @@
+#include "app_theme.h"
 #include "map_circle.h"
 #include "map_marker.h"
 #include "map_polyline.h"
@@ -127,6 +128,22 @@ private slots:
         QCOMPARE(textOf(page.item(QStringLiteral("missionDistanceText"))), QStringLiteral("总距: 2.00公里"));
         QCOMPARE(textOf(page.item(QStringLiteral("rowKindName"))), QStringLiteral("盘旋"));
         QVERIFY(page.env.visibleTexts().contains(QStringLiteral("盘旋半径: 80.0米")));
+    }
+
+    // The markers take the theme's colours, and follow a change of theme at once.
+    void markersFollowTheTheme()
+    {
+        PlanningPage page;
+        page.controller->replaceWaypoints({item(16, kCentre)});
+        auto *marker =
+            qobject_cast<WaypointPin *>(PlanningPage::named(page.map(), QStringLiteral("waypointMarker_0")).value(0));
+        QVERIFY(marker);
+        for (const bool dark : {true, false}) {
+            AppTheme::instance()->setDark(dark);
+            const ThemeData &theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+            QCOMPARE(marker->color(), theme.primary);
+            QCOMPARE(marker->textColor(), theme.onPrimary);
+        }
     }
 
     // The map draws the plan: the route through every placed item but a return to launch,
