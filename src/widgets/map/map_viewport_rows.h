@@ -30,7 +30,7 @@ class MapViewportRows : public QAbstractListModel
 
 public:
     static constexpr double defaultMargin = 128; // px beyond each edge of the view
-    static constexpr int defaultTurnBudgetMs = 20; // drawing them takes about twice as long again
+    static constexpr int defaultTurnBudgetMs = 20; // their first frame, which draws them, costs more again
     static constexpr int runSize = 16;             // rows taken in between two looks at the clock
     static constexpr int batchIntervalMs = 16;     // one frame at 60 a second
 
