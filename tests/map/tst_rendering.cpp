@@ -105,7 +105,19 @@ struct RenderFixture
         TileLayerOptions options;
         options.urlTemplate = server.origin() + QStringLiteral("/{z}/{x}/{y}.png");
         options.provider = std::make_shared<TileProvider>();
-        scene.find<MapTileLayer>(QStringLiteral("tiles"))->setOptions(options);
+        tiles()->setOptions(options);
+    }
+    MapTileLayer *tiles() const { return scene.find<MapTileLayer>(QStringLiteral("tiles")); }
+    // Draws what is pending: the second frame asked for comes after any already on its way.
+    bool drawPending()
+    {
+        QSignalSpy drawn(&scene.view(), &QQuickWindow::frameSwapped);
+        for (int frame = 0; frame < 2; ++frame) {
+            scene.view().update();
+            if (!drawn.wait(nimbrel::test::kStateWaitMs))
+                return false;
+        }
+        return true;
     }
     QRgb tile(int z, int x, int y) const { return LoopbackTileServer::tileColor(z, x, y).rgb(); }
     QGeoCoordinate at(double x, double y) { return scene.map()->camera()->screenToGeo(QPointF(x, y)); }
@@ -221,13 +233,9 @@ private slots:
         QVERIFY(f.scene.waitForTiles());
         f.controller.moveTo(QGeoCoordinate(1, 1), zoom);
         f.scene.grab();
-        QTRY_COMPARE(f.scene.find<MapTileLayer>(QStringLiteral("tiles"))->loadingTiles(), 0);
+        QTRY_COMPARE(f.tiles()->loadingTiles(), 0);
         // Everything the move changed is drawn before the view rests.
-        QSignalSpy drawn(&f.scene.view(), &QQuickWindow::frameSwapped);
-        f.scene.view().update();
-        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
-        f.scene.view().update();
-        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
+        QVERIFY(f.drawPending());
 
         QSignalSpy frames(&f.scene.view(), &QQuickWindow::frameSwapped);
         f.scene.clock().advance(MapTileLayer::restMs);
@@ -243,7 +251,7 @@ private slots:
     {
         RenderFixture f;
         f.showTiles();
-        auto *tiles = f.scene.find<MapTileLayer>(QStringLiteral("tiles"));
+        MapTileLayer *tiles = f.tiles();
         QVERIFY(f.scene.waitForTiles());
         QTRY_COMPARE(tiles->loadingTiles(), 0);
         f.server.setHolding(true);
@@ -251,9 +259,7 @@ private slots:
         f.controller.moveTo(f.at(512, 256), 3);
         f.scene.grab();
         f.scene.clock().advance(MapTileLayer::restMs);
-        QSignalSpy drawn(&f.scene.view(), &QQuickWindow::frameSwapped);
-        f.scene.view().update();
-        QVERIFY(drawn.wait(nimbrel::test::kStateWaitMs));
+        QVERIFY(f.drawPending());
         QCOMPARE(tiles->loadingTiles(), 4u);
 
         QSignalSpy frames(&f.scene.view(), &QQuickWindow::frameSwapped);
