@@ -9,6 +9,7 @@
 #include "test_suite.h"
 #include "waypoint_pin.h"
 
+#include <QPainter>
 #include <QSet>
 #include <QtMath>
 #include <QtQuickTest/quicktest.h>
@@ -297,6 +298,34 @@ private slots:
             QCOMPARE(changedOutside, 0);
             QVERIFY2(light > 4 * number.size(), qPrintable(number + QStringLiteral(": ") + QString::number(light)));
         }
+    }
+
+    // On the map a marker draws its whole picture where it stands, every painted pixel of it
+    // and nothing around it.
+    void aMarkerDrawsItsWholePicture()
+    {
+        PlanningPage page;
+        page.controller->replaceWaypoints({item(16, kCentre)});
+        auto *marker =
+            qobject_cast<WaypointPin *>(PlanningPage::named(page.map(), QStringLiteral("waypointMarker_0")).value(0));
+        QVERIFY(marker && marker->isVisible());
+        const QImage shown = page.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        marker->setOpacity(0);
+        QImage expected = page.window()->grabWindow().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const double ratio = page.window()->effectiveDevicePixelRatio();
+        const QImage picture = WaypointPin::picture(
+            {marker->size().toSize(), marker->color(), marker->text(), marker->textColor(), marker->font()}, ratio);
+        const QPoint at = (marker->mapToScene(QPointF(0, 0)) * ratio).toPoint();
+        QPainter(&expected).drawImage(at, picture);
+        const QRect around = QRect(at, picture.size()).adjusted(-4, -4, 4, 4);
+        int differing = 0;
+        for (int y = around.top(); y <= around.bottom(); ++y)
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
+                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                                       std::abs(qBlue(a) - qBlue(b))}) > 2;
+            }
+        QCOMPARE(differing, 0);
     }
 
     // A landing's corridor runs 300 m from the item away from the aircraft's heading, 40 m

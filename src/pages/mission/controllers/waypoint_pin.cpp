@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSGSimpleTextureNode>
 #include <QSGTexture>
+#include <algorithm>
 
 namespace {
 
@@ -43,12 +44,50 @@ QImage numbered(QImage image, const Look &look)
     return image;
 }
 
+// The smallest rectangle holding every painted pixel: a picture is mostly clear around
+// its badge and pin, and a software rasteriser pays for each pixel it blends, clear or not.
+QRect paintedRect(const QImage &image)
+{
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(line[x]) == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// A picture's painted part and where it stands in the marker, in logical pixels.
+struct PinTexture
+{
+    QSGTexture *texture = nullptr;
+    QRectF rect;
+};
+
+PinTexture makeTexture(QQuickWindow *window, const QImage &picture)
+{
+    // An empty picture still gets a texture: a node draws nothing without one.
+    QRect painted = paintedRect(picture);
+    if (painted.isEmpty())
+        painted = QRect(0, 0, 1, 1);
+    const double ratio = picture.devicePixelRatio();
+    // Small images go to the atlas only when asked: that is what lets them batch.
+    return {window->createTextureFromImage(picture.copy(painted), QQuickWindow::TextureCanUseAtlas),
+            QRectF(QPointF(painted.topLeft()) / ratio, QSizeF(painted.size()) / ratio)};
+}
+
 // The textures of each window's scene graph by look, each with the count of the nodes
 // showing it; made and dropped on the render thread, all dropped with the scene graph.
 class PinTextures
 {
 public:
-    static QSGTexture *acquire(QQuickWindow *window, const Look &look, const QString &key)
+    static PinTexture acquire(QQuickWindow *window, const Look &look, const QString &key)
     {
         PinTextures &shared = instance();
         const QMutexLocker lock(&shared.m_mutex);
@@ -60,14 +99,10 @@ public:
             QObject::connect(window, &QObject::destroyed, [window] { instance().drop(window); });
         }
         Entry &entry = (*found)[key];
-        if (!entry.texture) {
-            // Small images go to the atlas only when asked: that is what lets them batch.
-            entry.texture = window->createTextureFromImage(
-                numbered(shared.blank(look, window->effectiveDevicePixelRatio()), look),
-                QQuickWindow::TextureCanUseAtlas);
-        }
+        if (!entry.shown.texture)
+            entry.shown = makeTexture(window, numbered(shared.blank(look, window->effectiveDevicePixelRatio()), look));
         ++entry.users;
-        return entry.texture;
+        return entry.shown;
     }
 
     static void release(QQuickWindow *window, const QString &key, QSGTexture *texture)
@@ -79,16 +114,16 @@ public:
             return;
         const auto entry = found->find(key);
         // A texture of a scene graph since dropped is not counted here.
-        if (entry == found->end() || entry->texture != texture || --entry->users > 0)
+        if (entry == found->end() || entry->shown.texture != texture || --entry->users > 0)
             return;
-        delete entry->texture;
+        delete entry->shown.texture;
         found->erase(entry);
     }
 
 private:
     struct Entry
     {
-        QSGTexture *texture = nullptr;
+        PinTexture shown;
         int users = 0;
     };
 
@@ -113,7 +148,7 @@ private:
         const QMutexLocker lock(&m_mutex);
         const auto textures = m_windows.take(window);
         for (const Entry &entry : textures)
-            delete entry.texture;
+            delete entry.shown.texture;
     }
 
     QMutex m_mutex;
@@ -142,15 +177,15 @@ public:
     void show(const Look &look)
     {
         const QString key = look.key(m_window->effectiveDevicePixelRatio());
-        if (key != m_key) {
-            QSGTexture *texture = PinTextures::acquire(m_window, look, key);
-            if (m_texture)
-                PinTextures::release(m_window, m_key, m_texture);
-            m_texture = texture;
-            m_key = key;
-            setTexture(texture);
-        }
-        setRect(QRectF(QPointF(0, 0), look.size));
+        if (key == m_key)
+            return;
+        const PinTexture shown = PinTextures::acquire(m_window, look, key);
+        if (m_texture)
+            PinTextures::release(m_window, m_key, m_texture);
+        m_texture = shown.texture;
+        m_key = key;
+        setTexture(shown.texture);
+        setRect(shown.rect);
     }
 
 private:
