@@ -399,6 +399,40 @@ private slots:
         QVERIFY_PIXEL(zoomed, 10, int(std::round(start.y())) + 4, background);
     }
 
+    // A move draws one frame, and the ring of tiles around the view, painted in the turns
+    // after it (a tile a turn here), none: nothing of it shows until the view reaches it.
+    void aMoveDrawsOneFrame_data()
+    {
+        QTest::addColumn<int>("budget");
+        QTest::newRow("the ring painted with the view") << MapRasterLayer::defaultPaintBudget;
+        QTest::newRow("the ring painted a tile a turn") << 1;
+    }
+
+    void aMoveDrawsOneFrame()
+    {
+        QFETCH(int, budget);
+        RenderFixture f;
+        auto *line = f.scene.find<MapPolyline>(QStringLiteral("line"));
+        // A box over the view, the ring around it and the columns east of it: every tile of
+        // them has content.
+        line->setCoordinates({f.at(-300, -300), f.at(1400, 812)});
+        f.scene.grab();
+        QVERIFY(f.drawPending());
+
+        MapRasterLayer::setPaintBudget(budget);
+        QSignalSpy frames(&f.scene.view(), &QQuickWindow::frameSwapped);
+        f.controller.moveTo(f.at(512, 256), 3); // one tile east: a new column of the ring
+        QVERIFY(frames.wait(nimbrel::test::kStateWaitMs));
+        QTest::qWait(300);
+        QCOMPARE(frames.count(), 1);
+
+        // The ring was painted meanwhile: the column that comes into view is there at once.
+        MapRasterLayer::setPaintBudget(1);
+        f.controller.moveTo(f.at(512, 256), 3);
+        f.scene.grab();
+        QVERIFY(line->isComplete());
+    }
+
     void theLastLevelStandsInWhileTheNextIsPainted()
     {
         RenderFixture f;

@@ -40,6 +40,14 @@ void MapRasterLayer::invalidate()
 {
     m_current = Level{};
     m_previous = Level{};
+    relayOut();
+}
+
+// Dirtied now rather than at the polish: the window draws one more frame for an item
+// dirtied while it polishes.
+void MapRasterLayer::relayOut()
+{
+    update();
     polish();
 }
 
@@ -74,7 +82,7 @@ void MapRasterLayer::extend(const QRectF &grownBounds,
 
 void MapRasterLayer::cameraChanged()
 {
-    polish();
+    relayOut();
 }
 
 MapRasterLayer::Frame MapRasterLayer::frameFor(const Level &level, int x, int y) const
@@ -148,20 +156,38 @@ void MapRasterLayer::requestMorePainting()
     if (m_morePaintingQueued)
         return;
     m_morePaintingQueued = true;
-    // After this frame has been drawn: what is painted shows at once.
+    // In a later turn, and not at a polish, which draws a frame even when the tiles
+    // painted lie beyond the view.
     QMetaObject::invokeMethod(
         this,
         [this] {
             m_morePaintingQueued = false;
-            polish();
+            layOut();
         },
         Qt::QueuedConnection);
 }
 
 void MapRasterLayer::updatePolish()
 {
-    update();
-    m_draws.clear();
+    layOut();
+}
+
+// A frame only when the tiles drawn or their images change, so that the ring painted
+// around the view, which nothing shows, draws none.
+void MapRasterLayer::layOut()
+{
+    const std::vector<TileNode::Draw> drawn = std::exchange(m_draws, {});
+    std::vector<quint64> painted;
+    paintAndPlace(painted);
+    const bool repainted = std::any_of(m_draws.begin(), m_draws.end(), [&painted](const TileNode::Draw &draw) {
+        return std::find(painted.begin(), painted.end(), draw.key) != painted.end();
+    });
+    if (repainted || m_draws != drawn)
+        update();
+}
+
+void MapRasterLayer::paintAndPlace(std::vector<quint64> &painted)
+{
     const std::optional<MapCamera> camera = map() ? map()->camera() : std::nullopt;
     const QRectF bounds = contentBounds();
     if (!camera || bounds.isNull()) {
@@ -216,8 +242,10 @@ void MapRasterLayer::updatePolish()
         const quint64 key = indexKey(at.x, at.y);
         auto found = m_current.tiles.find(key);
         Tile tile = found != m_current.tiles.end() ? std::move(found->second) : Tile{};
-        if (!tile.painted && spent < s_paintBudget)
+        if (!tile.painted && spent < s_paintBudget) {
             paintTile(m_current, at.x, at.y, tile, spent);
+            painted.push_back(key);
+        }
         if (!tile.painted)
             (at.visible ? complete : ringDone) = false;
         kept.emplace(key, std::move(tile));

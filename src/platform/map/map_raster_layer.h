@@ -96,6 +96,11 @@ private:
     // Runs `paint` with a painter over the tile's image, made for it when it has none.
     int paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const;
     void requestMorePainting();
+    void relayOut();
+    void layOut();
+    // Paints the tiles due within the budget, adding their keys to `painted`, and places
+    // the tiles to draw.
+    void paintAndPlace(std::vector<quint64> &painted);
 
     Level m_current;
     Level m_previous; // the last complete level, shown until the current one is complete

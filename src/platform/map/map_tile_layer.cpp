@@ -56,6 +56,9 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
 
 void MapTileLayer::cameraChanged()
 {
+    // Dirtied now rather than at the polish: the window draws one more frame for an item
+    // dirtied while it polishes.
+    update();
     polish();
     if (!map())
         return;
