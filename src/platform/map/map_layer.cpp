@@ -44,6 +44,12 @@ void MapLayer::findMap()
     cameraChanged();
 }
 
+void MapLayer::relayOut()
+{
+    update();
+    polish();
+}
+
 void MapLayer::fitToParent()
 {
     if (QQuickItem *parent = parentItem()) {

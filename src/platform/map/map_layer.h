@@ -24,6 +24,9 @@ protected:
     void itemChange(ItemChange change, const ItemChangeData &value) override;
     // The camera or the viewport of the map changed (also when a map is first found).
     virtual void cameraChanged() {}
+    // Asks for a polish, the layer dirtied at once rather than in it: the window draws one
+    // more frame for an item dirtied while it polishes.
+    void relayOut();
     virtual void mapChanged() {}
 
 private:

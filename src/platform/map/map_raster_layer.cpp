@@ -43,14 +43,6 @@ void MapRasterLayer::invalidate()
     relayOut();
 }
 
-// Dirtied now rather than at the polish: the window draws one more frame for an item
-// dirtied while it polishes.
-void MapRasterLayer::relayOut()
-{
-    update();
-    polish();
-}
-
 void MapRasterLayer::extend(const QRectF &grownBounds,
                             const std::function<int(const TilePainter &, const Frame &)> &paintGrowth)
 {

@@ -96,7 +96,6 @@ private:
     // Runs `paint` with a painter over the tile's image, made for it when it has none.
     int paintOnto(Tile &tile, const std::function<int(const TilePainter &)> &paint) const;
     void requestMorePainting();
-    void relayOut();
     void layOut();
     // Paints the tiles due within the budget, adding their keys to `painted`, and places
     // the tiles to draw.

@@ -50,16 +50,13 @@ void MapTileLayer::setOptions(const TileLayerOptions &options)
     m_options = options;
     m_provider = options.provider ? options.provider : std::make_shared<TileProvider>();
     m_headers = options.requestHeaders();
-    polish();
+    relayOut();
     emit optionsChanged();
 }
 
 void MapTileLayer::cameraChanged()
 {
-    // Dirtied now rather than at the polish: the window draws one more frame for an item
-    // dirtied while it polishes.
-    update();
-    polish();
+    relayOut();
     if (!map())
         return;
     m_moving = true;
