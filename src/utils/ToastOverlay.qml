@@ -165,7 +165,7 @@ Popup {
                     }
                 }
 
-                Timer {
+                EventLoopTimer {
                     interval: toast.durationMs
                     running: true
                     onTriggered: overlay.removeToast(toast.toastId)

@@ -63,7 +63,7 @@ Popup {
         }
     }
 
-    Timer {
+    EventLoopTimer {
         id: timer
         interval: notice.durationMs
         onTriggered: notice.close()

@@ -3,6 +3,7 @@ list(APPEND NIMBREL_CORE_SOURCES
     widgets/attitude_ball_layer.h widgets/attitude_ball_layer.cpp
     widgets/attitude_ball_painter.h widgets/attitude_ball_painter.cpp
     widgets/command_feedback.h widgets/command_feedback.cpp
+    widgets/event_loop_timer.h widgets/event_loop_timer.cpp
     widgets/openipc_floating_controller.h widgets/openipc_floating_controller.cpp
     widgets/pointer_leave_watch.h widgets/pointer_leave_watch.cpp
     widgets/status_bar_controller.h widgets/status_bar_controller.cpp

@@ -4,9 +4,12 @@
 #include "test_environment.h"
 #include "ui_util.h"
 
+#include <QAnimationDriver>
+#include <QElapsedTimer>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -18,6 +21,37 @@ void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> &f
     for (QQuickItem *child : item->childItems())
         collect(child, objectName, found);
 }
+
+// Counts the starts of the animation clock, and runs it as Qt's own does.
+class WatchedAnimationClock : public QAnimationDriver
+{
+public:
+    WatchedAnimationClock()
+    {
+        m_tick.setInterval(16);
+        connect(&m_tick, &QTimer::timeout, this, [this] { advance(); });
+        install();
+    }
+    ~WatchedAnimationClock() override { uninstall(); }
+
+    int starts = 0;
+
+protected:
+    void start() override
+    {
+        ++starts;
+        QAnimationDriver::start();
+        m_tick.start();
+    }
+    void stop() override
+    {
+        m_tick.stop();
+        QAnimationDriver::stop();
+    }
+
+private:
+    QTimer m_tick;
+};
 
 } // namespace
 
@@ -178,6 +212,23 @@ private slots:
         UiUtil::showErrorSnackBar(QStringLiteral("c"));
         UiUtil::clearSnackBars();
         QTRY_VERIFY(w.all(QStringLiteral("toast")).isEmpty());
+    }
+
+    // A toast waits out its time on the event loop: the animation clock stays still, since
+    // under the threaded renderer its running draws frames that show nothing new.
+    void aToastWaitsWithoutTheAnimationClock()
+    {
+        Window w;
+        WatchedAnimationClock clock;
+        constexpr int durationMs = 300;
+        QElapsedTimer shown;
+        shown.start();
+        emit UiUtil::instance()->toastRequested(UiUtil::ToastKind::info, QStringLiteral("t"), QStringLiteral("brief"),
+                                                 durationMs, QColor(Qt::blue), 8);
+        QTRY_VERIFY(!w.all(QStringLiteral("toast")).isEmpty());
+        QTRY_VERIFY(w.all(QStringLiteral("toast")).isEmpty());
+        QVERIFY(shown.elapsed() >= durationMs);
+        QCOMPARE(clock.starts, 0);
     }
 
     void confirmDialogAnswers_data()
