@@ -39,6 +39,10 @@ Item {
             // The work's end shows its result at once: a fading dialog over a still page
             // would redraw the whole window a dozen times to show nothing new.
             exit: null
+            // Nor does its barrier fade: a fade started as the dialog goes draws one more frame.
+            Overlay.modal: Rectangle {
+                color: AppTheme.current.scrim
+            }
             width: Math.min(320, (parent ? parent.width : 320) - 48)
             onAboutToShow: host.shown++
             onClosed: {

@@ -341,6 +341,25 @@ private slots:
         QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
     }
 
+    // The work's end takes its dialog and barrier away at once: nothing fades, so no
+    // animation runs over the page the dialog leaves.
+    void theProgressDialogGoesWithoutAnimating()
+    {
+        Window w;
+        const int dialog = UiUtil::showProgressDialog(QStringLiteral("Downloading waypoint mission..."));
+        UiUtil::setProgressDialogProgress(dialog, 0.5, QStringLiteral("item 3 of 6"));
+        auto *shown = w.window()->findChild<QObject *>(QStringLiteral("progressDialog"));
+        QVERIFY(shown);
+        QTRY_VERIFY(shown->property("opened").toBool());
+        QTest::qWait(400); // the spinner's and the entry's animations are over
+
+        WatchedAnimationClock clock;
+        UiUtil::closeProgressDialog(dialog);
+        QTRY_VERIFY(w.all(QStringLiteral("progressMessage")).isEmpty());
+        QTest::qWait(100);
+        QCOMPARE(clock.starts, 0);
+    }
+
     // Work that tells how far it is turns the dialog's spinner into a bar with the count
     // under the message; a dialog that is told nothing keeps its spinner, and only the
     // dialog told changes. No spinner runs beside a bar.
