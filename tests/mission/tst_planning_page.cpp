@@ -249,6 +249,28 @@ private slots:
         expectInReach();
     }
 
+    // Once the window has taken in the frame that shows a new plan, the rest of its markers
+    // are made while that frame draws, not a turn's interval later, so that they come in the
+    // very next frame: each frame redraws the whole window.
+    void aPlansMarkersFollowItsFirstFrameAtOnce()
+    {
+        PlanningPage page;
+        QList<Waypoint> plan;
+        for (int i = 0; i < 4 * MapViewportRows::runSize; ++i)
+            plan << item(16, north(kCentre, 2.0 * i));
+        auto *rows = page.item(QStringLiteral("waypointMarkers"))->property("model").value<MapViewportRows *>();
+        QVERIFY(rows);
+        rows->setTurnBudgetMs(1000); // the rest in one turn, however loaded the machine
+        const auto markers = [&page] { return PlanningPage::named(page.map(), QStringLiteral("waypointMarker_")); };
+
+        QSignalSpy synced(page.window(), &QQuickWindow::afterSynchronizing);
+        page.controller->replaceWaypoints(plan);
+        QCOMPARE(markers().size(), MapViewportRows::runSize);
+        QVERIFY(synced.wait());
+        QCoreApplication::sendPostedEvents(); // no timer's turn
+        QCOMPARE(markers().size(), plan.size());
+    }
+
     // The marker's picture: a badge on top, the pin glyph under it and nothing beside the
     // pin (an icon name drawn as a word would run across the whole width).
     void theMarkerPicture_data()

@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QGeoCoordinate>
+#include <QQuickWindow>
 #include <algorithm>
 
 using nimbrel::map::WorldPoint;
@@ -186,7 +187,8 @@ void MapViewportRows::_update(int budgetMs)
 
 // The turn that takes a plan runs on long after it, making the list and the route, and may
 // move the camera: the next look waits until that turn has ended, so that its frame comes
-// first.
+// first. Once the window has taken that frame in, the look runs while it renders, and its
+// rows join the frame after, which the list fills its cache in anyway.
 void MapViewportRows::_holdUntilTurnEnds()
 {
     m_holding = true;
@@ -194,6 +196,17 @@ void MapViewportRows::_holdUntilTurnEnds()
         m_holding = false;
         _schedule(batchIntervalMs);
     });
+    QQuickWindow *window = m_map ? m_map->window() : nullptr;
+    if (!window)
+        return;
+    disconnect(m_frameConnection);
+    m_frameConnection = connect(
+        window, &QQuickWindow::afterSynchronizing, this,
+        [this] {
+            if (!m_holding)
+                _update(m_turnBudgetMs);
+        },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
 void MapViewportRows::_refreshPoints()

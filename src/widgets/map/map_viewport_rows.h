@@ -78,6 +78,7 @@ private:
     QPointer<SlippyMap> m_map;
     QList<QMetaObject::Connection> m_sourceConnections;
     QMetaObject::Connection m_cameraConnection;
+    QMetaObject::Connection m_frameConnection; // the frame that shows a new plan
     double m_margin = defaultMargin;
     int m_turnBudgetMs = defaultTurnBudgetMs;
     int m_coordinateRole = -1;
