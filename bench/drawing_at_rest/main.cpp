@@ -4,7 +4,8 @@
 //     which refuses at once);
 //   - the home page with a streaming link (ATTITUDE at 10 Hz, the other streams at 2 Hz);
 //   - the planning page during a 600-item upload and download at ArduPlane's pace (one
-//     item every 20 ms), and at rest in the seconds after each.
+//     item every 20 ms) up to the frame that shows its end, and at rest in the seconds
+//     after that frame.
 // For each: frames drawn (QQuickWindow::frameSwapped) and CPU seconds of the process,
 // the GUI thread, the scene graph's render thread and Mesa's rasterisers.
 //
@@ -41,6 +42,7 @@
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 
@@ -117,19 +119,33 @@ void wait(int ms)
 }
 
 // Starts `action`, measures until the toast that ends it, then `restMs` after it.
-bool transfer(Span &span, const char *during, const char *after, int restMs, const std::function<void()> &action)
+// The transfer ends with the frame that shows its end: the first frame the window takes in
+// after the station reports the end (its toast, with the plan in a download), once drawn.
+// Ending at the report itself would leave it to chance whether the event loop rests before
+// that frame, and so which span the frame falls in.
+bool transfer(Span &span, QQuickWindow *window, const char *during, const char *after, int restMs,
+              const std::function<void()> &action)
 {
-    bool ended = false;
+    std::atomic_bool ended = false;
+    std::atomic_bool endTaken = false;
+    std::atomic_bool endDrawn = false;
     bool success = false;
-    const auto connection = QObject::connect(UiUtil::instance(), &UiUtil::toastRequested,
-                                             [&](UiUtil::ToastKind kind) {
-                                                 ended = true;
-                                                 success = kind == UiUtil::ToastKind::success;
-                                             });
+    const QList<QMetaObject::Connection> connections{
+        QObject::connect(UiUtil::instance(), &UiUtil::toastRequested,
+                         [&](UiUtil::ToastKind kind) {
+                             ended = true;
+                             success = kind == UiUtil::ToastKind::success;
+                         }),
+        QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&] { endTaken = ended.load(); },
+                         Qt::DirectConnection),
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] { endDrawn = endTaken.load(); },
+                         Qt::DirectConnection),
+    };
     span.start();
     action();
-    const bool came = nimbrel::bench::runUntil([&] { return ended; }, 120000);
-    QObject::disconnect(connection);
+    const bool came = nimbrel::bench::runUntil([&] { return endDrawn.load(); }, 120000);
+    for (const auto &connection : connections)
+        QObject::disconnect(connection);
     span.print(during);
     span.start();
     wait(restMs);
@@ -194,10 +210,10 @@ int main(int argc, char *argv[])
     span.start();
     wait(restMs);
     span.print("planning page, streaming, at rest");
-    bool whole = transfer(span, "upload of 600 items", "after the upload", restMs, [&] { planner->uploadMission(); });
+    bool whole = transfer(span, window, "upload of 600 items", "after the upload", restMs, [&] { planner->uploadMission(); });
     planner->replaceWaypoints({});
     wait(1000);
-    whole = transfer(span, "download of 600 items and home", "after the download", restMs,
+    whole = transfer(span, window, "download of 600 items and home", "after the download", restMs,
                      [&] { planner->downloadMission(); })
             && whole && planner->waypoints().size() == kItems;
     std::printf("  targets: home at rest <= 0.2 %%, streaming <= 2 %%; transfer < 20 %%, at rest after < 2 %%\n");
