@@ -1,3 +1,4 @@
+#include "colour_match.h"
 #include "loopback_tile_server.h"
 #include "map_camera_controller.h"
 #include "map_circle.h"
@@ -64,13 +65,9 @@ Item {
 }
 )";
 
-const QRgb background = 0xFFE0E0E0;
+using nimbrel::test::coloursMatch;
 
-bool close(QRgb a, QRgb b, int tolerance = 2)
-{
-    return std::abs(qRed(a) - qRed(b)) <= tolerance && std::abs(qGreen(a) - qGreen(b)) <= tolerance &&
-           std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
+const QRgb background = 0xFFE0E0E0;
 
 QString describe(QRgb colour)
 {
@@ -78,7 +75,7 @@ QString describe(QRgb colour)
 }
 
 #define QVERIFY_PIXEL(image, x, y, expected)                                                                   \
-    QVERIFY2(close((image).pixel(x, y), (expected)),                                                          \
+    QVERIFY2(coloursMatch((image).pixel(x, y), (expected)),                                                   \
              qPrintable(QStringLiteral("(%1, %2) is %3, not %4")                                              \
                             .arg(x).arg(y).arg(describe((image).pixel(x, y)), describe(expected))))
 
@@ -166,7 +163,8 @@ private slots:
         const QImage image = f.scene.grab();
         for (int y = 0; y < image.height(); y += 3)
             for (int x = 0; x < image.width(); ++x)
-                QVERIFY2(!close(image.pixel(x, y), background, 0), qPrintable(QStringLiteral("gap at %1, %2").arg(x).arg(y)));
+                QVERIFY2(!coloursMatch(image.pixel(x, y), background, 0),
+                         qPrintable(QStringLiteral("gap at %1, %2").arg(x).arg(y)));
     }
 
     void theBackgroundShowsWhereNoTileIs()
@@ -192,7 +190,7 @@ private slots:
         const double edge = f.scene.map()->camera()->worldToScreen({0.5, 0}).y();
         QVERIFY(edge > 10);
         QVERIFY_PIXEL(image, 256, int(edge) - 3, background);
-        QVERIFY(!close(image.pixel(256, int(edge) + 3), background, 0));
+        QVERIFY(!coloursMatch(image.pixel(256, int(edge) + 3), background, 0));
     }
 
     void parentsStandInUntilTheNewLevelArrives()
@@ -333,7 +331,7 @@ private slots:
         line->setCoordinates({f.at(100, 100), f.at(300, 300), f.at(300, 100), f.at(100, 300), f.at(200, 320)});
         const QImage image = f.scene.grab();
         const QRgb along = image.pixel(150, 150);
-        QVERIFY(!close(along, background, 10));
+        QVERIFY(!coloursMatch(along, background, 10));
         QVERIFY_PIXEL(image, 200, 200, along); // where the two strokes cross
         QVERIFY_PIXEL(image, 300, 300, along); // a corner
     }
@@ -486,7 +484,7 @@ private slots:
         const QImage image = scene.grab();
         const QPoint corner = home->position().toPoint();
         QVERIFY_PIXEL(image, corner.x() + 6, corner.y() + 20, qRgb(255, 255, 255));
-        QVERIFY(close(image.pixel(corner.x() + 1, corner.y() + 20), qRgb(0x21, 0x96, 0xf3), 40));
+        QVERIFY(coloursMatch(image.pixel(corner.x() + 1, corner.y() + 20), qRgb(0x21, 0x96, 0xf3), 40));
     }
 
     void circlesMeasureTheirRadiusOnTheGround_data()

@@ -1,4 +1,5 @@
 #include "app_theme.h"
+#include "colour_match.h"
 #include "map_circle.h"
 #include "map_marker.h"
 #include "map_polyline.h"
@@ -342,11 +343,8 @@ private slots:
         const QRect around = QRect(at, picture.size()).adjusted(-4, -4, 4, 4);
         int differing = 0;
         for (int y = around.top(); y <= around.bottom(); ++y)
-            for (int x = around.left(); x <= around.right(); ++x) {
-                const QRgb a = shown.pixel(x, y), b = expected.pixel(x, y);
-                differing += std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                       std::abs(qBlue(a) - qBlue(b))}) > 2;
-            }
+            for (int x = around.left(); x <= around.right(); ++x)
+                differing += !nimbrel::test::coloursMatch(shown.pixel(x, y), expected.pixel(x, y));
         QCOMPARE(differing, 0);
     }
 
