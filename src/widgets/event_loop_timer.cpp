@@ -36,7 +36,6 @@ void EventLoopTimer::setRunning(bool running)
 
 void EventLoopTimer::restart()
 {
-    m_timer.stop();
     if (!m_running) {
         m_running = true;
         emit runningChanged();
@@ -50,7 +49,8 @@ void EventLoopTimer::componentComplete()
     _apply();
 }
 
-// A running timer counts its interval again from now, as Timer does when either changes.
+// A running timer counts its interval again from now (QTimer::start restarts it), as Timer
+// does when either changes.
 void EventLoopTimer::_apply()
 {
     if (m_running && m_complete)
